@@ -1,0 +1,71 @@
+// The edit buffer: one heap block holding the page as text before the pointer,
+// a gap, text after the pointer and a free area. Boundaries are offsets into
+// the block with inclusive ends, so an empty gap has GapEnd == GapStart - 1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct EditBufferState {
+  unsigned char* Block;   // TextStart: the first byte of the block
+  ptrdiff_t GapStart;     // first byte of the gap; the pointer (dot)
+  ptrdiff_t GapEnd;       // last byte of the gap
+  ptrdiff_t TextEnd;      // last byte of the text after the gap
+  ptrdiff_t StorageEnd;   // last byte of the block
+};
+
+extern EditBufferState EditBuffer;
+
+constexpr ptrdiff_t InitialBufferSize = 128000;
+constexpr ptrdiff_t GapReserve = 64000;   // gap left after a growth
+constexpr ptrdiff_t FreeReserve = 1000;   // free area kept when the gap borrows from it
+
+extern int32_t LastStringLength;  // minus the length of the last string inserted or found
+extern ptrdiff_t RangeStart;      // offset of the first character of the computed range
+extern ptrdiff_t RangeEnd;        // offset of its last character
+extern char RangeCommandName[6];  // the name shown by POP for a bad range
+
+inline int32_t Dot() { return static_cast<int32_t>(EditBuffer.GapStart); }
+inline int32_t TextSize() {
+  return static_cast<int32_t>(EditBuffer.GapStart + (EditBuffer.TextEnd - EditBuffer.GapEnd));
+}
+inline ptrdiff_t GapSize() { return EditBuffer.GapEnd - EditBuffer.GapStart + 1; }
+inline ptrdiff_t FreeSize() { return EditBuffer.StorageEnd - EditBuffer.TextEnd; }
+// Offset in the block of text position p.
+inline ptrdiff_t PositionOffset(ptrdiff_t p) {
+  return p < EditBuffer.GapStart ? p : EditBuffer.GapEnd + 1 + (p - EditBuffer.GapStart);
+}
+inline unsigned char CharAt(ptrdiff_t p) { return EditBuffer.Block[PositionOffset(p)]; }
+
+// Takes the initial 128000-byte block; false when the host refuses it.
+bool AllocateEditBuffer();
+void ReleaseEditBuffer();
+
+// Copies count bytes; the two regions may overlap either way.
+void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count);
+// Inserts count bytes at the pointer and leaves the pointer after them;
+// LastStringLength becomes -count first, also when the growth fails with MEM.
+// The text must not lie in the edit buffer itself (growing may move the block).
+int InsertText(const unsigned char* text, std::size_t count);
+// The same for the character `first` followed by the text, as one insertion.
+int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count);
+// Makes the gap hold at least needed bytes: first from the free area, keeping
+// 1000 of it, then by resizing the block so that 64000 bytes of gap remain.
+int GrowGap(ptrdiff_t needed);
+// C, R and J: moves by n with the colon and POP rules.
+int MovePointer(int32_t n);
+// Moves the gap by a characters; the caller guarantees 0 <= dot + a <= Z.
+void MoveGap(ptrdiff_t a);
+// The distance from the pointer to the n-th line boundary after it (n > 0) or
+// to the start of the line 1 - n lines back (n <= 0); stays within 0..Z.
+ptrdiff_t LineOffset(int32_t n);
+// The in-place deletions; the caller has checked n <= Z - dot, n <= dot.
+void DeleteAfterPointer(ptrdiff_t n);
+void DeleteBeforePointer(ptrdiff_t n);
+// The whole text becomes gap; the free area is untouched.
+void EmptyText();
+// Checks the m,n pair (MArg, NumArg), puts it in order and sets RangeStart and
+// RangeEnd; NCA for m < 0, POP with RangeCommandName for n < 0 or n > Z.
+int ComputeRange();
+// A current level holding only the operator "-" becomes the number -1.
+void ResolveLoneMinus();

@@ -1,0 +1,101 @@
+// The command tables, built at compile time from one list: lower-case letters
+// share the entries of their upper-case forms, the caret forms share the
+// entries of the control characters, and every byte not listed is illegal.
+#include <array>
+
+#include "buffer/editing.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+struct CommandEntry {
+  unsigned char Byte;
+  CommandHandler Handler;
+};
+
+// Commands whose subsystems are not part of the program yet answer NYI.
+constexpr CommandHandler Later = CmdNotImplemented;
+
+constexpr CommandEntry CommandList[] = {
+    {0, CmdNoOp},          {1, CmdCtrlA},          {2, CmdCtrlB},      {3, CmdCtrlC},
+    {4, CmdCtrlD},         {5, Later},             {6, CmdNotImplemented},
+    {8, CmdCtrlH},         {9, CmdCtrlI},          {10, CmdNoOp},      {12, CmdCtrlL},
+    {13, CmdNoOp},         {14, Later},            {15, CmdCtrlO},     {17, CmdCtrlQ},
+    {18, CmdCtrlR},        {19, CmdCtrlS},         {20, CmdCtrlT},     {21, Later},
+    {22, CmdCtrlV},        {23, CmdCtrlW},         {24, CmdCtrlX},     {25, CmdCtrlY},
+    {26, CmdCtrlZ},        {27, CmdEscape},        {30, CmdCtrlCaret}, {31, CmdCtrlUnderscore},
+    {' ', CmdNoOp},        {'!', Later},           {'"', Later},       {'#', CmdOperator},
+    {'$', CmdEscape},      {'%', Later},           {'&', CmdOperator}, {'\'', CmdNoOp},
+    {'(', CmdOperator},    {')', CmdRightParen},   {'*', CmdOperator}, {'+', CmdOperator},
+    {',', CmdComma},       {'-', CmdOperator},     {'.', CmdDot},      {'/', CmdOperator},
+    {'0', CmdDigit},       {'1', CmdDigit},        {'2', CmdDigit},    {'3', CmdDigit},
+    {'4', CmdDigit},       {'5', CmdDigit},        {'6', CmdDigit},    {'7', CmdDigit},
+    {'8', CmdDigit},       {'9', CmdDigit},        {':', CmdColon},    {';', Later},
+    {'<', Later},          {'=', CmdEquals},       {'>', Later},       {'?', CmdQuestionMark},
+    {'@', CmdAtSign},      {'A', Later},           {'B', CmdB},        {'C', CmdC},
+    {'D', CmdD},           {'E', CmdE},            {'F', CmdF},        {'G', Later},
+    {'H', CmdH},           {'I', CmdI},            {'J', CmdJ},        {'K', CmdK},
+    {'L', CmdL},           {'M', Later},           {'N', Later},       {'O', Later},
+    {'P', Later},          {'Q', Later},           {'R', CmdR},        {'S', Later},
+    {'T', CmdT},           {'U', Later},           {'V', CmdV},        {'W', CmdW},
+    {'X', Later},          {'Y', Later},           {'Z', CmdZ},        {'[', Later},
+    {'\\', CmdBackslash},  {']', Later},           {'^', CmdCaret},    {'_', Later},
+    {'|', Later},
+};
+
+constexpr std::array<CommandHandler, 256> BuildCommandTable() {
+  std::array<CommandHandler, 256> table{};
+  for (CommandHandler& handler : table) handler = CmdIllegal;
+  for (const CommandEntry& entry : CommandList) {
+    table[entry.Byte] = entry.Handler;
+    if (entry.Byte >= 'A' && entry.Byte <= 'Z') table[entry.Byte + 32] = entry.Handler;
+  }
+  return table;
+}
+
+struct ECommandEntry {
+  unsigned char Letter;
+  CommandHandler Handler;
+};
+
+constexpr ECommandEntry ECommandList[] = {
+    {'A', Later}, {'B', Later}, {'C', Later}, {'D', CmdED}, {'F', Later},
+    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
+    {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', Later},
+    {'O', Later}, {'P', Later}, {'Q', Later}, {'R', Later}, {'S', CmdES},
+    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', Later},
+    {'Y', Later}, {'Z', CmdEZ},
+};
+
+constexpr std::array<CommandHandler, 26> BuildETable() {
+  std::array<CommandHandler, 26> table{};
+  for (CommandHandler& handler : table) handler = CmdIllegal;
+  for (const ECommandEntry& entry : ECommandList) table[entry.Letter - 'A'] = entry.Handler;
+  return table;
+}
+
+}  // namespace
+
+constexpr std::array<CommandHandler, 256> CommandTable = BuildCommandTable();
+
+namespace {
+
+constexpr std::array<CommandHandler, 32> BuildCaretTable() {
+  std::array<CommandHandler, 32> table{};
+  table[0] = CmdIllegal;  // there is no caret form of NUL; CmdCaret never selects it
+  for (int k = 1; k < 32; ++k) table[k] = CommandTable[k];
+  return table;
+}
+
+}  // namespace
+
+constexpr std::array<CommandHandler, 32> CaretTable = BuildCaretTable();
+constexpr std::array<CommandHandler, 26> ETable = BuildETable();
+
+static_assert(CommandTable['a'] == CommandTable['A'] && CommandTable['z'] == CommandTable['Z']);
+static_assert(CommandTable[7] == CmdIllegal && CommandTable['~'] == CmdIllegal && CommandTable[233] == CmdIllegal);
+static_assert(sizeof(ECommandList) / sizeof(ECommandList[0]) == 25, "every E letter but E itself");

@@ -1,0 +1,69 @@
+// Command dispatch: the command tables, the modifiers, the character classes
+// and the two primitives through which handlers read further characters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+// A command handler consumes the further characters of its command, leaves
+// CommandCursor on the last of them and returns 0, or -1 after reporting.
+using CommandHandler = int (*)();
+
+extern const std::array<CommandHandler, 256> CommandTable;
+extern const std::array<CommandHandler, 32> CaretTable;  // entry k (1..31) is CommandTable[k]
+extern const std::array<CommandHandler, 26> ETable;      // E followed by A..Z
+
+// ---- Character classes --------------------------------------------------------
+
+constexpr unsigned char UpperCaseBit = 128;
+constexpr unsigned char LowerCaseBit = 64;
+constexpr unsigned char LineTerminatorBit = 32;
+constexpr unsigned char DigitBit = 16;
+constexpr unsigned char InputClassMask = 15;
+
+extern const std::array<unsigned char, 256> CharClass;
+
+inline bool IsUpper(unsigned char c) { return CharClass[c] & UpperCaseBit; }
+inline bool IsLower(unsigned char c) { return CharClass[c] & LowerCaseBit; }
+inline bool IsLetter(unsigned char c) { return CharClass[c] & (UpperCaseBit | LowerCaseBit); }
+inline bool IsDigit(unsigned char c) { return CharClass[c] & DigitBit; }
+inline bool IsAlphanumeric(unsigned char c) {
+  return CharClass[c] & (UpperCaseBit | LowerCaseBit | DigitBit);
+}
+inline bool IsLineTerminator(unsigned char c) { return CharClass[c] & LineTerminatorBit; }
+inline unsigned char FoldUpper(unsigned char c) {
+  return IsLower(c) ? static_cast<unsigned char>(c - 32) : c;
+}
+inline unsigned char FoldLower(unsigned char c) {
+  return IsUpper(c) ? static_cast<unsigned char>(c + 32) : c;
+}
+inline int InputClass(unsigned char c) { return CharClass[c] & InputClassMask; }
+
+// ---- Modifiers ----------------------------------------------------------------
+
+constexpr unsigned char AtSignFlag = 1;
+constexpr unsigned char ColonFlag = 2;
+constexpr unsigned char DoubleColonFlag = 4;
+constexpr unsigned char CommaFlag = 8;
+
+extern unsigned char ModifierFlags;
+extern const unsigned char* TextArgStart;  // first character of the last text argument found
+
+// Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
+int NextCommandChar();
+// Locates the text argument after the command: TextArgStart .. CommandCursor
+// (exclusive), with the cursor on the closing delimiter.
+int FindTextArgument(unsigned char delimiter);
+
+// ---- Handlers of the dispatcher itself -------------------------------------------
+
+int CmdAtSign();
+int CmdColon();
+int CmdQuestionMark();
+int CmdEscape();
+int CmdNoOp();
+int CmdIllegal();
+int CmdNotImplemented();
+int CmdCaret();
+int CmdE();
+int CmdF();

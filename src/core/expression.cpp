@@ -1,0 +1,203 @@
+// The expression stack and its fold. There is no parser: each number,
+// operator and value command pushes one entry, and the current level folds
+// after every push, strictly left to right with no precedence.
+#include "core/expression.h"
+
+#include "buffer/edit_buffer.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+#include "typeout/typeout.h"
+
+ExprEntry ExprStack[ExprStackSize];
+int ExprTop = -1;
+int ExprBase = -1;
+int32_t NumArg = 0;
+int32_t MArg = 0;
+int32_t Radix = 10;
+
+namespace {
+
+bool IsOperand(int index) { return ExprStack[index].Kind == OperandKind; }
+bool IsOperator(int index, int32_t op) {
+  return ExprStack[index].Kind == OperatorKind && ExprStack[index].Value == op;
+}
+
+int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
+
+}  // namespace
+
+// Two's-complement arithmetic with wrap-around. Division truncates toward
+// zero; a division by zero yields 0, and -2147483648 / -1 wraps to itself.
+int32_t ApplyOperator(int32_t op, int32_t left, int32_t right) {
+  const uint32_t l = static_cast<uint32_t>(left);
+  const uint32_t r = static_cast<uint32_t>(right);
+  switch (op) {
+    case '+': return Wrap(l + r);
+    case '-': return Wrap(l - r);
+    case '*': return Wrap(l * r);
+    case '&': return Wrap(l & r);
+    case '#': return Wrap(l | r);
+    case '/':
+      if (right == 0) return 0;
+      if (right == -1) return Wrap(0u - l);
+      return left / right;
+    default: return right;
+  }
+}
+
+namespace {
+
+// Applies one fold rule to the top of the current level; false when none applies.
+bool FoldOnce(int& failure) {
+  const int depth = ExprTop - ExprBase;
+  const int top = ExprTop;
+  if (depth >= 3 && IsOperand(top) && IsOperand(top - 2) && ExprStack[top - 1].Kind == OperatorKind &&
+      !IsOperator(top - 1, '(') && !IsOperator(top - 1, ')')) {
+    ExprStack[top - 2].Value = ApplyOperator(ExprStack[top - 1].Value, ExprStack[top - 2].Value, ExprStack[top].Value);
+    ExprTop -= 2;
+    return true;
+  }
+  if (depth >= 3 && IsOperator(top, ')') && IsOperand(top - 1) && IsOperator(top - 2, '(')) {
+    ExprStack[top - 2] = {ExprStack[top - 1].Value, OperandKind};
+    ExprTop -= 2;
+    return true;
+  }
+  if (depth >= 2 && IsOperand(top) && (IsOperator(top - 1, '+') || IsOperator(top - 1, '-'))) {
+    const int32_t value = ExprStack[top].Value;
+    ExprStack[top - 1] = {IsOperator(top - 1, '-') ? Wrap(0u - static_cast<uint32_t>(value)) : value, OperandKind};
+    ExprTop -= 1;
+    return true;
+  }
+  if (depth >= 1 && IsOperator(top, ComplementOperator)) {
+    if (depth == 1 || !IsOperand(top - 1)) {
+      failure = Fail(NAB);
+      return false;
+    }
+    ExprStack[top - 1].Value = ~ExprStack[top - 1].Value;
+    ExprTop -= 1;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int PushNumber(int32_t value, int32_t kind) {
+  if (ExprTop >= ExprStackSize - 1) return Fail(PDO);
+  ExprStack[++ExprTop] = {value, kind};
+  if (ExprTop <= ExprBase + 1) return 0;
+  int failure = 0;
+  while (FoldOnce(failure)) {
+  }
+  return failure;
+}
+
+int PopNumber() {
+  if (ExprStack[ExprTop].Kind == OperatorKind) return Fail(IFE);
+  NumArg = ExprStack[ExprTop--].Value;
+  return 0;
+}
+
+bool HasArgument() { return ExprTop > ExprBase && ExprStack[ExprTop].Kind == OperandKind; }
+
+bool IsRadixDigit(unsigned char c) {
+  if (IsDigit(c)) return c - '0' < Radix;
+  if (IsLower(c)) return c - 87 < Radix;
+  if (IsUpper(c)) return c - 55 < Radix;
+  return false;
+}
+
+namespace {
+
+int32_t DigitValue(unsigned char c) {
+  if (IsDigit(c)) return c - '0';
+  return FoldUpper(c) - 55;
+}
+
+}  // namespace
+
+int CmdDigit() {
+  if (Radix == 8 && (*CommandCursor == '8' || *CommandCursor == '9')) return Fail(ILN);
+  uint32_t value = 0;
+  for (;;) {
+    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitValue(*CommandCursor));
+    if (CommandCursor >= CommandEnd) break;
+    ++CommandCursor;
+    if (!IsRadixDigit(*CommandCursor)) {
+      --CommandCursor;
+      break;
+    }
+    if (TraceMode == 1) EchoChar(*CommandCursor);
+  }
+  return PushNumber(Wrap(value));
+}
+
+int CmdOperator() { return PushNumber(*CommandCursor, OperatorKind); }
+
+int CmdCtrlUnderscore() { return PushNumber(ComplementOperator, OperatorKind); }
+
+int CmdRightParen() {
+  if (!HasArgument()) return Fail(NAP);
+  return PushNumber(')', OperatorKind);
+}
+
+int CmdComma() {
+  if (LevelIsEmpty()) return Fail(NAC);
+  if (PopNumber() < 0) return -1;
+  MArg = NumArg;
+  ModifierFlags |= CommaFlag;
+  return 0;
+}
+
+int CmdDot() { return PushNumber(Dot()); }
+
+int CmdB() { return PushNumber(0); }
+
+int CmdZ() { return PushNumber(TextSize()); }
+
+int CmdH() {
+  MArg = 0;
+  ModifierFlags |= CommaFlag;
+  return PushNumber(TextSize());
+}
+
+int CmdCtrlS() { return PushNumber(LastStringLength); }
+
+int CmdCtrlY() {
+  MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(LastStringLength));
+  ModifierFlags |= CommaFlag;
+  return PushNumber(Dot());
+}
+
+int CmdCtrlZ() {
+  const auto commandLength = static_cast<uint32_t>(CommandEnd - CommandStart + 1);
+  return PushNumber(Wrap(commandLength + static_cast<uint32_t>(GlobalTextTotal())));
+}
+
+int CmdCtrlCaret() {
+  if (NextCommandChar() < 0) return -1;
+  return PushNumber(*CommandCursor);
+}
+
+namespace {
+
+int SetRadix(int32_t radix) {
+  Radix = radix;
+  ModifierFlags = 0;
+  return 0;
+}
+
+}  // namespace
+
+int CmdCtrlD() { return SetRadix(10); }
+
+int CmdCtrlO() { return SetRadix(8); }
+
+int CmdCtrlR() {
+  if (!HasArgument()) return PushNumber(Radix);
+  if (PopNumber() < 0) return -1;
+  if (NumArg != 8 && NumArg != 10 && NumArg != 16) return Fail(IRA);
+  Radix = NumArg;
+  return 0;
+}

@@ -1,0 +1,43 @@
+// The mode flags and the one flag command shared by ED, EH, ES, ET, EU, EV,
+// EZ and ^X: without a value it yields the word, with n it sets it, and with
+// m,n it clears the bits of m and then sets the bits of n.
+#include "core/flags.h"
+
+#include "core/expression.h"
+#include "errors/errors.h"
+
+ModeFlagWords ModeFlags = {0, 0, 0, 0, -1, 0, 0, 0};
+
+int FlagCommand(int16_t& word) {
+  if (!HasArgument()) return PushNumber(word);
+  if (PopNumber() < 0) return -1;
+  const auto n = static_cast<uint16_t>(NumArg);
+  if (ModifierFlags & CommaFlag) {
+    const auto m = static_cast<uint16_t>(MArg);
+    word = static_cast<int16_t>((static_cast<uint16_t>(word) & ~m) | n);
+  } else {
+    word = static_cast<int16_t>(n);
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdED() { return FlagCommand(ModeFlags.ED); }
+int CmdEH() { return FlagCommand(ModeFlags.EH); }
+int CmdES() { return FlagCommand(ModeFlags.ES); }
+int CmdEU() { return FlagCommand(ModeFlags.EU); }
+int CmdEV() { return FlagCommand(ModeFlags.EV); }
+int CmdEZ() { return FlagCommand(ModeFlags.EZ); }
+int CmdCtrlX() { return FlagCommand(ModeFlags.CtrlX); }
+
+// ET keeps its two read-only bits whatever is stored, and refuses (after
+// storing) a change of the bit that selects how 8-bit characters are shown.
+int CmdET() {
+  const auto before = static_cast<uint16_t>(ModeFlags.ET);
+  int result = FlagCommand(ModeFlags.ET);
+  const auto after = static_cast<uint16_t>(ModeFlags.ET);
+  if (result == 0 && ((before ^ after) & EtEightBit)) result = Fail(NYI);
+  constexpr uint16_t readOnly = EtReadOnly512 | EtReadOnly1024;
+  ModeFlags.ET = static_cast<int16_t>((after & ~readOnly) | (before & readOnly));
+  return result;
+}

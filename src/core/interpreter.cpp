@@ -1,0 +1,118 @@
+// The spine of the interpreter: the start-up order, the endless main loop and
+// the driver that runs a command text one character at a time.
+#include "core/interpreter.h"
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "errors/errors.h"
+#include "files/streams.h"
+#include "host/host.h"
+#include "input/input.h"
+#include "qregisters/qregisters.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+unsigned char* CommandBuffer = nullptr;
+const unsigned char* CommandStart = nullptr;
+const unsigned char* CommandCursor = nullptr;
+const unsigned char* CommandEnd = nullptr;
+int TraceMode = 0;
+int AbortFlag = 0;
+
+namespace {
+
+unsigned char* CommandBufferBlock = nullptr;  // the guard byte, then CommandBuffer
+
+[[noreturn]] void FailStartUp() {
+  ReportError(MEM);
+  CleanUpAndExit(1);
+}
+
+unsigned char* AllocateArea(std::size_t size) {
+  auto* area = static_cast<unsigned char*>(AllocateBlock(size));
+  if (area == nullptr) FailStartUp();
+  return area;
+}
+
+}  // namespace
+
+void SetConsoleMode() {
+  HostInitialize();
+  ModeFlags.ET = InitialET;
+}
+
+void AllocateWorkAreas() {
+  NumberBuffer = AllocateArea(NumberBufferSize);
+  FileNameBuffer = AllocateArea(FileNameBufferSize);
+  CommandBufferBlock = AllocateArea(CommandBufferSize + 1);
+  CommandBuffer = CommandBufferBlock + 1;
+  SearchString = AllocateArea(SearchStringSize);
+  if (!AllocateEditBuffer()) FailStartUp();
+  EmptyAllQRegisters();
+}
+
+void ReleaseWorkAreas() {
+  FreeBlock(NumberBuffer);
+  FreeBlock(FileNameBuffer);
+  FreeBlock(CommandBufferBlock);
+  FreeBlock(SearchString);
+  NumberBuffer = FileNameBuffer = CommandBufferBlock = CommandBuffer = SearchString = nullptr;
+  ReleaseEditBuffer();
+}
+
+void StartUp(int, char**) {
+  SetConsoleMode();
+  AllocateWorkAreas();
+}
+
+void RunMainLoop() {
+  CommandStart = CommandBuffer;
+  CommandEnd = CommandBuffer - 1;
+  for (;;) {
+    ReadCommandString();
+    CommandCursor = CommandBuffer;
+    ModifierFlags = 0;
+    MacroDepth = -1;
+    LoopBase = LoopTop = -1;
+    ExprBase = ExprTop = -1;
+    RunCommandText();
+  }
+}
+
+int RunCommandText() {
+  while (CommandCursor <= CommandEnd) {
+    if (TraceMode == 1) EchoChar(*CommandCursor);
+    const int result = CommandTable[*CommandCursor]();
+    if (HostTakeInterrupt()) HandleCtrlC();
+    if (AbortFlag == 1) {
+      AbortFlag = 0;
+      return Fail(XAB);
+    }
+    if (result < 0) {
+      if (EtBit(EtExitOnError)) CleanUpAndExit(1);
+      return -1;
+    }
+    ++CommandCursor;
+  }
+  if (IterationOpen()) ReportUnterminated();
+  return 0;
+}
+
+void CleanUpAndExit(int status) {
+  static bool exiting = false;
+  if (!exiting) {
+    exiting = true;
+    ReleaseAll();
+  }
+  HostExit(status);
+}
+
+int CmdCtrlC() {
+  if (CommandCursor < CommandEnd && CommandCursor[1] == 3) CleanUpAndExit(0);
+  ClearArguments();
+  return -1;
+}

@@ -1,0 +1,29 @@
+// The execution state of the one interpreter of the process: the command text
+// being executed, the trace and abort flags, the start-up order and the driver.
+#pragma once
+
+#include <cstdint>
+
+constexpr int CommandBufferSize = 20000;
+
+// The typed command string; one guard byte precedes it so that the "byte
+// before the buffer" of an empty string is a valid address.
+extern unsigned char* CommandBuffer;
+extern const unsigned char* CommandStart;   // first character of the text being executed
+extern const unsigned char* CommandCursor;  // the character being executed
+extern const unsigned char* CommandEnd;     // last character of the text, inclusive
+extern int TraceMode;                       // 1: each command character is typed before it runs
+extern int AbortFlag;                       // 1: a ^C arrived; the driver stops with XAB
+
+void StartUp(int argc, char** argv);
+void SetConsoleMode();
+void AllocateWorkAreas();
+// Frees the work areas again; part of the exit-time cleanup.
+void ReleaseWorkAreas();
+[[noreturn]] void RunMainLoop();
+
+// Executes the current command text from CommandCursor through CommandEnd.
+int RunCommandText();
+[[noreturn]] void CleanUpAndExit(int status);
+
+int CmdCtrlC();

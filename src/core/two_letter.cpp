@@ -1,0 +1,41 @@
+// The two-letter command families: E followed by a letter, % or _, and F
+// followed by one of the characters of its fixed list.
+#include "core/dispatch.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+
+namespace {
+
+struct FCommand {
+  unsigned char Letter;  // upper case
+  CommandHandler Handler;
+};
+
+// The F commands; the flow-control and search forms come with their subsystems.
+constexpr FCommand FList[] = {
+    {'\'', CmdNotImplemented}, {'<', CmdNotImplemented}, {'>', CmdNotImplemented},
+    {'|', CmdNotImplemented},  {'B', CmdNotImplemented}, {'C', CmdNotImplemented},
+    {'D', CmdNotImplemented},  {'K', CmdNotImplemented}, {'N', CmdNotImplemented},
+    {'R', CmdNotImplemented},  {'S', CmdNotImplemented}, {'_', CmdNotImplemented},
+};
+
+}  // namespace
+
+int CmdE() {
+  if (NextCommandChar() < 0) return -1;
+  const unsigned char folded = FoldUpper(*CommandCursor);
+  if (folded == '%') return CmdNotImplemented();
+  if (folded == '_') return CmdNotImplemented();
+  if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
+  return ETable[folded - 'A']();
+}
+
+int CmdF() {
+  if (NextCommandChar() < 0) return -1;
+  const unsigned char typed = *CommandCursor;
+  const unsigned char folded = FoldUpper(typed);
+  for (const FCommand& f : FList) {
+    if (f.Letter == folded) return f.Handler();
+  }
+  return FailWithChar(IFC, typed);
+}

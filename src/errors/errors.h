@@ -1,0 +1,66 @@
+// Error reporting: the 54 codes with their messages and explanations, and the
+// routines that show an error at the verbosity the EH flag asks for.
+#pragma once
+
+#include <cstddef>
+
+enum ErrorCode : int {
+  ARG, BNI, DTB, FNF, ICE, IEC, IFC, IIA, ILL, ILN,
+  IPA, IQC, IQN, IRA, ISA, ISS, IUC, MAP, MEM, NAB,
+  NAC, NAE, NAP, NAQ, NAS, NAU, NCA, NFI, NFO, NYA,
+  NYI, OFO, PDO, PES, POP, SNI, SRH, STL, TAG, UTC,
+  UTM, XAB, YCA, IFE, SYS, UCD, UCI, UCO, UFI, UFO,
+  URC, URE, URL, UWL,
+  ErrorCodeCount
+};
+
+constexpr std::size_t MessageLineSize = 128;
+// Every table text is at most this long, so an insertion always has room.
+constexpr std::size_t MaxTableTextLength = 64;
+// The longest visible form of one character in a message ("<ESC>").
+constexpr std::size_t MaxMessageCharForm = 5;
+
+extern int LastError;  // code of the last error shown, -1 when none
+
+void ReportError(ErrorCode code);
+void ReportErrorWithChar(ErrorCode code, unsigned char c);
+void ReportErrorWithString(ErrorCode code, const char* text);
+void ReportErrorWithRange(ErrorCode code, const unsigned char* first, const unsigned char* end);
+// UTC at top level, UTM inside a macro.
+void ReportUnterminated();
+
+void ShowExplanation(int code);
+void ShowErroneousCommand();
+
+// The table text of a code: the mnemonic, three spaces and the message.
+const char* ErrorText(ErrorCode code);
+// The explanation of a code: its lines, each ended by "\n"; empty for none.
+const char* ErrorExplanation(ErrorCode code);
+
+// Writes the visible form of c at position; returns the position after it.
+char* FormatMessageChar(unsigned char c, char* position);
+// Builds "?", the table text and the bytes first .. end-1 in place of its
+// "%s" into line (MessageLineSize bytes, NUL-terminated) and returns the
+// length. An insertion too long for the line is cut and ends with "...".
+std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, const unsigned char* end,
+                                char* line);
+// Types the line at the verbosity of EH and records the code as LastError.
+void EmitErrorMessage(ErrorCode code, const char* line);
+
+// Report and fail in one step: each returns -1 for the caller to pass up.
+inline int Fail(ErrorCode code) {
+  ReportError(code);
+  return -1;
+}
+inline int FailWithChar(ErrorCode code, unsigned char c) {
+  ReportErrorWithChar(code, c);
+  return -1;
+}
+inline int FailWithString(ErrorCode code, const char* text) {
+  ReportErrorWithString(code, text);
+  return -1;
+}
+inline int FailUnterminated() {
+  ReportUnterminated();
+  return -1;
+}

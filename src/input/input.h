@@ -1,0 +1,14 @@
+// Command-string input: the key reader and the line editor of the prompt.
+#pragma once
+
+// Reads one complete command string into CommandBuffer and sets CommandEnd.
+void ReadCommandString();
+// The next key 0..255, or -1 when noWait is set and no key is waiting.
+int ReadKey(bool noWait);
+// The reaction to a ^C key or interrupt.
+void HandleCtrlC();
+void RingBell();
+void MoveCursorUp();
+void EraseToEndOfLine();
+
+extern int PendingLineFeed;  // 1: the next read returns LF (after a CR)

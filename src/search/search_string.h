@@ -1,0 +1,11 @@
+// The search string and the case conversion applied to text arguments.
+#pragma once
+
+#include <cstddef>
+
+constexpr std::size_t SearchStringSize = 1000;  // holds at most 999 characters
+
+extern unsigned char* SearchString;
+extern std::size_t SearchStringLength;
+// 0 converts text arguments to lower case, 1 converts nothing, 2 to upper case.
+extern int TextCaseMode;

@@ -1,0 +1,42 @@
+// Terminal output: every byte the editor shows passes through ZOutByte or
+// ZDspBf; EchoChar and TypeText add the visible notation of characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t NumberBufferSize = 13;
+constexpr char DigitTable[] = "0123456789ABCDEF";
+
+extern unsigned char* NumberBuffer;  // filled by FormatNumber
+extern std::size_t NumberLength;     // write position after FormatNumber
+extern bool TerminalWriteFailed;     // set once a terminal write has failed
+
+// Test seam: while set, every terminal write is handed to it whole instead of
+// reaching the output stream.
+using TerminalSink = void (*)(const void* bytes, std::size_t count);
+extern TerminalSink TerminalSinkForTests;
+
+void ZOutByte(unsigned char byte);
+void ZDspBf(const void* bytes, std::size_t count);
+// Makes the output visible before a key is read; a failure ends the program.
+void ZFlush();
+void EchoChar(unsigned char c);
+void TypeText(const unsigned char* start, const unsigned char* end);
+// Types text positions from .. to-1 of the edit buffer, on both sides of the gap.
+void TypePositions(ptrdiff_t from, ptrdiff_t to);
+// Types the lines that nT types: after the pointer for n > 0, before it otherwise.
+void TypeLines(int32_t n);
+void FormatNumber(int32_t value, int radix);
+void ShowAroundPointer(int16_t v);
+
+int CmdT();
+int CmdV();
+int CmdW();
+int CmdEquals();
+int CmdCtrlA();
+int CmdCtrlT();
+int CmdCtrlL();
+int CmdCtrlB();
+int CmdCtrlH();
+int CmdEJ();

@@ -1,0 +1,182 @@
+// Parses the case tables and runs the program as a child process with its
+// standard streams on temporary files, so that any byte can be fed and seen.
+#include "support/case_table.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+}  // namespace
+
+std::string DecodeBytes(const std::string& field) {
+  std::string bytes;
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    if (field[i] != '\\') {
+      bytes += field[i];
+      continue;
+    }
+    if (++i == field.size()) throw std::runtime_error("backslash at the end of a field");
+    switch (field[i]) {
+      case 'e': bytes += '\x1b'; break;
+      case 'r': bytes += '\r'; break;
+      case 'n': bytes += '\n'; break;
+      case 't': bytes += '\t'; break;
+      case '\\': bytes += '\\'; break;
+      case 'x': {
+        const int high = i + 1 < field.size() ? HexValue(field[i + 1]) : -1;
+        const int low = i + 2 < field.size() ? HexValue(field[i + 2]) : -1;
+        if (high < 0 || low < 0) throw std::runtime_error("\\x needs two hexadecimal digits");
+        bytes += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default: throw std::runtime_error(std::string("unknown escape \\") + field[i]);
+    }
+  }
+  return bytes;
+}
+
+std::string EncodeBytes(const std::string& bytes) {
+  static const char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    switch (c) {
+      case 27: text += "\\e"; break;
+      case '\r': text += "\\r"; break;
+      case '\n': text += "\\n"; break;
+      case '\t': text += "\\t"; break;
+      case '\\': text += "\\\\"; break;
+      default:
+        if (c >= 32 && c < 127) {
+          text += static_cast<char>(c);
+        } else {
+          text += "\\x";
+          text += digits[c >> 4];
+          text += digits[c & 15];
+        }
+    }
+  }
+  return text;
+}
+
+std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<EndToEndCase> cases;
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) throw std::runtime_error(path + ":" + std::to_string(number) + ": no field name");
+    const std::string key = line.substr(0, colon);
+    std::string value = line.substr(colon + 1);
+    if (!value.empty() && value[0] == ' ') value.erase(0, 1);
+    if (key == "case") {
+      cases.push_back(EndToEndCase{});
+      cases.back().File = path;
+      cases.back().Line = number;
+      cases.back().Name = value;
+      continue;
+    }
+    if (cases.empty()) throw std::runtime_error(path + ":" + std::to_string(number) + ": field before the first case");
+    EndToEndCase& c = cases.back();
+    try {
+      if (key == "in") {
+        c.Input += DecodeBytes(value);
+      } else if (key == "out") {
+        c.Output += DecodeBytes(value);
+      } else if (key == "err") {
+        c.Error += DecodeBytes(value);
+        c.CheckError = true;
+      } else if (key == "status") {
+        c.Status = std::stoi(value);
+      } else if (key == "env") {
+        const std::size_t equals = value.find('=');
+        if (equals == std::string::npos) throw std::runtime_error("env needs NAME=value");
+        c.Environment.emplace_back(value.substr(0, equals), DecodeBytes(value.substr(equals + 1)));
+      } else {
+        throw std::runtime_error("unknown field " + key);
+      }
+    } catch (const std::exception& e) {
+      throw std::runtime_error(path + ":" + std::to_string(number) + ": " + e.what());
+    }
+  }
+  return cases;
+}
+
+RunResult RunProgram(const std::string& input,
+                     const std::vector<std::pair<std::string, std::string>>& environment,
+                     const std::vector<std::string>& arguments, int timeoutSeconds) {
+  char pattern[] = "/tmp/vinkx-case-XXXXXX";
+  const fs::path directory = mkdtemp(pattern);
+  WriteWholeFile(directory / ".stdin", input);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    const int in = open(".stdin", O_RDONLY);
+    const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(VINKX_BINARY));
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(VINKX_BINARY, argv.data());
+    _exit(127);
+  }
+  RunResult result;
+  int status = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+  while (waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(child, SIGKILL);
+      waitpid(child, &status, 0);
+      result.TimedOut = true;
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  if (!result.TimedOut && WIFEXITED(status)) result.Status = WEXITSTATUS(status);
+  result.Output = ReadWholeFile(directory / ".stdout");
+  result.Error = ReadWholeFile(directory / ".stderr");
+  fs::remove_all(directory);
+  return result;
+}
