@@ -7,7 +7,10 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/flags.h"
+#include "core/flow.h"
 #include "core/interpreter.h"
+#include "core/macros.h"
+#include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
 
 namespace {
@@ -25,26 +28,26 @@ constexpr CommandEntry CommandList[] = {
     {4, CmdCtrlD},         {5, Later},             {6, CmdNotImplemented},
     {8, CmdCtrlH},         {9, CmdCtrlI},          {10, CmdNoOp},      {12, CmdCtrlL},
     {13, CmdNoOp},         {14, Later},            {15, CmdCtrlO},     {17, CmdCtrlQ},
-    {18, CmdCtrlR},        {19, CmdCtrlS},         {20, CmdCtrlT},     {21, Later},
+    {18, CmdCtrlR},        {19, CmdCtrlS},         {20, CmdCtrlT},     {21, CmdCtrlU},
     {22, CmdCtrlV},        {23, CmdCtrlW},         {24, CmdCtrlX},     {25, CmdCtrlY},
     {26, CmdCtrlZ},        {27, CmdEscape},        {30, CmdCtrlCaret}, {31, CmdCtrlUnderscore},
-    {' ', CmdNoOp},        {'!', Later},           {'"', Later},       {'#', CmdOperator},
-    {'$', CmdEscape},      {'%', Later},           {'&', CmdOperator}, {'\'', CmdNoOp},
+    {' ', CmdNoOp},        {'!', CmdExclamation},           {'"', CmdDoubleQuote},       {'#', CmdOperator},
+    {'$', CmdEscape},      {'%', CmdPercent},           {'&', CmdOperator}, {'\'', CmdNoOp},
     {'(', CmdOperator},    {')', CmdRightParen},   {'*', CmdOperator}, {'+', CmdOperator},
     {',', CmdComma},       {'-', CmdOperator},     {'.', CmdDot},      {'/', CmdOperator},
     {'0', CmdDigit},       {'1', CmdDigit},        {'2', CmdDigit},    {'3', CmdDigit},
     {'4', CmdDigit},       {'5', CmdDigit},        {'6', CmdDigit},    {'7', CmdDigit},
-    {'8', CmdDigit},       {'9', CmdDigit},        {':', CmdColon},    {';', Later},
-    {'<', Later},          {'=', CmdEquals},       {'>', Later},       {'?', CmdQuestionMark},
+    {'8', CmdDigit},       {'9', CmdDigit},        {':', CmdColon},    {';', CmdSemicolon},
+    {'<', CmdLessThan},          {'=', CmdEquals},       {'>', CmdGreaterThan},       {'?', CmdQuestionMark},
     {'@', CmdAtSign},      {'A', Later},           {'B', CmdB},        {'C', CmdC},
-    {'D', CmdD},           {'E', CmdE},            {'F', CmdF},        {'G', Later},
+    {'D', CmdD},           {'E', CmdE},            {'F', CmdF},        {'G', CmdG},
     {'H', CmdH},           {'I', CmdI},            {'J', CmdJ},        {'K', CmdK},
-    {'L', CmdL},           {'M', Later},           {'N', Later},       {'O', Later},
-    {'P', Later},          {'Q', Later},           {'R', CmdR},        {'S', Later},
-    {'T', CmdT},           {'U', Later},           {'V', CmdV},        {'W', CmdW},
-    {'X', Later},          {'Y', Later},           {'Z', CmdZ},        {'[', Later},
-    {'\\', CmdBackslash},  {']', Later},           {'^', CmdCaret},    {'_', Later},
-    {'|', Later},
+    {'L', CmdL},           {'M', CmdM},           {'N', Later},       {'O', CmdO},
+    {'P', Later},          {'Q', CmdQ},           {'R', CmdR},        {'S', Later},
+    {'T', CmdT},           {'U', CmdU},           {'V', CmdV},        {'W', CmdW},
+    {'X', CmdX},          {'Y', Later},           {'Z', CmdZ},        {'[', CmdLeftBracket},
+    {'\\', CmdBackslash},  {']', CmdRightBracket},           {'^', CmdCaret},    {'_', Later},
+    {'|', CmdVerticalBar},
 };
 
 constexpr std::array<CommandHandler, 256> BuildCommandTable() {
@@ -64,10 +67,10 @@ struct ECommandEntry {
 
 constexpr ECommandEntry ECommandList[] = {
     {'A', Later}, {'B', Later}, {'C', Later}, {'D', CmdED}, {'F', Later},
-    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
+    {'G', CmdG}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
     {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', Later},
-    {'O', Later}, {'P', Later}, {'Q', Later}, {'R', Later}, {'S', CmdES},
-    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', Later},
+    {'O', CmdO}, {'P', Later}, {'Q', CmdQ}, {'R', Later}, {'S', CmdES},
+    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', CmdX},
     {'Y', Later}, {'Z', CmdEZ},
 };
 

@@ -1,4 +1,82 @@
-// The macro stack of running macro levels.
+// Macro calls: a frame saves the caller's command text and stack levels, the
+// macro runs on fresh levels with its argument pending, and its top value is
+// handed back when the frame is removed.
 #include "core/macros.h"
 
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+
+MacroFrame MacroStack[MacroStackSize];
 int MacroDepth = -1;
+
+int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
+  if (MacroDepth >= MacroStackSize - 1) return Fail(PDO);
+  const bool argument = HasArgument();
+  if (argument && PopNumber() < 0) return -1;
+  MacroStack[++MacroDepth] = MacroFrame{CommandStart, CommandCursor, CommandEnd, ExprBase, ExprTop,
+                                        LoopBase,     LoopTop,       nullptr,    nullptr,  false};
+  CommandStart = CommandCursor = first;
+  CommandEnd = end - 1;
+  ExprBase = ExprTop;
+  LoopBase = LoopTop;
+  return argument ? PushNumber(NumArg) : 0;
+}
+
+int PopMacroFrame() {
+  const bool result = ExprTop > ExprBase;
+  const bool failed = result && PopNumber() < 0;
+  MacroFrame& frame = MacroStack[MacroDepth];
+  CommandStart = frame.SavedStart;
+  CommandCursor = frame.SavedCursor;
+  CommandEnd = frame.SavedEnd;
+  ExprBase = frame.SavedExprBase;
+  ExprTop = frame.SavedExprTop;
+  LoopBase = frame.SavedLoopBase;
+  LoopTop = frame.SavedLoopTop;
+  if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
+  if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
+  --MacroDepth;
+  if (failed) return -1;
+  return result ? PushNumber(NumArg) : 0;
+}
+
+bool MacroTextIsRunning(const unsigned char* text) {
+  for (int depth = 0; depth <= MacroDepth; ++depth) {
+    if (MacroStack[depth].RunningText == text && !MacroStack[depth].OwnsRunningText) return true;
+  }
+  return false;
+}
+
+bool HandOverRunningText(const unsigned char* text) {
+  for (int depth = 0; depth <= MacroDepth; ++depth) {
+    if (MacroStack[depth].RunningText == text && !MacroStack[depth].OwnsRunningText) {
+      MacroStack[depth].OwnsRunningText = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+int CmdM() {
+  if (NextCommandChar() < 0) return -1;
+  const bool localName = *CommandCursor == '.';
+  if (SelectQRegister() < 0) return -1;
+  const QRegister& q = *CurrentQRegister;
+  if (q.TextStart == nullptr) return 0;
+  if (PushMacroFrame(q.TextStart, q.TextEnd) < 0) return -1;
+  MacroStack[MacroDepth].RunningText = q.TextStart;
+  if ((ModifierFlags & ColonFlag) || localName) {
+    ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  } else if ((MacroStack[MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
+    ReportError(MEM);
+    PopMacroFrame();
+    return -1;
+  }
+  const int result = RunCommandText();
+  if (PopMacroFrame() < 0) return -1;
+  return result;
+}

@@ -1,6 +1,7 @@
 // The two-letter command families: E followed by a letter, % or _, and F
 // followed by one of the characters of its fixed list.
 #include "core/dispatch.h"
+#include "core/flow.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"
 
@@ -11,10 +12,10 @@ struct FCommand {
   CommandHandler Handler;
 };
 
-// The F commands; the flow-control and search forms come with their subsystems.
+// The F commands; the search forms answer NYI until the search commands exist.
 constexpr FCommand FList[] = {
-    {'\'', CmdNotImplemented}, {'<', CmdNotImplemented}, {'>', CmdNotImplemented},
-    {'|', CmdNotImplemented},  {'B', CmdNotImplemented}, {'C', CmdNotImplemented},
+    {'\'', CmdFApostrophe},   {'<', CmdFLessThan},     {'>', CmdFGreaterThan},
+    {'|', CmdFVerticalBar},    {'B', CmdNotImplemented}, {'C', CmdNotImplemented},
     {'D', CmdNotImplemented},  {'K', CmdNotImplemented}, {'N', CmdNotImplemented},
     {'R', CmdNotImplemented},  {'S', CmdNotImplemented}, {'_', CmdNotImplemented},
 };

@@ -1,25 +1,105 @@
-// The register sets and the storage of register texts: each text lives in a
-// heap block of its own, and no block exists for an empty text.
+// The register sets, name lookup and text storage. A text block starts with
+// one spare byte before the text, so that "one before the text" is an address
+// inside the block (the driver restarts a macro text from there). A block
+// that a running macro is executing is never freed or moved under it: the
+// register lets go of it and the macro frame releases it when it returns.
 #include "qregisters/qregisters.h"
 
 #include <cstring>
 
 #include "core/dispatch.h"
 #include "core/interpreter.h"
+#include "core/macros.h"
 #include "errors/errors.h"
 #include "host/host.h"
 
 QRegister GlobalQRegisters[QRegisterCount];
 QRegister TopLevelLocalQRegisters[QRegisterCount];
+QRegister* CurrentQRegister = nullptr;
+QRegister QRegisterStack[QRegisterStackSize];
+int QRegisterStackDepth = -1;
+
+namespace {
+
+unsigned char* BlockOf(unsigned char* textStart) { return textStart - 1; }
+
+QRegister* LocalSet() {
+  for (int depth = MacroDepth; depth >= 0; --depth) {
+    if (MacroStack[depth].LocalQRegisters != nullptr) return MacroStack[depth].LocalQRegisters;
+  }
+  return TopLevelLocalQRegisters;
+}
+
+}  // namespace
+
+int QRegisterIndex(unsigned char c) {
+  if (IsDigit(c)) return c - '0';
+  if (IsLetter(c)) return FoldUpper(c) - 'A' + 10;
+  return -1;
+}
+
+int SelectQRegister() {
+  const bool local = *CommandCursor == '.';
+  if (local && NextCommandChar() < 0) return -1;
+  const int index = QRegisterIndex(*CommandCursor);
+  if (index < 0) return FailWithChar(IQN, *CommandCursor);
+  CurrentQRegister = local ? &LocalSet()[index] : &GlobalQRegisters[index];
+  return 0;
+}
+
+void ReleaseTextBlock(unsigned char* textStart) { FreeBlock(BlockOf(textStart)); }
 
 void EmptyQRegister(QRegister& q) {
-  FreeBlock(q.TextStart);
+  if (q.TextStart != nullptr && !HandOverRunningText(q.TextStart)) ReleaseTextBlock(q.TextStart);
   q.TextStart = q.TextEnd = nullptr;
+}
+
+int ReserveQRegisterText(std::size_t n) {
+  QRegister& q = *CurrentQRegister;
+  const std::size_t length = TextLength(q);
+  const bool running = q.TextStart != nullptr && MacroTextIsRunning(q.TextStart);
+  unsigned char* block;
+  if (q.TextStart == nullptr || running) {
+    block = static_cast<unsigned char*>(AllocateBlock(length + n + 1));
+    if (block == nullptr) return Fail(MEM);
+    if (running) {
+      std::memcpy(block + 1, q.TextStart, length);
+      HandOverRunningText(q.TextStart);
+    }
+  } else {
+    block = static_cast<unsigned char*>(ResizeBlock(BlockOf(q.TextStart), length + n + 1));
+    if (block == nullptr) return Fail(MEM);
+  }
+  q.TextStart = block + 1;
+  q.TextEnd = q.TextStart + length;
+  return 0;
+}
+
+int AppendQRegisterText(const unsigned char* text, std::size_t n) {
+  if (n == 0) return 0;
+  if (ReserveQRegisterText(n) < 0) return -1;
+  std::memcpy(CurrentQRegister->TextEnd, text, n);
+  CurrentQRegister->TextEnd += n;
+  return 0;
 }
 
 void EmptyAllQRegisters() {
   for (QRegister& q : GlobalQRegisters) EmptyQRegister(q);
   for (QRegister& q : TopLevelLocalQRegisters) EmptyQRegister(q);
+  for (QRegister& q : QRegisterStack) EmptyQRegister(q);
+  QRegisterStackDepth = -1;
+}
+
+QRegister* NewLocalSet() {
+  auto* set = static_cast<QRegister*>(AllocateBlock(sizeof(QRegister) * QRegisterCount));
+  if (set == nullptr) return nullptr;
+  for (int i = 0; i < QRegisterCount; ++i) set[i] = QRegister{nullptr, nullptr, 0};
+  return set;
+}
+
+void ReleaseLocalSet(QRegister* set) {
+  for (int i = 0; i < QRegisterCount; ++i) EmptyQRegister(set[i]);
+  FreeBlock(set);
 }
 
 std::size_t GlobalTextTotal() {
@@ -28,25 +108,13 @@ std::size_t GlobalTextTotal() {
   return total;
 }
 
-int QRegisterIndex(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  if (IsLetter(c)) return FoldUpper(c) - 'A' + 10;
-  return -1;
-}
-
 int StorePreviousCommandString(const unsigned char* name, int length) {
   const bool local = length == 2 && name[0] == '.';
   const unsigned char nameChar = name[local ? 1 : 0];
   const int index = QRegisterIndex(nameChar);
   if (index < 0) return FailWithChar(IQN, nameChar);
-  QRegister& q = local ? TopLevelLocalQRegisters[index] : GlobalQRegisters[index];
-  EmptyQRegister(q);
+  CurrentQRegister = local ? &LocalSet()[index] : &GlobalQRegisters[index];
+  EmptyQRegister(*CurrentQRegister);
   if (CommandEnd < CommandStart) return 0;
-  const auto size = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
-  auto* block = static_cast<unsigned char*>(AllocateBlock(size));
-  if (block == nullptr) return Fail(MEM);
-  std::memcpy(block, CommandStart, size);
-  q.TextStart = block;
-  q.TextEnd = block + size;
-  return 0;
+  return AppendQRegisterText(CommandStart, static_cast<std::size_t>(CommandEnd - CommandStart + 1));
 }

@@ -1,31 +1,61 @@
-// Q-registers: 36 global and 36 top-level local registers, each a text in a
-// heap block of its own and a 32-bit number.
+// Q-registers: 36 global registers, 36 top-level local registers and the
+// local sets of macro frames, each register a text in a heap block of its
+// own and a 32-bit number; and the push-down list of saved registers.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 constexpr int QRegisterCount = 36;
+constexpr int QRegisterStackSize = 32;
 
 struct QRegister {
-  unsigned char* TextStart;  // heap block, or nullptr when the text is empty
+  unsigned char* TextStart;  // first character, or nullptr when the text is empty
   unsigned char* TextEnd;    // one past the last character
   int32_t Number;
 };
 
 extern QRegister GlobalQRegisters[QRegisterCount];
 extern QRegister TopLevelLocalQRegisters[QRegisterCount];
+extern QRegister* CurrentQRegister;  // the register selected last
+extern QRegister QRegisterStack[QRegisterStackSize];
+extern int QRegisterStackDepth;      // top entry of the push-down list, -1 when empty
 
 inline std::size_t TextLength(const QRegister& q) {
   return static_cast<std::size_t>(q.TextEnd - q.TextStart);
 }
-// The index of a register name character: 0..9 for digits, 10..35 for letters, -1 otherwise.
+
+// The index of a register name character: 0..9 for digits, 10..35 for
+// letters of either case, -1 for anything else.
 int QRegisterIndex(unsigned char c);
+// Reads the name at CommandCursor (a '.' and one more character for a local
+// name) and selects it as CurrentQRegister; IQN for a bad name.
+int SelectQRegister();
+// Makes room for n more characters after the text of CurrentQRegister; the
+// caller copies them to TextEnd and advances it. MEM leaves the old text.
+int ReserveQRegisterText(std::size_t n);
+// Appends n characters to the text of CurrentQRegister.
+int AppendQRegisterText(const unsigned char* text, std::size_t n);
 void EmptyQRegister(QRegister& q);
 void EmptyAllQRegisters();
+// A text block handed over by a register while a macro was running it.
+void ReleaseTextBlock(unsigned char* textStart);
+// A fresh set of 36 empty local registers, or nullptr when memory is refused.
+QRegister* NewLocalSet();
+void ReleaseLocalSet(QRegister* set);
 // The sum of the text lengths of the global registers.
 std::size_t GlobalTextTotal();
+
 // The immediate command *q of the prompt: empties the register named by the
 // keys (one name character, or '.' and one) and stores in it a copy of the
 // previous command string. Reports IQN or MEM itself.
 int StorePreviousCommandString(const unsigned char* name, int length);
+
+int CmdG();
+int CmdQ();
+int CmdU();
+int CmdPercent();
+int CmdX();
+int CmdCtrlU();
+int CmdLeftBracket();
+int CmdRightBracket();

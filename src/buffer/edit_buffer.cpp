@@ -1,0 +1,116 @@
+// The edit buffer's storage: allocation, growth of the gap, insertion at the
+// pointer, moving the gap and the in-place deletions beside it. Every change of
+// the five boundaries keeps TextStart <= GapStart <= GapEnd + 1 <= TextEnd + 1
+// <= StorageEnd + 1.
+#include "buffer/edit_buffer.h"
+
+#include <cstring>
+
+#include "errors/errors.h"
+#include "host/host.h"
+
+EditBufferState EditBuffer = {nullptr, 0, -1, -1, -1};
+int32_t LastStringLength = 0;
+ptrdiff_t RangeStart = 0;
+ptrdiff_t RangeEnd = -1;
+char RangeCommandName[6] = "";
+
+namespace {
+
+// Positions are 32-bit numbers, so the block never grows beyond what they reach.
+constexpr ptrdiff_t MaxBufferSize = INT32_MAX;
+
+// Moves the text after the gap up by k bytes, taking them from the free area
+// and adding them to the gap.
+void WidenGap(ptrdiff_t k) {
+  unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
+  MoveBlock(after + k, after, static_cast<std::size_t>(EditBuffer.TextEnd - EditBuffer.GapEnd));
+  EditBuffer.GapEnd += k;
+  EditBuffer.TextEnd += k;
+}
+
+int32_t NegatedLength(std::size_t count) {
+  return static_cast<int32_t>(0u - static_cast<uint32_t>(count));
+}
+
+// Inserts `first` (when given) followed by `count` bytes of `text` with one
+// growth of the gap at most.
+int InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
+  const std::size_t total = count + (first ? 1 : 0);
+  LastStringLength = NegatedLength(total);
+  if (total > static_cast<std::size_t>(GapSize())) {
+    if (total > static_cast<std::size_t>(MaxBufferSize)) return Fail(MEM);
+    if (GrowGap(static_cast<ptrdiff_t>(total))) return -1;
+  }
+  unsigned char* dest = EditBuffer.Block + EditBuffer.GapStart;
+  if (first) *dest++ = *first;
+  MoveBlock(dest, text, count);
+  EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
+  return 0;
+}
+
+}  // namespace
+
+bool AllocateEditBuffer() {
+  void* block = AllocateBlock(static_cast<std::size_t>(InitialBufferSize));
+  if (!block) return false;
+  EditBuffer.Block = static_cast<unsigned char*>(block);
+  EditBuffer.GapStart = 0;
+  EditBuffer.GapEnd = InitialBufferSize - GapReserve - 1;
+  EditBuffer.TextEnd = EditBuffer.GapEnd;
+  EditBuffer.StorageEnd = InitialBufferSize - 1;
+  return true;
+}
+
+void ReleaseEditBuffer() {
+  FreeBlock(EditBuffer.Block);
+  EditBuffer = {nullptr, 0, -1, -1, -1};
+}
+
+void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count) {
+  if (count > 0) std::memmove(dest, src, count);
+}
+
+int InsertText(const unsigned char* text, std::size_t count) {
+  return InsertPieces(nullptr, text, count);
+}
+
+int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count) {
+  return InsertPieces(&first, text, count);
+}
+
+int GrowGap(ptrdiff_t needed) {
+  if (FreeSize() > FreeReserve) WidenGap(FreeSize() - FreeReserve);
+  if (GapSize() >= needed) return 0;
+  const ptrdiff_t size = EditBuffer.StorageEnd + 1;
+  const ptrdiff_t grow = needed - GapSize() + GapReserve;
+  if (grow > MaxBufferSize - size) return Fail(MEM);
+  void* block = ResizeBlock(EditBuffer.Block, static_cast<std::size_t>(size + grow));
+  if (!block) return Fail(MEM);
+  EditBuffer.Block = static_cast<unsigned char*>(block);
+  EditBuffer.StorageEnd += grow;
+  WidenGap(grow);
+  return 0;
+}
+
+void MoveGap(ptrdiff_t a) {
+  unsigned char* block = EditBuffer.Block;
+  if (a > 0) {
+    MoveBlock(block + EditBuffer.GapStart, block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(a));
+    EditBuffer.GapStart += a;
+    EditBuffer.GapEnd += a;
+  } else if (a < 0) {
+    EditBuffer.GapStart += a;
+    EditBuffer.GapEnd += a;
+    MoveBlock(block + EditBuffer.GapEnd + 1, block + EditBuffer.GapStart, static_cast<std::size_t>(-a));
+  }
+}
+
+void DeleteAfterPointer(ptrdiff_t n) { EditBuffer.GapEnd += n; }
+
+void DeleteBeforePointer(ptrdiff_t n) { EditBuffer.GapStart -= n; }
+
+void EmptyText() {
+  EditBuffer.GapStart = 0;
+  EditBuffer.GapEnd = EditBuffer.TextEnd;
+}

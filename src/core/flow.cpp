@@ -1,0 +1,125 @@
+// Iterations and conditionals. Control flow is done by moving CommandCursor:
+// forward with the skip loops, backward to the < that opened the iteration.
+#include "core/flow.h"
+
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/skip.h"
+#include "errors/errors.h"
+
+int CmdLessThan() {
+  if (LoopTop >= LoopStackSize - 1) return Fail(PDO);
+  ++LoopTop;
+  int32_t count = -1;
+  if (!LevelIsEmpty()) {
+    if (PopNumber() < 0) {
+      --LoopTop;
+      return -1;
+    }
+    count = NumArg;
+    if (count <= 0) {
+      if (SkipToEndOfLoop() < 0) return -1;
+      ModifierFlags = 0;
+      return 0;
+    }
+  }
+  LoopStack[LoopTop] = LoopEntry{count, CommandCursor};
+  ModifierFlags = 0;
+  return 0;
+}
+
+int CmdGreaterThan() {
+  if (!IterationOpen()) return Fail(BNI);
+  LoopEntry& loop = LoopStack[LoopTop];
+  if (loop.Count != -1) --loop.Count;
+  if (loop.Count == -1 || loop.Count > 0) {
+    CommandCursor = loop.Start;
+  } else {
+    --LoopTop;
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdSemicolon() {
+  if (!IterationOpen()) return Fail(SNI);
+  if (LevelIsEmpty()) return Fail(NAS);
+  if (PopNumber() < 0) return -1;
+  const bool leave = (ModifierFlags & ColonFlag) ? NumArg < 0 : NumArg >= 0;
+  if (leave && SkipToEndOfLoop() < 0) return -1;
+  ClearArguments();
+  return 0;
+}
+
+namespace {
+
+// Whether condition letter (folded) holds for n; -1 for a letter that is no condition.
+int ConditionHolds(unsigned char letter, int32_t n) {
+  const auto c = static_cast<unsigned char>(n & 0xFF);
+  switch (letter) {
+    case 'A': return IsLetter(c);
+    case 'C': return IsAlphanumeric(c) || c == '.' || c == '_' || c == '$';
+    case 'D': return IsDigit(c);
+    case 'E': case 'F': case 'U': case '=': return n == 0;
+    case 'G': case '>': return n > 0;
+    case 'L': case 'S': case 'T': case '<': return n < 0;
+    case 'N': return n != 0;
+    case 'R': return IsAlphanumeric(c);
+    case 'V': return IsLower(c);
+    case 'W': return IsUpper(c);
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+int CmdDoubleQuote() {
+  if (LevelIsEmpty()) return Fail(NAQ);
+  if (PopNumber() < 0) return -1;
+  if (NextCommandChar() < 0) return -1;
+  ModifierFlags = 0;
+  const int holds = ConditionHolds(FoldUpper(*CommandCursor), NumArg);
+  if (holds < 0) return Fail(IQC);
+  if (holds == 1) return 0;
+  if (SkipToElseOrEnd() < 0) return -1;
+  ModifierFlags = 0;
+  return 0;
+}
+
+int CmdVerticalBar() {
+  if (SkipToEndOfConditional() < 0) return -1;
+  ClearArguments();
+  return 0;
+}
+
+int CmdExclamation() {
+  if (FindTextArgument('!') < 0) return -1;
+  ClearArguments();
+  return 0;
+}
+
+int CmdFApostrophe() {
+  ClearArguments();
+  return SkipToEndOfConditional();
+}
+
+int CmdFVerticalBar() {
+  ClearArguments();
+  return SkipToElseOrEnd();
+}
+
+int CmdFLessThan() {
+  ClearArguments();
+  CommandCursor = IterationOpen() ? LoopStack[LoopTop].Start : CommandStart - 1;
+  return 0;
+}
+
+int CmdFGreaterThan() {
+  if (!IterationOpen()) return -1;
+  if (SkipToEndOfLoop() < 0) return -1;
+  --CommandCursor;
+  ++LoopTop;
+  ClearArguments();
+  return 0;
+}

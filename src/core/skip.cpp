@@ -1,0 +1,200 @@
+// The skip routines and tables. Each routine starts on a command byte and
+// leaves the cursor on the last character of that command, so that a ', |,
+// < or > inside a text argument, a tag, after ^^ or as a register name never
+// counts as structure.
+#include "core/skip.h"
+
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "errors/errors.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+// Steps over one character without typing it, even in trace mode.
+int Advance() {
+  if (CommandCursor >= CommandEnd) return FailUnterminated();
+  ++CommandCursor;
+  return 0;
+}
+
+int SkipPlain() {
+  ModifierFlags = 0;
+  return 0;
+}
+
+int FindQuietly(unsigned char delimiter) {
+  const int savedTrace = TraceMode;
+  TraceMode = 0;
+  const int result = FindTextArgument(delimiter);
+  TraceMode = savedTrace;
+  return result;
+}
+
+int SkipDelimited(unsigned char delimiter) {
+  if (FindQuietly(delimiter) < 0) return -1;
+  ModifierFlags = 0;
+  return 0;
+}
+
+int SkipTextArgument() { return SkipDelimited(27); }
+int SkipCtrlAText() { return SkipDelimited(1); }
+int SkipTagText() { return SkipDelimited('!'); }
+int SkipOneChar() { return Advance(); }
+
+int SkipQName() {
+  if (Advance() < 0) return -1;
+  if (*CommandCursor == '.') return Advance();
+  return 0;
+}
+
+int SkipQNameAndText() {
+  if (SkipQName() < 0) return -1;
+  return SkipTextArgument();
+}
+
+// The closing delimiter of the first text also opens the second under @.
+// The modifiers are cleared afterwards, as executing the command would, so
+// that an @ does not carry over to the next skipped command.
+int SkipTwoTextArguments() {
+  if (FindQuietly(27) < 0) return -1;
+  if (ModifierFlags & AtSignFlag) --CommandCursor;
+  if (FindQuietly(27) < 0) return -1;
+  ModifierFlags = 0;
+  return 0;
+}
+
+int SkipConditionLetter() {
+  if (Advance() < 0) return -1;
+  switch (FoldUpper(*CommandCursor)) {
+    case '<': case '=': case '>': case 'A': case 'C': case 'D': case 'E': case 'F': case 'G':
+    case 'L': case 'N': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W':
+      ModifierFlags = 0;
+      return 0;
+    default:
+      return Fail(IQC);
+  }
+}
+
+constexpr std::array<CommandHandler, 32> BuildCaretSkipTable() {
+  std::array<CommandHandler, 32> table{};
+  for (CommandHandler& handler : table) handler = SkipPlain;
+  table['A' - 64] = SkipCtrlAText;
+  table['I' - 64] = SkipTextArgument;
+  table['J' - 64] = CmdNoOp;
+  table['M' - 64] = CmdNoOp;
+  table['U' - 64] = SkipQNameAndText;
+  table['^' - 64] = SkipOneChar;
+  return table;
+}
+
+constexpr std::array<CommandHandler, 32> CaretSkipTable = BuildCaretSkipTable();
+
+int SkipCaretCommand() {
+  if (Advance() < 0) return -1;
+  const unsigned char folded = FoldUpper(*CommandCursor);
+  if (folded < 'A' || folded > '_') return FailWithChar(IUC, *CommandCursor);
+  return CaretSkipTable[folded - 64]();
+}
+
+int SkipECommand() {
+  if (Advance() < 0) return -1;
+  const unsigned char folded = FoldUpper(*CommandCursor);
+  switch (folded) {
+    case '%': case 'Q': return SkipQNameAndText();
+    case '_': case 'B': case 'G': case 'I': case 'L': case 'N': case 'R': case 'W': return SkipTextArgument();
+    default:
+      if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
+      return SkipPlain();
+  }
+}
+
+int SkipFCommand() {
+  if (Advance() < 0) return -1;
+  switch (FoldUpper(*CommandCursor)) {
+    case '\'': case '<': case '>': case '|': return SkipPlain();
+    case 'B': case 'D': case 'K': case 'R': return SkipTextArgument();
+    case 'C': case 'N': case 'S': case '_': return SkipTwoTextArguments();
+    default: return FailWithChar(IFC, *CommandCursor);
+  }
+}
+
+struct SkipEntry {
+  unsigned char Byte;
+  CommandHandler Handler;
+};
+
+constexpr SkipEntry SkipList[] = {
+    {0, CmdNoOp},            {10, CmdNoOp},           {13, CmdNoOp},          {' ', CmdNoOp},
+    {1, SkipCtrlAText},      {9, SkipTextArgument},   {'I', SkipTextArgument}, {'N', SkipTextArgument},
+    {'O', SkipTextArgument}, {'S', SkipTextArgument}, {'_', SkipTextArgument}, {21, SkipQNameAndText},
+    {30, SkipOneChar},       {'%', SkipQName},        {'G', SkipQName},       {'M', SkipQName},
+    {'Q', SkipQName},        {'U', SkipQName},        {'X', SkipQName},       {'[', SkipQName},
+    {']', SkipQName},        {'!', SkipTagText},      {'"', SkipConditionLetter}, {'@', CmdAtSign},
+    {'E', SkipECommand},     {'F', SkipFCommand},     {'^', SkipCaretCommand},
+};
+
+constexpr std::array<CommandHandler, 256> BuildSkipTable() {
+  std::array<CommandHandler, 256> table{};
+  for (CommandHandler& handler : table) handler = SkipPlain;
+  for (const SkipEntry& entry : SkipList) {
+    table[entry.Byte] = entry.Handler;
+    if (entry.Byte >= 'A' && entry.Byte <= 'Z') table[entry.Byte + 32] = entry.Handler;
+  }
+  return table;
+}
+
+void EchoWhereStopped() {
+  if (TraceMode == 1) EchoChar(*CommandCursor);
+}
+
+}  // namespace
+
+constexpr std::array<CommandHandler, 256> SkipTable = BuildSkipTable();
+
+int SkipCommand() { return SkipTable[*CommandCursor](); }
+
+int SkipToEndOfConditional() {
+  int depth = 1;
+  do {
+    if (CommandCursor >= CommandEnd) return Fail(MAP);
+    ++CommandCursor;
+    if (*CommandCursor == '"') ++depth;
+    if (*CommandCursor == '\'') --depth;
+    if (SkipCommand() < 0) return -1;
+  } while (depth > 0);
+  EchoWhereStopped();
+  return 0;
+}
+
+int SkipToElseOrEnd() {
+  int depth = 1;
+  do {
+    if (CommandCursor >= CommandEnd) return FailUnterminated();
+    ++CommandCursor;
+    if (*CommandCursor == '|' && depth == 1) break;
+    if (*CommandCursor == '"') ++depth;
+    if (*CommandCursor == '\'') --depth;
+    if (SkipCommand() < 0) return -1;
+  } while (depth > 0);
+  EchoWhereStopped();
+  return 0;
+}
+
+int SkipToEndOfLoop() {
+  int depth = 1;
+  do {
+    if (CommandCursor >= CommandEnd) return FailUnterminated();
+    ++CommandCursor;
+    if (*CommandCursor == '<') {
+      ++depth;
+    } else if (*CommandCursor == '>') {
+      --depth;
+    } else if (SkipCommand() < 0) {
+      return -1;
+    }
+  } while (depth > 0);
+  EchoWhereStopped();
+  --LoopTop;
+  return 0;
+}

@@ -1,0 +1,199 @@
+// The Q-register commands: G, Q, U, %, X, ^U and the push-down list [ and ].
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "files/streams.h"
+#include "qregisters/qregisters.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+int StepOntoName() {
+  if (NextCommandChar() < 0) return -1;
+  return SelectQRegister();
+}
+
+// The count of %, X: 1 without an argument, a lone minus counting as -1.
+int TakeCount(int32_t& n) {
+  n = 1;
+  if (LevelIsEmpty()) return 0;
+  ResolveLoneMinus();
+  if (PopNumber() < 0) return -1;
+  n = NumArg;
+  return 0;
+}
+
+struct Text {
+  const unsigned char* Start;
+  std::size_t Length;
+};
+
+int NameOfText(Text& text) {
+  if (NextCommandChar() < 0) return -1;
+  if (*CommandCursor == '*') {
+    text = {FileNameBuffer, FileNameLength};
+  } else if (*CommandCursor == '_') {
+    text = {SearchString, SearchStringLength};
+  } else {
+    if (SelectQRegister() < 0) return -1;
+    text = {CurrentQRegister->TextStart, TextLength(*CurrentQRegister)};
+  }
+  return 0;
+}
+
+}  // namespace
+
+int CmdG() {
+  Text text{};
+  if (NameOfText(text) < 0) return -1;
+  if (text.Length == 0) {
+    LastStringLength = 0;
+  } else if (ModifierFlags & ColonFlag) {
+    TypeText(text.Start, text.Start + text.Length);
+  } else if (InsertText(text.Start, text.Length) < 0) {
+    return -1;
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdQ() {
+  if (StepOntoName() < 0) return -1;
+  const QRegister& q = *CurrentQRegister;
+  if (HasArgument()) {
+    if (PopNumber() < 0) return -1;
+    const bool inside = NumArg >= 0 && static_cast<std::size_t>(NumArg) < TextLength(q);
+    EmptyLevel();
+    return PushNumber(inside ? q.TextStart[NumArg] : -1);
+  }
+  if (ModifierFlags & ColonFlag) {
+    ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+    return PushNumber(static_cast<int32_t>(TextLength(q)));
+  }
+  return PushNumber(q.Number);
+}
+
+int CmdU() {
+  if (LevelIsEmpty()) return Fail(NAU);
+  if (PopNumber() < 0) return -1;
+  const int32_t n = NumArg;
+  if (StepOntoName() < 0) return -1;
+  CurrentQRegister->Number = n;
+  if (ModifierFlags & CommaFlag) return PushNumber(MArg);
+  ModifierFlags = 0;
+  return 0;
+}
+
+int CmdPercent() {
+  int32_t n = 0;
+  if (TakeCount(n) < 0) return -1;
+  if (StepOntoName() < 0) return -1;
+  QRegister& q = *CurrentQRegister;
+  q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
+  return PushNumber(q.Number);
+}
+
+namespace {
+
+int AppendRange() {
+  std::strcpy(RangeCommandName, "m,nX");
+  if (ComputeRange() < 0) return -1;
+  const unsigned char* block = EditBuffer.Block;
+  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
+    const auto before = static_cast<std::size_t>(EditBuffer.GapStart - RangeStart);
+    const auto after = static_cast<std::size_t>(RangeEnd - EditBuffer.GapEnd);
+    if (ReserveQRegisterText(before + after) < 0) return -1;
+    std::memcpy(CurrentQRegister->TextEnd, block + RangeStart, before);
+    std::memcpy(CurrentQRegister->TextEnd + before, block + EditBuffer.GapEnd + 1, after);
+    CurrentQRegister->TextEnd += before + after;
+    return 0;
+  }
+  return AppendQRegisterText(block + RangeStart, static_cast<std::size_t>(RangeEnd - RangeStart + 1));
+}
+
+int AppendLines(int32_t n) {
+  const ptrdiff_t a = LineOffset(n);
+  if (a > 0) return AppendQRegisterText(EditBuffer.Block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(a));
+  return AppendQRegisterText(EditBuffer.Block + EditBuffer.GapStart + a, static_cast<std::size_t>(-a));
+}
+
+}  // namespace
+
+int CmdX() {
+  int32_t n = 0;
+  if (TakeCount(n) < 0) return -1;
+  if (StepOntoName() < 0) return -1;
+  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (ModifierFlags & CommaFlag) {
+    if (MArg != n && AppendRange() < 0) return -1;
+  } else if (AppendLines(n) < 0) {
+    return -1;
+  }
+  ClearArguments();
+  return 0;
+}
+
+namespace {
+
+// n@^Uq//: the text between the delimiters must be empty.
+int CheckEmptyDelimitedText() {
+  if (NextCommandChar() < 0) return -1;
+  const unsigned char delimiter = *CommandCursor;
+  if (NextCommandChar() < 0) return -1;
+  if (*CommandCursor != delimiter) return Fail(IIA);
+  return 0;
+}
+
+}  // namespace
+
+int CmdCtrlU() {
+  if (StepOntoName() < 0) return -1;
+  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!LevelIsEmpty()) {
+    if (PopNumber() < 0) return -1;
+    if ((ModifierFlags & AtSignFlag) && CheckEmptyDelimitedText() < 0) return -1;
+    const auto c = static_cast<unsigned char>(NumArg & 0xFF);
+    if (AppendQRegisterText(&c, 1) < 0) return -1;
+  } else {
+    if (FindTextArgument(27) < 0) return -1;
+    if (AppendQRegisterText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart)) < 0) return -1;
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdLeftBracket() {
+  if (StepOntoName() < 0) return -1;
+  if (QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
+  QRegister& entry = QRegisterStack[QRegisterStackDepth + 1];
+  QRegister* const saved = CurrentQRegister;
+  CurrentQRegister = &entry;
+  if (AppendQRegisterText(saved->TextStart, TextLength(*saved)) < 0) {
+    CurrentQRegister = saved;
+    return -1;
+  }
+  CurrentQRegister = saved;
+  entry.Number = saved->Number;
+  ++QRegisterStackDepth;
+  return 0;
+}
+
+// The top entry's text block moves into the register, so the pop itself
+// needs no memory and cannot fail half-way.
+int CmdRightBracket() {
+  const bool colon = ModifierFlags & ColonFlag;
+  ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  if (StepOntoName() < 0) return -1;
+  if (QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
+  QRegister& entry = QRegisterStack[QRegisterStackDepth--];
+  EmptyQRegister(*CurrentQRegister);
+  CurrentQRegister->TextStart = entry.TextStart;
+  CurrentQRegister->TextEnd = entry.TextEnd;
+  CurrentQRegister->Number = entry.Number;
+  entry = QRegister{nullptr, nullptr, 0};
+  return colon ? PushNumber(-1) : 0;
+}

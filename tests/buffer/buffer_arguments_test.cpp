@@ -1,0 +1,142 @@
+// The primitives that read the expression stack: MovePointer with its colon
+// and POP rules, ComputeRange on bad, exchanged and straddling pairs, and the
+// lone minus.
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "buffer_fixture.h"
+#include "core/interpreter.h"
+
+namespace {
+
+class ArgumentTest : public BufferTest {
+ protected:
+  void SetUp() override {
+    BufferTest::SetUp();
+    CommandCursor = &CommandChar;
+  }
+  static constexpr unsigned char CommandChar = 'C';
+};
+
+TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
+  Load("abc", 3);
+  EXPECT_EQ(MovePointer(1), -1);
+  EXPECT_EQ(LastError, POP);
+  EXPECT_EQ(Dot(), 3);
+  ExprTop = 0;
+  ModifierFlags = AtSignFlag;
+  EXPECT_EQ(MovePointer(-3), 0);
+  EXPECT_EQ(Dot(), 0);
+  EXPECT_EQ(ModifierFlags, 0);
+  EXPECT_EQ(ExprTop, ExprBase);
+  const int32_t refused[] = {-1, 4, INT32_MIN, INT32_MAX};
+  for (int32_t n : refused) {
+    LastError = -1;
+    EXPECT_EQ(MovePointer(n), -1) << n;
+    EXPECT_EQ(LastError, POP) << n;
+    EXPECT_EQ(Dot(), 0) << n;
+  }
+  EXPECT_EQ(Text(), "abc");
+}
+
+TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
+  Load("abc", 3);
+  ModifierFlags = ColonFlag | AtSignFlag;
+  EXPECT_EQ(MovePointer(1), 0);
+  EXPECT_EQ(LastError, -1);
+  EXPECT_EQ(Dot(), 3);
+  ASSERT_EQ(ExprTop, 0);
+  EXPECT_EQ(ExprStack[0].Kind, OperandKind);
+  EXPECT_EQ(ExprStack[0].Value, 0);
+  EXPECT_EQ(ModifierFlags, AtSignFlag);
+  ExprTop = -1;
+  ModifierFlags = ColonFlag;
+  EXPECT_EQ(MovePointer(-2), 0);
+  EXPECT_EQ(Dot(), 1);
+  ASSERT_EQ(ExprTop, 0);
+  EXPECT_EQ(ExprStack[0].Value, -1);
+}
+
+struct RangeCase {
+  int32_t M, N;
+  int Error;       // -1 when the pair is good
+  int32_t First, End;  // the ordered pair
+};
+
+// Reads the range back piece by piece, as the commands that use it do.
+std::string RangeText() {
+  const unsigned char* block = EditBuffer.Block;
+  auto piece = [block](ptrdiff_t from, ptrdiff_t to) {
+    return std::string(reinterpret_cast<const char*>(block + from), static_cast<std::size_t>(to - from + 1));
+  };
+  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
+    return piece(RangeStart, EditBuffer.GapStart - 1) + piece(EditBuffer.GapEnd + 1, RangeEnd);
+  }
+  return piece(RangeStart, RangeEnd);
+}
+
+TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
+  const std::string text = "abcdefghij";
+  const RangeCase cases[] = {
+      {3, 1, -1, 1, 3},   {0, 10, -1, 0, 10}, {2, 7, -1, 2, 7},  {5, 8, -1, 5, 8},  {0, 4, -1, 0, 4},
+      {4, 5, -1, 4, 5},   {3, 4, -1, 3, 4},   {0, 11, POP, 0, 11}, {-1, 3, NCA, -1, 3}, {3, -1, POP, 3, -1},
+      {11, 12, POP, 11, 12}, {12, 3, POP, 3, 12}, {-5, -1, NCA, -5, -1},
+  };
+  std::strcpy(RangeCommandName, "m,nT");
+  for (const RangeCase& c : cases) {
+    Load(text, 4);
+    LastError = -1;
+    MArg = c.M;
+    NumArg = c.N;
+    EXPECT_EQ(ComputeRange(), c.Error < 0 ? 0 : -1) << c.M << "," << c.N;
+    EXPECT_EQ(LastError, c.Error) << c.M << "," << c.N;
+    EXPECT_EQ(MArg, c.First) << c.M << "," << c.N;
+    EXPECT_EQ(NumArg, c.End) << c.M << "," << c.N;
+    if (c.Error >= 0) continue;
+    EXPECT_EQ(RangeText(), text.substr(static_cast<std::size_t>(c.First), static_cast<std::size_t>(c.End - c.First)))
+        << c.M << "," << c.N;
+  }
+}
+
+TEST_F(ArgumentTest, AStraddlingRangeHasTwoPiecesOfTheRightLength) {
+  Load("abcdefghij", 4);
+  MArg = 1;
+  NumArg = 9;
+  ASSERT_EQ(ComputeRange(), 0);
+  ASSERT_LT(RangeStart, EditBuffer.GapStart);
+  ASSERT_GT(RangeEnd, EditBuffer.GapEnd);
+  EXPECT_EQ((EditBuffer.GapStart - RangeStart) + (RangeEnd - EditBuffer.GapEnd), 9 - 1);
+}
+
+struct LevelCase {
+  int Base;
+  ExprEntry Entries[2];
+  int Count;
+  bool Resolved;
+};
+
+TEST_F(ArgumentTest, OnlyALoneMinusCountsAsMinusOne) {
+  const LevelCase cases[] = {
+      {-1, {{'-', OperatorKind}}, 1, true},
+      {0, {{7, OperandKind}, {'-', OperatorKind}}, 2, true},
+      {-1, {{'+', OperatorKind}}, 1, false},
+      {-1, {{'-', OperandKind}}, 1, false},
+      {-1, {{5, OperandKind}, {'-', OperatorKind}}, 2, false},
+      {-1, {}, 0, false},
+  };
+  for (const LevelCase& c : cases) {
+    for (int i = 0; i < c.Count; ++i) ExprStack[i] = c.Entries[i];
+    ExprBase = c.Base;
+    ExprTop = c.Count - 1;
+    ResolveLoneMinus();
+    EXPECT_EQ(ExprTop, c.Count - 1);
+    if (c.Count == 0) continue;
+    const ExprEntry top = ExprStack[ExprTop];
+    const ExprEntry expected = c.Resolved ? ExprEntry{-1, OperandKind} : c.Entries[c.Count - 1];
+    EXPECT_EQ(top.Value, expected.Value) << c.Base << " " << c.Count;
+    EXPECT_EQ(top.Kind, expected.Kind) << c.Base << " " << c.Count;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+// A fresh edit buffer for each test, and helpers that fill it and read it
+// back through the buffer's own operations.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "errors/errors.h"
+#include "host/host.h"
+
+class BufferTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(AllocateEditBuffer());
+    LastStringLength = 0;
+    LastError = -1;
+    ModifierFlags = 0;
+    ExprBase = ExprTop = -1;
+  }
+  void TearDown() override {
+    HostFailAllocationAfter(0);
+    ReleaseEditBuffer();
+  }
+
+  static int Insert(const std::string& text) {
+    return InsertText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  }
+  // The whole text, positions 0 .. Z-1.
+  static std::string Text() {
+    std::string text;
+    for (int32_t p = 0; p < TextSize(); ++p) text += static_cast<char>(CharAt(p));
+    return text;
+  }
+  // Puts the text in the buffer with the pointer at `dot`.
+  static void Load(const std::string& text, int32_t dot) {
+    EmptyText();
+    ASSERT_EQ(Insert(text), 0);
+    MoveGap(dot - TextSize());
+  }
+};
