@@ -30,6 +30,12 @@ void TypeLines(int32_t n);
 void FormatNumber(int32_t value, int radix);
 void ShowAroundPointer(int16_t v);
 
+struct HostDateTime;
+// The values of ^B, ((year - 1900) * 16 + month) * 32 + day, and of ^H,
+// the two-second units since midnight.
+int32_t DateCode(const HostDateTime& now);
+int32_t TimeCode(const HostDateTime& now);
+
 int CmdT();
 int CmdV();
 int CmdW();

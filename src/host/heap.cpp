@@ -1,0 +1,44 @@
+// Heap blocks for the editor's texts and work areas, and the test switch that
+// makes one chosen allocation or resize fail. A request for 0 bytes still
+// gets a block of its own, so success never looks like failure.
+#include "host/platform.h"
+
+#include "host/host.h"
+#include "host/host_internal.h"
+
+#include <cstdlib>
+
+namespace {
+
+long CallsBeforeFailure = 0;  // the failing call is this many calls away; 0: none fails
+
+bool ThisCallFails() {
+  if (CallsBeforeFailure == 0) {
+    return false;
+  }
+  CallsBeforeFailure -= 1;
+  return CallsBeforeFailure == 0;
+}
+
+std::size_t AtLeastOne(std::size_t size) { return size > 0 ? size : 1; }
+
+}  // namespace
+
+void* AllocateBlock(std::size_t size) {
+  return ThisCallFails() ? nullptr : std::malloc(AtLeastOne(size));
+}
+
+void* ResizeBlock(void* block, std::size_t size) {
+  return ThisCallFails() ? nullptr : std::realloc(block, AtLeastOne(size));
+}
+
+void FreeBlock(void* block) { std::free(block); }
+
+void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
+
+void ReadAllocationSwitch() {
+  const char* text = std::getenv("VINKX_FAIL_ALLOCATION");
+  if (text != nullptr) {
+    HostFailAllocationAfter(std::strtol(text, nullptr, 10));
+  }
+}

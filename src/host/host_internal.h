@@ -1,0 +1,9 @@
+// What the host layer's own files share with each other; nothing outside
+// src/host includes this header.
+#pragma once
+
+// The byte the terminal's Backspace key sends (its erase character), or -1
+// when the keyboard is not a terminal or has no erase character.
+int TerminalEraseCharacter();
+// Reads the allocation-failure test switch from the environment.
+void ReadAllocationSwitch();

@@ -1,0 +1,44 @@
+// The lowest output layer: every byte shown on the terminal goes out through
+// one write here. A failed write ends the program with status 1, and from
+// then on nothing more is written, so the exit work runs once and silently.
+#include "typeout/typeout.h"
+
+#include "core/interpreter.h"
+#include "files/streams.h"
+#include "host/host.h"
+
+bool TerminalWriteFailed = false;
+TerminalSink TerminalSinkForTests = nullptr;
+
+namespace {
+
+[[noreturn]] void EndAfterFailedWrite() {
+  TerminalWriteFailed = true;
+  CleanUpAndExit(1);
+}
+
+// True when the bytes were all taken, or are dropped after an earlier failure.
+bool WriteToTerminal(const void* bytes, std::size_t count) {
+  if (TerminalWriteFailed) return true;
+  if (TerminalSinkForTests != nullptr) {
+    TerminalSinkForTests(bytes, count);
+    return true;
+  }
+  return Zfwrite(bytes, count) == count;
+}
+
+}  // namespace
+
+void ZOutByte(unsigned char byte) {
+  if (!WriteToTerminal(&byte, 1)) EndAfterFailedWrite();
+}
+
+void ZDspBf(const void* bytes, std::size_t count) {
+  if (WriteToTerminal(bytes, count)) return;
+  HostWriteLine("\nZDspBf: Zfwrite() failed, unable to write to terminal");
+  EndAfterFailedWrite();
+}
+
+void ZFlush() {
+  if (!TerminalWriteFailed && !HostFlush()) EndAfterFailedWrite();
+}

@@ -1,0 +1,148 @@
+// The commands that type text and numbers (T, V, W, =, ^A, ^T, ^L) and the
+// ones that yield the date, the time and the operating-system code (^B, ^H, EJ).
+#include "typeout/typeout.h"
+
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "host/host.h"
+#include "input/input.h"
+
+namespace {
+
+// The line count of T and V: 1 without an argument, else the popped value.
+int PopLineCount(int32_t& n) {
+  n = 1;
+  if (LevelIsEmpty()) return 0;
+  ResolveLoneMinus();
+  if (PopNumber() < 0) return -1;
+  n = NumArg;
+  return 0;
+}
+
+// m,nT with m different from n: the range, in one or two pieces around the gap.
+int TypeRange(int32_t n) {
+  NumArg = n;
+  std::memcpy(RangeCommandName, "m,nT", sizeof "m,nT");
+  if (ComputeRange() < 0) return -1;
+  const unsigned char* block = EditBuffer.Block;
+  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
+    TypeText(block + RangeStart, block + EditBuffer.GapStart);
+    TypeText(block + EditBuffer.GapEnd + 1, block + RangeEnd + 1);
+  } else {
+    TypeText(block + RangeStart, block + RangeEnd + 1);
+  }
+  return 0;
+}
+
+bool NextCharIs(unsigned char c) { return CommandCursor < CommandEnd && CommandCursor[1] == c; }
+
+int ReadOneKey() {
+  const int key = ReadKey(EtBit(EtNoWaitCtrlT));
+  if (AbortFlag != 0) return -1;
+  if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
+  return PushNumber(key);
+}
+
+}  // namespace
+
+int CmdT() {
+  int32_t n = 0;
+  if (PopLineCount(n) < 0) return -1;
+  if (!(ModifierFlags & CommaFlag)) {
+    TypeLines(n);
+  } else if (MArg != n && TypeRange(n) < 0) {
+    return -1;
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdV() {
+  int32_t n = 0;
+  if (PopLineCount(n) < 0) return -1;
+  const int32_t a = (ModifierFlags & CommaFlag) ? MArg : n;
+  TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
+  TypeLines(n);
+  ClearArguments();
+  return 0;
+}
+
+int CmdW() {
+  ModifierFlags = 0;
+  if (EtBit(EtReadOnly512)) return Fail(NYI);
+  return 0;
+}
+
+int CmdEquals() {
+  if (LevelIsEmpty()) return Fail(NAE);
+  if (PopNumber() < 0) return -1;
+  int radix = 10;
+  if (NextCharIs('=')) {
+    NextCommandChar();
+    radix = 8;
+    if (NextCharIs('=')) {
+      NextCommandChar();
+      radix = 16;
+    }
+  }
+  FormatNumber(NumArg, radix);
+  if (ModifierFlags & ColonFlag) {
+    ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
+  } else {
+    NumberBuffer[NumberLength++] = '\r';
+    NumberBuffer[NumberLength++] = '\n';
+  }
+  ZDspBf(NumberBuffer, NumberLength);
+  return 0;
+}
+
+int CmdCtrlA() {
+  if (FindTextArgument(1) < 0) return -1;
+  TypeText(TextArgStart, CommandCursor);
+  ClearArguments();
+  return 0;
+}
+
+int CmdCtrlT() {
+  if (!HasArgument()) return ReadOneKey();
+  if (PopNumber() < 0) return -1;
+  const auto byte = static_cast<unsigned char>(NumArg);
+  if ((ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
+    ZOutByte(byte);
+  } else {
+    EchoChar(byte);
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdCtrlL() {
+  ZOutByte(12);
+  return 0;
+}
+
+int32_t DateCode(const HostDateTime& now) { return ((now.year - 1900) * 16 + now.month) * 32 + now.day; }
+
+int32_t TimeCode(const HostDateTime& now) { return (now.hour * 60 + now.minute) * 30 + now.second / 2; }
+
+int CmdCtrlB() { return PushNumber(DateCode(HostNow())); }
+
+int CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
+
+int CmdEJ() {
+  int32_t n = 0;
+  if (!LevelIsEmpty()) {
+    ResolveLoneMinus();
+    if (PopNumber() < 0) return -1;
+    n = NumArg;
+  }
+  if (n == -1) return PushNumber(25857);
+  if (n == 0) return PushNumber(0);
+  return Fail(NYI);
+}

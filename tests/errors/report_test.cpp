@@ -1,0 +1,120 @@
+// What a report shows at each EH verbosity, the explanation and the command
+// text it may add, and the last error it records.
+#include <string>
+
+#include "core/macros.h"
+#include "errors/errors.h"
+#include "typeout/terminal_capture.h"
+
+namespace {
+
+class ReportTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    LastError = -1;
+    savedStart_ = CommandStart;
+    savedCursor_ = CommandCursor;
+  }
+  void TearDown() override {
+    CommandStart = savedStart_;
+    CommandCursor = savedCursor_;
+    LastError = -1;
+    TerminalTest::TearDown();
+  }
+
+ private:
+  const unsigned char* savedStart_ = nullptr;
+  const unsigned char* savedCursor_ = nullptr;
+};
+
+const std::string IllegalLine = "?ILL   Illegal command \"<^G>\"";
+const std::string IllegalExplanation =
+    "An attempt has been made to execute an invalid VINK\r\n"
+    "command.\r\n";
+
+TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
+  const struct {
+    int16_t Eh;
+    std::string Shown;
+  } cases[] = {
+      {0, IllegalLine + "\r\n"},
+      {1, "?ILL\r\n"},
+      {2, IllegalLine + "\r\n"},
+      {3, IllegalLine + "\r\n" + IllegalExplanation + "\r\n"},
+      {8, IllegalLine + "\r\n"},  // bits above the first three change nothing
+      {9, "?ILL\r\n"},
+  };
+  for (const auto& c : cases) {
+    ModeFlags.EH = c.Eh;
+    ReportErrorWithChar(ILL, 7);
+    EXPECT_EQ(Output(), c.Shown) << "EH " << c.Eh;
+    EXPECT_EQ(LastError, ILL);
+  }
+}
+
+TEST_F(ReportTest, ACodeWithoutExplanationLeavesAnEmptyLineAtLevel3) {
+  ModeFlags.EH = 3;
+  ReportErrorWithString(SYS, "Permission denied");
+  EXPECT_EQ(Output(), "?SYS   Permission denied\r\n\r\n");
+}
+
+TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
+  const std::string command = "6EH\x10\x1b\x1b";
+  CommandStart = Bytes(command);
+  CommandCursor = CommandStart + 3;
+  ModeFlags.EH = 6;
+  ReportErrorWithChar(ILL, 16);
+  EXPECT_EQ(Output(), "?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n");
+  ModeFlags.EH = 5;
+  CommandCursor = CommandStart;
+  ReportError(NAE);
+  EXPECT_EQ(Output(), "?NAE\r\n?\r\n");
+}
+
+TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
+  const std::string command = "aB\b\x1b" "Q";
+  CommandStart = Bytes(command);
+  CommandCursor = CommandStart + 4;
+  ModeFlags.EU = 0;
+  ShowErroneousCommand();
+  EXPECT_EQ(Output(), "'AB^H$?\r\n");
+}
+
+TEST_F(ReportTest, ReportErrorShowsTheTableTextAsItIs) {
+  ReportError(NAB);
+  EXPECT_EQ(Output(), "?NAB   No argument before ^_ \r\n");
+  EXPECT_EQ(LastError, NAB);
+  ReportError(MAP);
+  EXPECT_EQ(Output(), "?MAP   Missing '\r\n");
+}
+
+TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
+  const int saved = MacroDepth;
+  MacroDepth = -1;
+  ReportUnterminated();
+  EXPECT_EQ(Output(), "?UTC   Unterminated command\r\n");
+  MacroDepth = 0;
+  ReportUnterminated();
+  EXPECT_EQ(Output(), "?UTM   Unterminated macro\r\n");
+  EXPECT_EQ(LastError, UTM);
+  MacroDepth = saved;
+}
+
+TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {
+  ShowExplanation(XAB);
+  EXPECT_EQ(Output(),
+            "\r\nExecution of VINK was aborted. This is usually due to\r\n"
+            "the typing of <CTRL/C>.\r\n");
+  ShowExplanation(-1);
+  EXPECT_EQ(Output(), "\r\n");
+}
+
+TEST(ErrorTable, EveryCodeBeforeSysHasAnExplanationAndNoneFrom) {
+  for (int code = 0; code < ErrorCodeCount; ++code) {
+    const std::string explanation = ErrorExplanation(static_cast<ErrorCode>(code));
+    EXPECT_EQ(explanation.empty(), code >= SYS) << ErrorText(static_cast<ErrorCode>(code));
+  }
+}
+
+}  // namespace

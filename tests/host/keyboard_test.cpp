@@ -1,0 +1,166 @@
+// The keyboard: bytes from a pipe arrive unchanged, an interrupt arrives as
+// ^C whether it comes before or during the wait, and on a terminal the raw
+// mode is set and put back, the erase character arrives as BS and escape
+// sequences arrive as extended keys or, when asked, as typed. Each case runs
+// in a child process whose fd 0 is a pipe or a pseudo-terminal.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/child_process.h"
+#include "host/host.h"
+#include "host/terminal_mode.h"
+
+namespace {
+
+using host_test::ChildProcess;
+using host_test::ExitedWith;
+using host_test::Keyboard;
+
+void Report(long value) { std::fprintf(stderr, "%ld ", value); }
+
+// Tells the test, on fd 1, that the child is ready for the next keys.
+void SayReady(int step) {
+  const std::string line = "ready " + std::to_string(step) + "\n";
+  if (write(STDOUT_FILENO, line.data(), line.size()) < 0) std::_Exit(3);
+}
+
+std::string Reported(const std::vector<int>& values) {
+  std::string text;
+  for (int value : values) text += std::to_string(value) + " ";
+  return text;
+}
+
+TEST(KeyboardFromPipe, DeliversEveryByteUnchangedThenTheEnd) {
+  const std::string bytes("\0a\x1b[3~\x1b[A\x7f\x08\r\xe9\x1b", 14);
+  ChildProcess child(Keyboard::Pipe, [] {
+    HostInitialize();
+    Report(HostKeyboardIsTerminal());
+    for (int key = 0; key != HostEndOfInput;) {
+      key = HostReadKey(false);
+      Report(key);
+    }
+    Report(HostReadKey(true));
+  });
+  ASSERT_TRUE(child.Type(bytes));
+  child.CloseKeyboard();
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
+  std::vector<int> expected = {0};
+  for (unsigned char byte : bytes) expected.push_back(byte);
+  expected.push_back(HostEndOfInput);
+  expected.push_back(HostEndOfInput);
+  EXPECT_EQ(child.Err(), Reported(expected));
+}
+
+TEST(KeyboardFromPipe, APendingInterruptComesBeforeWaitingBytes) {
+  ChildProcess child(Keyboard::Pipe, [] {
+    HostInitialize();
+    HostInterruptPending = true;
+    Report(HostKeyWaiting());
+    Report(HostReadKey(false));
+    Report(HostInterruptPending);
+    Report(HostReadKey(false));
+  });
+  ASSERT_TRUE(child.Type("a"));
+  child.CloseKeyboard();
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
+  EXPECT_EQ(child.Err(), Reported({1, 3, 0, 'a'}));
+}
+
+TEST(KeyboardFromPipe, AnInterruptEndsABlockedWaitAsCtrlC) {
+  ChildProcess child(Keyboard::Pipe, [] {
+    HostInitialize();
+    SayReady(0);
+    Report(HostReadKey(false));
+    Report(HostInterruptPending);
+  });
+  ASSERT_TRUE(child.WaitForOutput("ready 0"));
+  usleep(100000);
+  kill(child.Pid(), SIGINT);
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
+  EXPECT_EQ(child.Err(), Reported({3, 0}));
+}
+
+TEST(KeyboardFromTerminal, SetsRawModeAndPutsTheOldModeBack) {
+  ChildProcess child(Keyboard::Terminal, [] {
+    const termios before = host_test::ModeOf(STDIN_FILENO);
+    HostInitialize();
+    std::fprintf(stderr, "[%s]", host_test::RawModeFaults(host_test::ModeOf(STDIN_FILENO)).c_str());
+    Report(HostKeyboardIsTerminal());
+    HostRestoreTerminal();
+    Report(host_test::SameMode(before, host_test::ModeOf(STDIN_FILENO)));
+    HostRestoreTerminal();
+    Report(host_test::SameMode(before, host_test::ModeOf(STDIN_FILENO)));
+  });
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
+  EXPECT_EQ(child.Err(), "[]1 1 1 ");
+}
+
+// A scan code that is not the Delete key's.
+constexpr int OtherScanCode = -100;
+
+struct KeyCase {
+  bool passSequences;
+  std::string_view typed;
+  std::vector<int> keys;
+};
+
+const std::vector<KeyCase> TerminalCases = {
+    {false, "\x1b[3~", {0, 83}},
+    {false, "\x1b[A", {0, OtherScanCode}},
+    {false, "\x1b[1;5C", {0, OtherScanCode}},
+    {false, "\x1bOP", {0, OtherScanCode}},
+    {true, "\x1b[A", {27, '[', 'A'}},
+    {true, "\x1b[3~", {27, '[', '3', '~'}},
+    {false, "\x1b", {27}},
+    {false, "\x1b\x1b", {27, 27}},
+    {false, "\x1b\x1b[3~", {27, 0, 83}},
+    {false, "\x1bx", {27, 'x'}},
+    {false, "\x1b[", {27, '['}},
+    {false, "\x1b[1\x01", {27, '[', '1', 1}},
+    {false, "\x1bO\x1b[3~", {27, 'O', 0, 83}},
+    {false, "\x7f", {8}},
+    {false, "a\x7f\x1b\x1b", {'a', 8, 27, 27}},
+    {false, "\x08", {8}},
+    {false, "\r", {13}},
+    {false, "\x13\x11\x16\x0f\x1a\x1c", {0x13, 0x11, 0x16, 0x0f, 0x1a, 0x1c}},
+    {false, "\xe9", {0xe9}},
+};
+
+// Reads one case's keys once all its bytes have arrived, then reports them
+// and whether anything was left over.
+void ReadCaseKeys(const KeyCase& c) {
+  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
+  poll(&keyboard, 1, -1);
+  usleep(50000);
+  for (std::size_t i = 0; i < c.keys.size(); ++i) {
+    const int key = HostReadKey(c.passSequences);
+    Report(c.keys[i] == OtherScanCode && key != 83 ? OtherScanCode : key);
+  }
+  Report(HostKeyWaiting());
+}
+
+TEST(KeyboardFromTerminal, TranslatesEraseAndEscapeSequences) {
+  ChildProcess child(Keyboard::Terminal, [] {
+    HostInitialize();
+    for (std::size_t step = 0; step < TerminalCases.size(); ++step) {
+      SayReady(static_cast<int>(step));
+      ReadCaseKeys(TerminalCases[step]);
+      std::fprintf(stderr, "| ");
+    }
+    HostRestoreTerminal();
+  });
+  std::string expected;
+  for (std::size_t step = 0; step < TerminalCases.size(); ++step) {
+    ASSERT_TRUE(child.WaitForOutput("ready " + std::to_string(step) + "\n")) << "case " << step;
+    ASSERT_TRUE(child.Type(TerminalCases[step].typed));
+    expected += Reported(TerminalCases[step].keys) + "0 | ";
+  }
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
+  EXPECT_EQ(child.Err(), expected);
+}
+
+}  // namespace

@@ -1,0 +1,150 @@
+// The editor on a pseudo-terminal: the terminal is in raw mode while it runs
+// (no echo by the driver, the control keys arrive as keys, Backspace rubs
+// out), ^C at the prompt, and the saved mode put back after every way out.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/child_process.h"
+#include "host/terminal_mode.h"
+
+namespace {
+
+using host_test::ChildProcess;
+using host_test::ExitedWith;
+
+// A terminal in the usual line mode: echo, line editing, signal characters.
+termios LineMode() {
+  termios mode = {};
+  mode.c_iflag = ICRNL | IXON;
+  mode.c_oflag = OPOST | ONLCR;
+  mode.c_cflag = CS8 | CREAD;
+  mode.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+  mode.c_cc[VINTR] = 3;
+  mode.c_cc[VQUIT] = 28;
+  mode.c_cc[VERASE] = 127;
+  mode.c_cc[VKILL] = 21;
+  mode.c_cc[VEOF] = 4;
+  mode.c_cc[VSTART] = 17;
+  mode.c_cc[VSTOP] = 19;
+  mode.c_cc[VSUSP] = 26;
+  mode.c_cc[VMIN] = 1;
+  cfsetispeed(&mode, B38400);
+  cfsetospeed(&mode, B38400);
+  return mode;
+}
+
+class EditorOnTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-pty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+
+  void TearDown() override { std::filesystem::remove_all(directory_); }
+
+  // Starts the editor and waits for its first prompt; the mode the terminal
+  // had before is kept in before_.
+  ChildProcess& Start() {
+    editor_.emplace(VINKX_BINARY, directory_.c_str(), LineMode());
+    before_ = host_test::ModeOf(editor_->Terminal());
+    EXPECT_TRUE(editor_->WaitForOutput("*")) << "no prompt; output: " << editor_->Out();
+    promptAt_ = editor_->Out().size();
+    return *editor_;
+  }
+
+  // Types keys and waits for the output after the first prompt to read `shown`.
+  void TypeAndExpect(std::string_view keys, const std::string& shown) {
+    ASSERT_TRUE(editor_->Type(keys));
+    const std::string expected = shownSoFar_ + shown;
+    editor_->WaitForOutput(expected, promptAt_ - 1, 2000);
+    EXPECT_EQ(editor_->Out().substr(promptAt_), expected);
+    shownSoFar_ = expected;
+  }
+
+  std::string RawModeFaultsNow() { return host_test::RawModeFaults(host_test::ModeOf(editor_->Terminal())); }
+
+  bool ModeIsPutBack() { return host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())); }
+
+  std::string directory_;
+  std::optional<ChildProcess> editor_;
+  termios before_ = {};
+  std::size_t promptAt_ = 0;
+  std::string shownSoFar_;
+};
+
+TEST_F(EditorOnTerminal, EchoesKeysItselfOnlyOnce) {
+  Start();
+  EXPECT_EQ(RawModeFaultsNow(), "");
+  TypeAndExpect("Iab\x1b\x1b", "Iab$$\r\n*");
+  TypeAndExpect("HT\x1b\x1b", "HT$$\r\nab*");
+}
+
+TEST_F(EditorOnTerminal, ReceivesFlowLiteralQuitAndSuspendKeys) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("\x13\x11\x16\x0f\x1c", "^S^Q^V^O^\\");
+  TypeAndExpect("\x1a\x1a\x1a", "^Z^Z^Z\r\n");
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+}
+
+TEST_F(EditorOnTerminal, BackspaceRubsOut) {
+  Start();
+  TypeAndExpect("Iabc\x7f\x1b\x1b", "Iabc\b \b$$\r\n*");
+  TypeAndExpect("HT\x1b\x1b", "HT$$\r\nab*");
+}
+
+TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("Iab", "Iab");
+  TypeAndExpect("\x03", "^C\n\r*");
+  TypeAndExpect("HT\x1b\x1b", "HT$$\r\n*");
+  TypeAndExpect("\x03", "^C\n\r*");
+  TypeAndExpect("\x03", "^C\r\n");
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+}
+
+struct WayOut {
+  const char* name;
+  void (*leave)(ChildProcess& editor);
+  bool (*statusIsRight)(int status);
+};
+
+const WayOut WaysOut[] = {
+    {"two ^C",
+     [](ChildProcess& editor) {
+       editor.Type("\x03");
+       editor.WaitForOutput("^C\n\r*");
+       editor.Type("\x03");
+     },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
+    {"three ^Z", [](ChildProcess& editor) { editor.Type("\x1a\x1a\x1a"); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
+    {"command buffer overflow", [](ChildProcess& editor) { editor.Type(std::string(20010, 'x')); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }},
+    {"error with exit-on-error set", [](ChildProcess& editor) { editor.Type("0,128ET~\x1b\x1b"); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }},
+    {"SIGTERM", [](ChildProcess& editor) { kill(editor.Pid(), SIGTERM); },
+     [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM; }},
+    {"SIGHUP", [](ChildProcess& editor) { kill(editor.Pid(), SIGHUP); },
+     [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP; }},
+};
+
+TEST_F(EditorOnTerminal, PutsTheModeBackOnEveryWayOut) {
+  for (const WayOut& way : WaysOut) {
+    SCOPED_TRACE(way.name);
+    ChildProcess& editor = Start();
+    EXPECT_EQ(RawModeFaultsNow(), "");
+    way.leave(editor);
+    const std::optional<int> status = editor.WaitForExit();
+    ASSERT_TRUE(status) << "still running; output: " << editor.Out();
+    EXPECT_TRUE(way.statusIsRight(*status)) << "wait status " << *status;
+    EXPECT_TRUE(ModeIsPutBack());
+  }
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// Checks on a terminal's mode shared by the host tests: the raw mode the
+// editor sets while it runs, and the equality of two modes.
+#pragma once
+
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace host_test {
+
+// The ways mode differs from the editor's raw mode; empty when it is that mode.
+inline std::string RawModeFaults(const termios& mode) {
+  std::string faults;
+  const auto expect = [&](bool holds, const char* what) {
+    if (!holds) faults += std::string(what) + "; ";
+  };
+  expect(!(mode.c_lflag & ECHO), "echo on");
+  expect(!(mode.c_lflag & ICANON), "canonical input on");
+  expect(!(mode.c_lflag & IEXTEN), "extended input characters on");
+  expect(mode.c_lflag & ISIG, "interrupt signal off");
+  expect(!(mode.c_iflag & (ICRNL | INLCR | IGNCR)), "input CR/LF mapping on");
+  expect(!(mode.c_iflag & (IXON | IXOFF)), "flow control on");
+  expect(!(mode.c_oflag & OPOST), "output processing on");
+  expect(mode.c_cc[VSUSP] == _POSIX_VDISABLE, "suspend character set");
+  expect(mode.c_cc[VQUIT] == _POSIX_VDISABLE, "quit character set");
+  expect(mode.c_cc[VMIN] == 1 && mode.c_cc[VTIME] == 0, "reads do not wait for one byte");
+  return faults;
+}
+
+inline bool SameMode(const termios& a, const termios& b) {
+  if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag || a.c_lflag != b.c_lflag) {
+    return false;
+  }
+  for (int i = 0; i < NCCS; ++i) {
+    if (a.c_cc[i] != b.c_cc[i]) return false;
+  }
+  return true;
+}
+
+inline termios ModeOf(int fd) {
+  termios mode = {};
+  tcgetattr(fd, &mode);
+  return mode;
+}
+
+}  // namespace host_test

@@ -1,0 +1,54 @@
+// The value commands of the typeout subsystem: the date and time codes, and
+// the flag that makes W refuse.
+#include "core/expression.h"
+#include "errors/errors.h"
+#include "host/host.h"
+#include "typeout/terminal_capture.h"
+
+namespace {
+
+class TypeoutCommandTest : public TerminalTest {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    ExprBase = ExprTop = -1;
+    ModifierFlags = 0;
+    LastError = -1;
+  }
+};
+
+TEST(ClockCodes, PackTheDateAndTheTime) {
+  const HostDateTime moment = {2026, 3, 5, 13, 47, 59};
+  EXPECT_EQ(DateCode(moment), 64613);
+  EXPECT_EQ(TimeCode(moment), 24839);
+  const HostDateTime midnight = {1900, 1, 1, 0, 0, 1};
+  EXPECT_EQ(DateCode(midnight), 33);
+  EXPECT_EQ(TimeCode(midnight), 0);
+}
+
+TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
+  const int32_t dateBefore = DateCode(HostNow());
+  const int32_t timeBefore = TimeCode(HostNow());
+  ASSERT_EQ(CmdCtrlB(), 0);
+  ASSERT_EQ(CmdCtrlH(), 0);
+  const int32_t timeAfter = TimeCode(HostNow());
+  ASSERT_EQ(ExprTop, 1);
+  EXPECT_GE(ExprStack[0].Value, dateBefore);
+  EXPECT_LE(ExprStack[0].Value, DateCode(HostNow()));
+  EXPECT_TRUE(ExprStack[1].Value == timeBefore || ExprStack[1].Value == timeAfter);
+}
+
+TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
+  ModifierFlags = ColonFlag;
+  ASSERT_EQ(PushNumber(3), 0);
+  EXPECT_EQ(CmdW(), 0);
+  EXPECT_EQ(ModifierFlags, 0);
+  EXPECT_EQ(ExprTop, 0);  // the argument stays
+  EXPECT_EQ(Output(), "");
+  ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
+  EXPECT_EQ(CmdW(), -1);
+  EXPECT_EQ(LastError, NYI);
+  EXPECT_EQ(Output(), "?NYI   Not yet implemented\r\n");
+}
+
+}  // namespace

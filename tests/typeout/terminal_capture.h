@@ -1,0 +1,51 @@
+// Catches the terminal writes of the code under test through the typeout
+// seam, one element per write, and puts back the flags the tests change.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "typeout/typeout.h"
+
+class TerminalTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Writes().clear();
+    TerminalSinkForTests = &Collect;
+    savedFlags_ = ModeFlags;
+    ModeFlags.ET = InitialET;
+    ModeFlags.EU = -1;
+    ModeFlags.EH = 0;
+    AbortFlag = 0;
+  }
+  void TearDown() override {
+    TerminalSinkForTests = nullptr;
+    ModeFlags = savedFlags_;
+    AbortFlag = 0;
+  }
+
+  static std::vector<std::string>& Writes() {
+    static std::vector<std::string> writes;
+    return writes;
+  }
+  // Everything written since the last call, joined.
+  static std::string Output() {
+    std::string joined;
+    for (const std::string& write : Writes()) joined += write;
+    Writes().clear();
+    return joined;
+  }
+  static const unsigned char* Bytes(const std::string& text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+  }
+
+ private:
+  static void Collect(const void* bytes, std::size_t count) {
+    Writes().emplace_back(static_cast<const char*>(bytes), count);
+  }
+  ModeFlagWords savedFlags_{};
+};
