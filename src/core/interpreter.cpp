@@ -74,6 +74,7 @@ void RunMainLoop() {
   CommandEnd = CommandBuffer - 1;
   for (;;) {
     ReadCommandString();
+    ZFlush();  // the echo of the whole string shows before a long execution starts
     CommandCursor = CommandBuffer;
     ModifierFlags = 0;
     MacroDepth = -1;
@@ -102,11 +103,14 @@ int RunCommandText() {
   return 0;
 }
 
+// A failed terminal write inside the cleanup comes back here; the cleanup is
+// not started a second time.
 void CleanUpAndExit(int status) {
-  static bool exiting = false;
-  if (!exiting) {
-    exiting = true;
+  static bool releasing = false;
+  if (!releasing) {
+    releasing = true;
     ReleaseAll();
+    releasing = false;
   }
   HostExit(status);
 }

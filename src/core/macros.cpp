@@ -61,6 +61,15 @@ bool HandOverRunningText(const unsigned char* text) {
   return false;
 }
 
+void ReleaseMacroFrames() {
+  for (; MacroDepth >= 0; --MacroDepth) {
+    MacroFrame& frame = MacroStack[MacroDepth];
+    if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
+    if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
+    frame = MacroFrame{};
+  }
+}
+
 int CmdM() {
   if (NextCommandChar() < 0) return -1;
   const bool localName = *CommandCursor == '.';

@@ -36,4 +36,8 @@ bool MacroTextIsRunning(const unsigned char* text);
 // over its block and frees it when it returns; true then.
 bool HandOverRunningText(const unsigned char* text);
 
+// Exit-time cleanup: removes every frame, releasing local sets and the texts
+// the frames took over from their registers.
+void ReleaseMacroFrames();
+
 int CmdM();

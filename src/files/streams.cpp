@@ -3,6 +3,7 @@
 #include "files/streams.h"
 
 #include "core/interpreter.h"
+#include "core/macros.h"
 #include "host/host.h"
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
@@ -12,8 +13,11 @@ std::size_t FileNameLength = 0;
 
 std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
 
+// The registers go first: a text that a running macro executes is handed over
+// to its frame, and the frames then release it with their local sets.
 void ReleaseAll() {
   EmptyAllQRegisters();
+  ReleaseMacroFrames();
   ReleaseWorkAreas();
   if (!TerminalWriteFailed) ZDspBf("\r\n", 2);
 }

@@ -33,10 +33,7 @@ bool HostKeyWaiting();
 // Set by the interrupt handler; the driver polls it after every command.
 extern std::atomic<bool> HostInterruptPending;
 // True, and clears the pending interrupt, when one arrived since the last call.
-inline bool HostTakeInterrupt() {
-  return HostInterruptPending.load(std::memory_order_relaxed) &&
-         HostInterruptPending.exchange(false);
-}
+bool HostTakeInterrupt();
 
 // ---- Terminal output stream -------------------------------------------------
 

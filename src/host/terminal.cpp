@@ -14,6 +14,10 @@
 std::atomic<bool> HostInterruptPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt handler needs a lock-free flag");
 
+bool HostTakeInterrupt() {
+  return HostInterruptPending.load(std::memory_order_relaxed) && HostInterruptPending.exchange(false);
+}
+
 namespace {
 
 struct TerminalState {

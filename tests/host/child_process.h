@@ -4,6 +4,8 @@
 // has a deadline, so a child that hangs fails the test instead of blocking it.
 #pragma once
 
+#include "host/host.h"
+
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -34,6 +36,9 @@ class ChildProcess {
   ChildProcess(Keyboard keyboard, const std::function<void()>& body) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0 || !OpenKeyboard(keyboard)) std::abort();
+    // Output that other tests of this process left in the stream goes out
+    // here, so the child starts with an empty stream of its own.
+    HostFlush();
     pid_ = fork();
     if (pid_ == 0) {
       dup2(childKeyboard_, STDIN_FILENO);

@@ -3,6 +3,9 @@
 // out), ^C at the prompt, and the saved mode put back after every way out.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -106,6 +109,37 @@ TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   TypeAndExpect("\x03", "^C\n\r*");
   TypeAndExpect("\x03", "^C\r\n");
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+}
+
+TEST_F(EditorOnTerminal, CtrlCStopsAnEndlessLoop) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("<>\x1b\x1b", "<>$$\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(editor.Type("\x03"));
+  EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", promptAt_)) << editor.Out();
+  TypeAndExpect("5=\x1b\x1b", "?XAB   Execution aborted\r\n*5=$$\r\n5\r\n*");
+}
+
+TEST_F(EditorOnTerminal, CtrlCStopsALongTypeout) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("100000<Ithe quick brown fox jumps over the lazy dog\n\x1b>\x1b\x1b",
+                "100000<Ithe quick brown fox jumps over the lazy dog\n$>$$\r\n*");
+  ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
+  ASSERT_TRUE(editor.WaitForOutput("HT$$\r\nthe quick brown fox jumps over the lazy dog\n", promptAt_));
+  const std::size_t typedBefore = editor.Out().size();
+  ASSERT_TRUE(editor.Type("\x03"));
+  EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", typedBefore, 20000));
+  EXPECT_LT(editor.Out().size(), promptAt_ + 100000 * 45) << "the whole text was typed";
+}
+
+TEST_F(EditorOnTerminal, CtrlCWithExitOnErrorEndsTheProgram) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("0,128ET\x1b\x1b", "0,128ET$$\r\n*");
+  TypeAndExpect("<>\x1b\x1b", "<>$$\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(editor.Type("\x03"));
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+  EXPECT_TRUE(ModeIsPutBack());
 }
 
 struct WayOut {

@@ -1,0 +1,29 @@
+// Running a command text through the real driver from a benchmark, starting
+// from the state the main loop gives each command string.
+#pragma once
+
+#include <string>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "qregisters/qregisters.h"
+
+inline void EnsureWorkAreas() {
+  if (CommandBuffer == nullptr) AllocateWorkAreas();
+}
+
+inline int RunText(const std::string& text) {
+  EnsureWorkAreas();
+  const auto* start = reinterpret_cast<const unsigned char*>(text.data());
+  CommandStart = CommandCursor = start;
+  CommandEnd = start + text.size() - 1;
+  ModifierFlags = 0;
+  MacroDepth = -1;
+  LoopBase = LoopTop = -1;
+  ExprBase = ExprTop = -1;
+  return RunCommandText();
+}

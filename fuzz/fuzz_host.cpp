@@ -1,0 +1,65 @@
+// The host operations as the fuzzer needs them: no terminal, no keys, output
+// discarded, a fixed clock, blocks capped in size, and an interrupt raised
+// once an input has used up its budget of executed commands. Every way out of
+// the program comes back to the fuzzer as a ProgramExit exception.
+#include "fuzz/fuzz_host.h"
+
+#include <cstdlib>
+
+#include "host/host.h"
+
+std::atomic<bool> HostInterruptPending{false};
+long CommandBudget = 0;
+
+namespace {
+
+constexpr std::size_t LargestBlock = 1 << 20;
+long CallsBeforeFailure = 0;
+int Column = 0;
+
+bool Refused(std::size_t size) {
+  if (size > LargestBlock) return true;
+  if (CallsBeforeFailure == 0) return false;
+  return --CallsBeforeFailure == 0;
+}
+
+}  // namespace
+
+void HostInitialize() {}
+void HostRestoreTerminal() {}
+void HostExit(int status) { throw ProgramExit{status}; }
+
+bool HostKeyboardIsTerminal() { return false; }
+int HostReadKey(bool) { return HostEndOfInput; }
+bool HostKeyWaiting() { return false; }
+
+bool HostTakeInterrupt() { return --CommandBudget < 0; }
+
+std::size_t HostWrite(const void* bytes, std::size_t count) {
+  const auto* text = static_cast<const unsigned char*>(bytes);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      Column = 0;
+    } else if (text[i] == 8) {
+      Column = Column > 0 ? Column - 1 : 0;
+    } else if (Column < 1000000) {
+      ++Column;
+    }
+  }
+  return count;
+}
+void HostWriteLine(const char*) {}
+bool HostFlush() { return true; }
+int HostCursorColumn() { return Column + 1; }
+void HostMoveCursorUp() {}
+void HostMoveCursorToColumn(int column) { Column = column > 1 ? column - 1 : 0; }
+void HostRingBell() {}
+
+HostDateTime HostNow() { return HostDateTime{2026, 12, 22, 12, 34, 56}; }
+
+void* AllocateBlock(std::size_t size) { return Refused(size) ? nullptr : std::malloc(size > 0 ? size : 1); }
+void* ResizeBlock(void* block, std::size_t size) {
+  return Refused(size) ? nullptr : std::realloc(block, size > 0 ? size : 1);
+}
+void FreeBlock(void* block) { std::free(block); }
+void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }

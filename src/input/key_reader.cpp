@@ -1,0 +1,87 @@
+// The key reader: every keyboard read of the program passes through ReadKey,
+// which turns host keys into the editor's codes (Enter as CR then LF, the
+// Delete key, the BS/DEL exchange) and reacts to ^C. Also the cursor helpers.
+#include <algorithm>
+#include <array>
+
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "host/host.h"
+#include "input/input.h"
+#include "input/keys.h"
+#include "typeout/typeout.h"
+
+int PendingLineFeed = 0;
+
+namespace {
+
+constexpr int DeleteScanCode = 83;
+constexpr int ScreenWidth = 80;
+
+constexpr auto Spaces = [] {
+  std::array<char, ScreenWidth> spaces{};
+  spaces.fill(' ');
+  return spaces;
+}();
+
+// One key from the host, once the prompt and the echo are visible.
+int ReadHostKey() {
+  ZFlush();
+  const int key = HostReadKey(EtBit(EtVt200));
+  if (key == HostEndOfInput) CleanUpAndExit(0);
+  return key;
+}
+
+// A key with its ^C reaction done; of the extended keys (code 0 and a scan
+// code) only the Delete key has a code, DEL, and the others are dropped.
+int ReadCharacterKey() {
+  for (;;) {
+    const int key = ReadHostKey();
+    if (key == KeyCtrlC) {
+      HandleCtrlC();
+      return key;
+    }
+    if (key != 0) return key;
+    if (ReadHostKey() == DeleteScanCode) return KeyDelete;
+  }
+}
+
+}  // namespace
+
+int ReadKey(bool noWait) {
+  if (PendingLineFeed) {
+    PendingLineFeed = 0;
+    return KeyLineFeed;
+  }
+  if (noWait && !HostKeyWaiting()) return -1;
+  const int key = ReadCharacterKey();
+  if (key == KeyReturn) {
+    PendingLineFeed = 1;
+    return key;
+  }
+  if (EtBit(EtSwapBsDel)) {
+    if (key == KeyBackspace) return KeyDelete;
+    if (key == KeyDelete) return KeyBackspace;
+  }
+  return key;
+}
+
+void HandleCtrlC() {
+  if (EtBit(EtAbsorbCtrlC)) {
+    ModeFlags.ET = static_cast<int16_t>(static_cast<uint16_t>(ModeFlags.ET) & ~EtAbsorbCtrlC);
+    return;
+  }
+  if (EtBit(EtExitOnError)) CleanUpAndExit(0);
+  AbortFlag = 1;
+}
+
+void RingBell() { HostRingBell(); }
+
+void MoveCursorUp() { HostMoveCursorUp(); }
+
+// The screen is taken to be 80 columns wide; columns count from 1.
+void EraseToEndOfLine() {
+  const int column = HostCursorColumn();
+  if (column < ScreenWidth) ZDspBf(Spaces.data(), ScreenWidth - std::max(column, 1));
+  HostMoveCursorToColumn(column);
+}

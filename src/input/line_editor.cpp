@@ -1,0 +1,211 @@
+// The command-string editor: stores each key in CommandBuffer and acts on it
+// by its input class until two terminators in a row end the string.
+#include "input/line_editor.h"
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "input/input.h"
+#include "input/keys.h"
+
+InputStateValue InputState = InputStateValue::Normal;
+int CarriageReturnCount = 0;
+ptrdiff_t WritePosition = -1;
+
+namespace {
+
+// ESC, or an accent grave that stands for one: the second in a row ends the string.
+bool ActOnTerminator() {
+  if (InputState != InputStateValue::AfterEscape) {
+    InputState = InputStateValue::AfterEscape;
+    return false;
+  }
+  WriteText("\r\n");
+  CommandEnd = CommandBuffer + WritePosition;
+  return true;
+}
+
+bool ActOnEscape() {
+  if (EtBit(EtVt200)) {
+    ReadEscapeSequence();
+    return false;
+  }
+  ZOutByte('$');
+  return ActOnTerminator();
+}
+
+bool ActOnGrave() {
+  ZOutByte('`');
+  if (EtBit(EtGraveIsEscape)) {
+    CommandBuffer[WritePosition] = KeyEscape;
+    return ActOnTerminator();
+  }
+  InputState = InputStateValue::Normal;
+  return false;
+}
+
+void ActOnBell() {
+  RingBell();
+  WriteText("^G");
+  if (InputState != InputStateValue::AfterCtrlG) {
+    InputState = InputStateValue::AfterCtrlG;
+    return;
+  }
+  DiscardString();
+  WriteText("\n\r*");
+  CarriageReturnCount = 0;
+  InputState = InputStateValue::Normal;
+}
+
+void ActOnReturn() {
+  ZOutByte(KeyReturn);
+  if (CarriageReturnCount == 0 && CheckHelpLine()) {
+    // The help facility does not exist; the request line is what EH bit 4 shows.
+    CommandCursor = CommandBuffer + WritePosition;
+    ReportError(NYI);
+    ZOutByte('*');
+    DiscardString();
+  } else {
+    CarriageReturnCount += 1;
+  }
+}
+
+// LF or BS typed first: step the pointer by a line and show where it is.
+void MovePointerByLine(int32_t lines) {
+  if (EtBit(EtScope)) {
+    ZOutByte(KeyReturn);
+    EraseToEndOfLine();
+  }
+  MoveGap(LineOffset(lines));
+  if (ModeFlags.EV != 0) {
+    ShowAroundPointer(ModeFlags.EV);
+  } else {
+    TypePositions(Dot(), Dot() + LineOffset(1));
+  }
+  ZOutByte('*');
+  DiscardString();
+}
+
+void ActOnLineStep(unsigned char c) {
+  if (WritePosition == 0) {
+    MovePointerByLine(c == KeyLineFeed ? 1 : -1);
+  } else {
+    ZOutByte(c);
+  }
+}
+
+void ActOnCtrlZ() {
+  WriteText("^Z");
+  if (InputState == InputStateValue::AfterTwoCtrlZ) CleanUpAndExit(0);
+  InputState = InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ
+                                                             : InputStateValue::AfterOneCtrlZ;
+}
+
+void ActOnCtrlC() {
+  AbortFlag = 0;
+  WriteText("^C");
+  if (InputState == InputStateValue::AfterCtrlC) CleanUpAndExit(0);
+  InputState = InputStateValue::AfterCtrlC;
+  WriteText("\n\r*");
+  DiscardString();
+  CarriageReturnCount = 0;
+}
+
+// The actions after which InputState is Normal.
+void ActOnEditingKey(unsigned char c, int inputClass) {
+  switch (inputClass) {
+    case ClassStar:
+      ZOutByte('*');
+      if (InputState == InputStateValue::AfterCtrlG) RetypeString();
+      break;
+    case ClassSpace:
+      if (InputState == InputStateValue::AfterCtrlG) {
+        RetypeLine();
+      } else {
+        ZOutByte(' ');
+      }
+      break;
+    case ClassLowerCase:
+      if (!EtBit(EtKeepLowerCase)) CommandBuffer[WritePosition] = FoldUpper(c);
+      ZOutByte(CommandBuffer[WritePosition]);
+      break;
+    case ClassDelete:
+      RubOut();
+      break;
+    case ClassCtrlU:
+      DeleteLine();
+      break;
+    case ClassReturn:
+      ActOnReturn();
+      break;
+    case ClassLineFeed:
+    case ClassBackspace:
+      ActOnLineStep(c);
+      break;
+    case ClassPageBreak:
+      WriteText("\r\n\n\n\n\n");
+      break;
+    case ClassControl:
+      ZOutByte('^');
+      ZOutByte(static_cast<unsigned char>(c + 64));
+      break;
+    default:
+      ZOutByte(c);
+      break;
+  }
+  InputState = InputStateValue::Normal;
+}
+
+// Acts on the key at the write position; true when it ended the string.
+bool ActOnStoredCharacter() {
+  const unsigned char c = CommandBuffer[WritePosition];
+  const int inputClass = InputClass(c);
+  switch (inputClass) {
+    case ClassEscape:
+      return ActOnEscape();
+    case ClassGrave:
+      return ActOnGrave();
+    case ClassBell:
+      ActOnBell();
+      return false;
+    case ClassCtrlZ:
+      ActOnCtrlZ();
+      return false;
+    case ClassCtrlC:
+      ActOnCtrlC();
+      return false;
+    default:
+      ActOnEditingKey(c, inputClass);
+      return false;
+  }
+}
+
+}  // namespace
+
+void AdvanceWritePosition() {
+  WritePosition += 1;
+  if (WritePosition < CommandBufferSize) return;
+  WriteText("command buffer overflow\r\n");
+  CleanUpAndExit(1);
+}
+
+ptrdiff_t LineStartBefore(ptrdiff_t position) {
+  ptrdiff_t start = position;
+  while (start > 0 && !IsLineTerminator(CommandBuffer[start - 1])) start -= 1;
+  return start;
+}
+
+void ReadCommandString() {
+  CarriageReturnCount = 0;
+  InputState = InputStateValue::Normal;
+  const int first = ReadFirstCharacter();
+  WritePosition = 0;
+  CommandBuffer[0] = static_cast<unsigned char>(first);
+  LastError = -1;
+  while (!ActOnStoredCharacter()) {
+    AdvanceWritePosition();
+    CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));
+  }
+}

@@ -1,0 +1,46 @@
+// The state of the command-string editor while one string is typed, and the
+// steps its files share. Only positions 0..WritePosition of CommandBuffer
+// belong to the string; WritePosition is -1 while the string is empty.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "typeout/typeout.h"
+
+enum class InputStateValue : unsigned char {
+  AfterCtrlC,
+  AfterCtrlG,
+  Normal,
+  AfterEscape,
+  AfterOneCtrlZ,
+  AfterTwoCtrlZ,
+};
+
+extern InputStateValue InputState;  // what the keys just before the current one began
+extern int CarriageReturnCount;     // CRs stored in the string; 0 while on the first line
+extern ptrdiff_t WritePosition;     // position of the key stored last
+
+inline void WriteText(std::string_view text) { ZDspBf(text.data(), text.size()); }
+
+// Empties the string: the next key stored goes to position 0.
+inline void DiscardString() { WritePosition = -1; }
+
+// Steps the write position on; a full buffer ends the program.
+void AdvanceWritePosition();
+// Start of the line that holds the given position: just after the nearest
+// line terminator before it, or 0.
+ptrdiff_t LineStartBefore(ptrdiff_t position);
+
+// Shows the display and the prompt, runs the immediate commands of the
+// prompt and returns the first key of the new string.
+int ReadFirstCharacter();
+// Removes the character before the DEL stored at the write position.
+void RubOut();
+// True when the first line asks for help (H, E, L, P in either case).
+bool CheckHelpLine();
+// The editing keys: ^U, ^G space, ^G *, and the ESC of VT200 mode.
+void DeleteLine();
+void RetypeLine();
+void RetypeString();
+void ReadEscapeSequence();

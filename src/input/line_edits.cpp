@@ -1,0 +1,103 @@
+// The corrections of the command-string editor: rubout, deletion of the
+// current line, retyping after ^G, and the help-line test.
+#include "core/dispatch.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "input/input.h"
+#include "input/keys.h"
+#include "input/line_editor.h"
+
+namespace {
+
+constexpr int PageBreakRows = 5;
+
+// Redraws the line that holds the given position, up to that position.
+void RedrawLineUpTo(ptrdiff_t position) {
+  ZOutByte(KeyReturn);
+  EraseToEndOfLine();
+  const ptrdiff_t start = LineStartBefore(position);
+  if (start == 0) ZOutByte('*');
+  TypeText(CommandBuffer + start, CommandBuffer + position);
+}
+
+// Takes the echo of the character at the given position off the screen.
+void EraseFromScreen(unsigned char c, ptrdiff_t position) {
+  switch (c) {
+    case KeyLineFeed:
+      MoveCursorUp();
+      break;
+    case KeyVerticalTab:
+    case KeyFormFeed:
+      for (int row = 0; row < PageBreakRows; ++row) MoveCursorUp();
+      RedrawLineUpTo(position);
+      break;
+    case KeyBackspace:
+    case KeyTab:
+    case KeyReturn:
+      RedrawLineUpTo(position);
+      break;
+    case KeyDelete:
+      break;
+    default:
+      if (c < 32 && c != KeyEscape) {
+        WriteText("\b \b\b \b");
+      } else {
+        WriteText("\b \b");
+      }
+      break;
+  }
+}
+
+}  // namespace
+
+void RubOut() {
+  WritePosition -= 1;
+  if (WritePosition < 0) {
+    WriteText("\n\r*");
+    return;
+  }
+  const unsigned char c = CommandBuffer[WritePosition];
+  if (c == KeyReturn) CarriageReturnCount -= 1;
+  if (EtBit(EtScope)) {
+    EraseFromScreen(c, WritePosition);
+  } else {
+    EchoChar(c);
+  }
+  WritePosition -= 1;
+}
+
+void DeleteLine() {
+  WritePosition = LineStartBefore(WritePosition) - 1;
+  ZOutByte(KeyReturn);
+  if (EtBit(EtScope)) {
+    EraseToEndOfLine();
+  } else {
+    ZOutByte(KeyLineFeed);
+  }
+  if (WritePosition < 0) ZOutByte('*');
+}
+
+void RetypeLine() {
+  WritePosition -= 1;
+  const ptrdiff_t start = LineStartBefore(WritePosition);
+  WriteText("\r\n");
+  if (start == 0) ZOutByte('*');
+  TypeText(CommandBuffer + start, CommandBuffer + WritePosition);
+  WritePosition -= 1;
+}
+
+void RetypeString() {
+  WritePosition -= 2;
+  WriteText("\n\r*");
+  CarriageReturnCount = 0;
+  TypeText(CommandBuffer, CommandBuffer + (WritePosition + 1));
+}
+
+bool CheckHelpLine() {
+  constexpr std::string_view Help = "HELP";
+  if (WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
+  for (std::size_t i = 0; i < Help.size(); ++i) {
+    if (FoldUpper(CommandBuffer[i]) != Help[i]) return false;
+  }
+  return true;
+}

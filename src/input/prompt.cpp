@@ -1,0 +1,74 @@
+// The prompt: before a new string gets its first character, some keys are
+// immediate commands that act at once and leave the previous string intact.
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "input/input.h"
+#include "input/keys.h"
+#include "input/line_editor.h"
+#include "qregisters/qregisters.h"
+
+namespace {
+
+// A key, or -1 when a ^C arrived with it (the flag is cleared then).
+int ReadAbortableKey() {
+  const int key = ReadKey(false);
+  if (AbortFlag == 0) return key;
+  AbortFlag = 0;
+  return -1;
+}
+
+// The rest of *q: the name, one key or . and one more, then the copy of the
+// previous command string. False when a ^C abandoned it.
+bool SavePreviousString() {
+  ZOutByte('*');
+  const int key = ReadAbortableKey();
+  if (key < 0) return false;
+  if (key == KeyBackspace || key == KeyCtrlU || key == KeyDelete) {
+    ZOutByte(KeyReturn);
+    return true;
+  }
+  if (key == KeyReturn) return true;
+  unsigned char name[2] = {static_cast<unsigned char>(key), 0};
+  int length = 1;
+  EchoChar(name[0]);
+  if (key == '.') {
+    const int local = ReadAbortableKey();
+    if (local < 0) return false;
+    name[length++] = static_cast<unsigned char>(local);
+    EchoChar(name[1]);
+  }
+  if (StorePreviousCommandString(name, length) == 0) WriteText("\r\n");
+  return true;
+}
+
+}  // namespace
+
+int ReadFirstCharacter() {
+  for (;;) {
+    if (ModeFlags.EV != 0) ShowAroundPointer(ModeFlags.EV);
+    ZOutByte('*');
+    const int key = ReadKey(false);
+    switch (key) {
+      case KeyCtrlU:
+      case KeyDelete:
+        ZOutByte(KeyReturn);
+        break;
+      case '/':
+        if (LastError == -1) return key;
+        ZOutByte('/');
+        ShowExplanation(LastError);
+        break;
+      case '?':
+        if (LastError == -1) return key;
+        ZOutByte('?');
+        ShowErroneousCommand();
+        break;
+      case '*':
+        if (!SavePreviousString()) return KeyCtrlC;
+        break;
+      default:
+        return key;
+    }
+  }
+}
