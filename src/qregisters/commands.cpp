@@ -123,11 +123,13 @@ int AppendLines(int32_t n) {
 
 }  // namespace
 
+// Without a colon the register is emptied before the count and the range are
+// validated, so an X that then fails leaves it empty.
 int CmdX() {
-  int32_t n = 0;
-  if (TakeCount(n) < 0) return -1;
   if (StepOntoName() < 0) return -1;
   if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  int32_t n = 0;
+  if (TakeCount(n) < 0) return -1;
   if (ModifierFlags & CommaFlag) {
     if (MArg != n && AppendRange() < 0) return -1;
   } else if (AppendLines(n) < 0) {
