@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "core/macros.h"
 #include "qregisters/qregisters.h"
+#include "search/search_commands.h"
 #include "typeout/typeout.h"
 
 namespace {
@@ -42,11 +43,11 @@ constexpr CommandEntry CommandList[] = {
     {'@', CmdAtSign},      {'A', Later},           {'B', CmdB},        {'C', CmdC},
     {'D', CmdD},           {'E', CmdE},            {'F', CmdF},        {'G', CmdG},
     {'H', CmdH},           {'I', CmdI},            {'J', CmdJ},        {'K', CmdK},
-    {'L', CmdL},           {'M', CmdM},           {'N', Later},       {'O', CmdO},
-    {'P', Later},          {'Q', CmdQ},           {'R', CmdR},        {'S', Later},
+    {'L', CmdL},           {'M', CmdM},           {'N', CmdN},       {'O', CmdO},
+    {'P', Later},          {'Q', CmdQ},           {'R', CmdR},        {'S', CmdS},
     {'T', CmdT},           {'U', CmdU},           {'V', CmdV},        {'W', CmdW},
     {'X', CmdX},          {'Y', Later},           {'Z', CmdZ},        {'[', CmdLeftBracket},
-    {'\\', CmdBackslash},  {']', CmdRightBracket},           {'^', CmdCaret},    {'_', Later},
+    {'\\', CmdBackslash},  {']', CmdRightBracket},           {'^', CmdCaret},    {'_', CmdUnderscore},
     {'|', CmdVerticalBar},
 };
 
@@ -67,10 +68,10 @@ struct ECommandEntry {
 
 constexpr ECommandEntry ECommandList[] = {
     {'A', Later}, {'B', Later}, {'C', Later}, {'D', CmdED}, {'F', Later},
-    {'G', CmdG}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
+    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
     {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', Later},
-    {'O', CmdO}, {'P', Later}, {'Q', CmdQ}, {'R', Later}, {'S', CmdES},
-    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', CmdX},
+    {'O', Later}, {'P', Later}, {'Q', Later}, {'R', Later}, {'S', CmdES},
+    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', Later},
     {'Y', Later}, {'Z', CmdEZ},
 };
 

@@ -9,6 +9,7 @@
 #include "core/loops.h"
 #include "core/skip.h"
 #include "errors/errors.h"
+#include "search/search_string.h"
 #include "typeout/typeout.h"
 
 namespace {
@@ -89,13 +90,7 @@ int ScanForTag(const TagSelection& tag) {
   }
 }
 
-int ReadTagName(std::size_t& length) {
-  if (FindTextArgument(27) < 0) return -1;
-  length = static_cast<std::size_t>(CommandCursor - TextArgStart);
-  if (length > TagNameSize - 1) return Fail(STL);
-  std::memcpy(TagName, TextArgStart, length);
-  return 0;
-}
+int ReadTagName(std::size_t& length) { return BuildTextArgument(TagName, TagNameSize - 1, length); }
 
 }  // namespace
 

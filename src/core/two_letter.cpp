@@ -4,6 +4,7 @@
 #include "core/flow.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"
+#include "search/search_commands.h"
 
 namespace {
 
@@ -12,12 +13,12 @@ struct FCommand {
   CommandHandler Handler;
 };
 
-// The F commands; the search forms answer NYI until the search commands exist.
+// The F commands.
 constexpr FCommand FList[] = {
     {'\'', CmdFApostrophe},   {'<', CmdFLessThan},     {'>', CmdFGreaterThan},
-    {'|', CmdFVerticalBar},    {'B', CmdNotImplemented}, {'C', CmdNotImplemented},
-    {'D', CmdNotImplemented},  {'K', CmdNotImplemented}, {'N', CmdNotImplemented},
-    {'R', CmdNotImplemented},  {'S', CmdNotImplemented}, {'_', CmdNotImplemented},
+    {'|', CmdFVerticalBar},    {'B', CmdFB},             {'C', CmdFC},
+    {'D', CmdFD},              {'K', CmdFK},             {'N', CmdFN},
+    {'R', CmdFR},              {'S', CmdFS},             {'_', CmdFUnderscore},
 };
 
 }  // namespace
@@ -26,7 +27,7 @@ int CmdE() {
   if (NextCommandChar() < 0) return -1;
   const unsigned char folded = FoldUpper(*CommandCursor);
   if (folded == '%') return CmdNotImplemented();
-  if (folded == '_') return CmdNotImplemented();
+  if (folded == '_') return CmdEUnderscore();
   if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
   return ETable[folded - 'A']();
 }

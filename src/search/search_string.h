@@ -1,11 +1,20 @@
-// The search string and the case conversion applied to text arguments.
+// The search string, the case conversion applied to text arguments, and the
+// builder that turns a text argument of the command string into its bytes.
 #pragma once
 
 #include <cstddef>
 
 constexpr std::size_t SearchStringSize = 1000;  // holds at most 999 characters
+constexpr std::size_t SearchStringCapacity = SearchStringSize - 1;
 
 extern unsigned char* SearchString;
 extern std::size_t SearchStringLength;
 // 0 converts text arguments to lower case, 1 converts nothing, 2 to upper case.
 extern int TextCaseMode;
+
+// Locates the next text argument (FindTextArgument with ESC, or the at-sign
+// delimiter) and builds it into area: caret notation, ^Q and ^R quoting, ^V
+// and ^W case conversion, ^EQ and ^EU insertions; every other ^E pair is kept
+// for the matcher. Never stores more than capacity bytes (STL instead). The
+// cursor rests on the terminator; length is set only on success.
+int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length);

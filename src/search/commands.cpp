@@ -1,0 +1,100 @@
+// The search command handlers. Each refuses the modifier forms it does not
+// take (the comma form first, then the double colon) with ILL naming the
+// form, runs its kind of search, and clears the modifiers on success.
+#include "buffer/edit_buffer.h"
+#include "buffer/editing.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "errors/errors.h"
+#include "search/matcher.h"
+#include "search/search.h"
+#include "search/search_commands.h"
+
+namespace {
+
+struct RefusedForms {
+  const char* Comma;        // the form shown when m,n is given, or nullptr when taken
+  const char* DoubleColon;  // the same for ::
+};
+
+int CheckModifiers(const RefusedForms& forms) {
+  if ((ModifierFlags & CommaFlag) && forms.Comma != nullptr) return FailWithString(ILL, forms.Comma);
+  if ((ModifierFlags & DoubleColonFlag) && forms.DoubleColon != nullptr) {
+    return FailWithString(ILL, forms.DoubleColon);
+  }
+  return 0;
+}
+
+int Finish(int result) {
+  if (result < 0) return -1;
+  ModifierFlags = 0;
+  return 0;
+}
+
+int SearchCommand(const RefusedForms& forms, SearchKind kind) {
+  if (CheckModifiers(forms) < 0) return -1;
+  return Finish(ExecuteSearch(kind, nullptr));
+}
+
+int ReplaceCommand(const RefusedForms& forms, SearchKind kind) {
+  if (CheckModifiers(forms) < 0) return -1;
+  return Finish(SearchAndReplace(kind));
+}
+
+// ::S and ::FS: a bounded search whose only candidate is the pointer.
+int AnchoredSearch(bool replacing) {
+  if (!LevelIsEmpty()) return FailWithString(ILL, replacing ? "n::FS" : "n::S");
+  if (Dot() == TextSize()) {
+    if (PassOverSearchArguments(replacing) < 0) return -1;
+    ModifierFlags = 0;
+    return PushNumber(0);
+  }
+  ModifierFlags = static_cast<unsigned char>((ModifierFlags & ~DoubleColonFlag) | ColonFlag | CommaFlag);
+  MArg = Dot();
+  if (PushNumber(Dot() + 1) < 0) return -1;
+  return replacing ? CmdFC() : CmdFB();
+}
+
+}  // namespace
+
+int CmdS() {
+  if (ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nS");
+  if (ModifierFlags & DoubleColonFlag) return AnchoredSearch(false);
+  return Finish(ExecuteSearch(SearchKind::InPage, nullptr));
+}
+
+int CmdN() { return SearchCommand({"m,nN", "::N"}, SearchKind::WritingPages); }
+int CmdUnderscore() { return SearchCommand({"m,n_", "::_"}, SearchKind::ReadingPages); }
+int CmdEUnderscore() { return SearchCommand({"m,nE_", "::E_"}, SearchKind::DiscardingPages); }
+
+int CmdFS() {
+  if (ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nFS");
+  if (ModifierFlags & DoubleColonFlag) return AnchoredSearch(true);
+  return Finish(SearchAndReplace(SearchKind::InPage));
+}
+
+int CmdFN() { return ReplaceCommand({"m,nFN", "::FN"}, SearchKind::WritingPages); }
+int CmdFUnderscore() { return ReplaceCommand({"m,nF_", "::F_"}, SearchKind::ReadingPages); }
+int CmdFB() { return SearchCommand({nullptr, "::FB"}, SearchKind::Bounded); }
+int CmdFC() { return ReplaceCommand({nullptr, "::FC"}, SearchKind::Bounded); }
+int CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough); }
+
+// The occurrence found goes, so that the pointer ends where it began.
+int CmdFD() {
+  if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
+  if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
+  if (SearchFound) DeleteBeforePointer(-ptrdiff_t{LastStringLength});
+  ModifierFlags = 0;
+  return 0;
+}
+
+// Replaces the last string inserted or found: it is deleted, and the text
+// argument, which always ends at ESC, is inserted as I inserts it.
+int CmdFR() {
+  const ptrdiff_t length = -ptrdiff_t{LastStringLength};
+  if (Dot() < length) return Fail(DTB);
+  DeleteBeforePointer(length);
+  ModifierFlags = static_cast<unsigned char>(ModifierFlags & ColonFlag);
+  EmptyLevel();
+  return CmdI();
+}

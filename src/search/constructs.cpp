@@ -1,0 +1,255 @@
+// Reading and testing the match constructs. A construct is read when the
+// matcher reaches it, so a malformed part of the search string is reported
+// only once the comparison gets that far; reading never looks past the end
+// of the string, whatever bytes it holds.
+#include "search/constructs.h"
+
+#include <algorithm>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+
+namespace {
+
+bool IsAnyChar(unsigned char) { return true; }
+bool IsNotAlphanumeric(unsigned char c) { return !IsAlphanumeric(c); }
+bool IsSymbolChar(unsigned char c) { return IsAlphanumeric(c) || c == '.' || c == '_' || c == '$'; }
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+
+struct ClassCommand {
+  unsigned char Letter;  // after ^E, upper case
+  bool (*Test)(unsigned char);
+};
+
+constexpr ClassCommand ClassCommands[] = {
+    {'A', IsLetter}, {'B', IsNotAlphanumeric}, {'C', IsSymbolChar}, {'D', IsDigit},
+    {'L', IsLineTerminator}, {'R', IsAlphanumeric}, {'S', IsBlank}, {'V', IsLower},
+    {'W', IsUpper}, {'X', IsAnyChar},
+};
+
+// The sets of the ^E letters that stand for a class, indexed by letter.
+struct ClassTable {
+  CharSet Sets[26];
+  bool Defined[26] = {};
+
+  ClassTable() {
+    for (const ClassCommand& command : ClassCommands) {
+      const int index = command.Letter - 'A';
+      for (int c = 0; c < 256; ++c) {
+        if (command.Test(static_cast<unsigned char>(c))) Sets[index].Add(static_cast<unsigned char>(c));
+      }
+      Defined[index] = true;
+    }
+  }
+};
+
+const ClassTable& Classes() {
+  static const ClassTable table;
+  return table;
+}
+
+const CharSet& ClassOf(unsigned char letter) { return Classes().Sets[letter - 'A']; }
+
+// Selects the register named at `name` with the command text pointed into the
+// search string for that moment; the name has been checked, so it cannot fail
+// on a character of its own, nor step past the end of the string.
+int SelectRegisterInPattern(const unsigned char* name, const unsigned char* patternEnd) {
+  const unsigned char* const savedCursor = CommandCursor;
+  const unsigned char* const savedEnd = CommandEnd;
+  const int savedTrace = TraceMode;
+  CommandCursor = name;
+  CommandEnd = patternEnd - 1;
+  TraceMode = 0;
+  const int result = SelectQRegister();
+  CommandCursor = savedCursor;
+  CommandEnd = savedEnd;
+  TraceMode = savedTrace;
+  return result;
+}
+
+int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct& c) {
+  if (name == m.PatternEnd) return Fail(ICE);
+  const bool local = *name == '.';
+  if (local && name + 1 == m.PatternEnd) return Fail(ICE);
+  const unsigned char nameChar = name[local ? 1 : 0];
+  if (QRegisterIndex(nameChar) < 0) return FailWithChar(IQN, nameChar);
+  if (SelectRegisterInPattern(name, m.PatternEnd) < 0) return -1;
+  const QRegister& q = *CurrentQRegister;
+  for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) c.Class.Add(*t);
+  c.Next = name + (local ? 2 : 1);
+  return 0;
+}
+
+int ReadRepetition(const MatchContext& m, const unsigned char* operand, Construct& c) {
+  if (operand == m.PatternEnd) return Fail(ICE);
+  if (ReadConstruct(m, operand, c) < 0) return -1;
+  c.Reach = Extent::Run;
+  return 0;
+}
+
+// Digits up to '>'; 8 and 9 count as themselves. The value is held at 256
+// once it exceeds 255, which is all the check needs.
+int ReadOctalCode(const MatchContext& m, const unsigned char* digits, Construct& c) {
+  int value = 0;
+  const unsigned char* q = digits;
+  for (; q != m.PatternEnd && IsDigit(*q); ++q) value = std::min(value * 8 + (*q - '0'), 256);
+  if (q == m.PatternEnd || *q != '>' || value > 255) return Fail(ICE);
+  c.Class.Add(static_cast<unsigned char>(value));
+  c.Next = q + 1;
+  return 0;
+}
+
+// Alternatives, each one construct, separated by ',' and closed by ']'.
+int ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
+  c.Reach = Extent::Choice;
+  if (q != m.PatternEnd && *q == ']') {
+    c.Next = q + 1;
+    return 0;
+  }
+  for (;;) {
+    if (q == m.PatternEnd) return Fail(ICE);
+    Construct alternative;
+    if (ReadConstruct(m, q, alternative) < 0) return -1;
+    c.Class.Merge(alternative.Class);
+    q = alternative.Next;
+    if (q == m.PatternEnd || (*q != ',' && *q != ']')) return Fail(ICE);
+    if (*q == ']') break;
+    ++q;
+  }
+  c.Next = q + 1;
+  return 0;
+}
+
+int ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c) {
+  if (p + 1 == m.PatternEnd) return Fail(ICE);
+  const unsigned char letter = FoldUpper(p[1]);
+  const unsigned char* const operand = p + 2;
+  switch (letter) {
+    case 'G': return ReadRegisterSet(m, operand, c);
+    case 'M': return ReadRepetition(m, operand, c);
+    case '<': return ReadOctalCode(m, operand, c);
+    case '[': return ReadAlternatives(m, operand, c);
+    default:
+      if (!IsUpper(letter) || !Classes().Defined[letter - 'A']) return Fail(ICE);
+      c.Class = ClassOf(letter);
+      c.Reach = letter == 'S' ? Extent::Run : Extent::Single;
+      c.Next = operand;
+      return 0;
+  }
+}
+
+int ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c) {
+  if (p + 1 == m.PatternEnd) return Fail(ISS);
+  if (ReadConstruct(m, p + 1, c) < 0) return -1;
+  c.Class.Invert();
+  c.Reach = Extent::Single;
+  return 0;
+}
+
+// ^N c: c is tested at the same position and the answer inverted.
+int MatchNegation(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
+  if (p + 1 == m.PatternEnd) return Fail(ISS);
+  if (MatchConstruct(m, p + 1, position, test) < 0) return -1;
+  test.Matched = !test.Matched;
+  test.Class.Invert();
+  test.Last = position;
+  return 0;
+}
+
+// ^EM c: a match of c, then every following position that c's class holds.
+int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position,
+                    ConstructTest& test) {
+  if (operand == m.PatternEnd) return Fail(ICE);
+  if (MatchConstruct(m, operand, position, test) < 0) return -1;
+  if (!test.Matched) return 0;
+  while (test.Last < m.Limit && test.Class.Has(CharAt(test.Last + 1))) ++test.Last;
+  return 0;
+}
+
+// ^E[ ]: the alternatives are tried in order and the first that matches
+// decides how far the construct reaches; those after it are only read.
+int MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t position, ConstructTest& test) {
+  test = ConstructTest{};
+  test.Last = position;
+  if (q != m.PatternEnd && *q == ']') {
+    test.Next = q + 1;
+    return 0;
+  }
+  for (;;) {
+    if (q == m.PatternEnd) return Fail(ICE);
+    ConstructTest alternative;
+    if (test.Matched) {
+      Construct read;
+      if (ReadConstruct(m, q, read) < 0) return -1;
+      alternative.Class = read.Class;
+      alternative.Next = read.Next;
+    } else {
+      if (MatchConstruct(m, q, position, alternative) < 0) return -1;
+      test.Matched = alternative.Matched;
+      if (test.Matched) test.Last = alternative.Last;
+    }
+    test.Class.Merge(alternative.Class);
+    q = alternative.Next;
+    if (q == m.PatternEnd || (*q != ',' && *q != ']')) return Fail(ICE);
+    if (*q == ']') break;
+    ++q;
+  }
+  test.Next = q + 1;
+  return 0;
+}
+
+}  // namespace
+
+int ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c) {
+  c = Construct{};
+  switch (*p) {
+    case ConstructCtrlX:
+      c.Class = ClassOf('X');
+      break;
+    case ConstructCtrlS:
+      c.Class = ClassOf('B');
+      break;
+    case ConstructCtrlN:
+      return ReadNegation(m, p, c);
+    case ConstructCtrlE:
+      return ReadECommand(m, p, c);
+    default:
+      c.Class = OrdinaryByteClass(*p, m.CaseBlind);
+      break;
+  }
+  c.Next = p + 1;
+  return 0;
+}
+
+CharSet OrdinaryByteClass(unsigned char b, bool caseBlind) {
+  CharSet set;
+  set.Add(b);
+  if (caseBlind && IsLetter(b)) set.Add(static_cast<unsigned char>(b ^ 32));
+  return set;
+}
+
+int OctalCodeValue(const unsigned char* p) {
+  int value = 0;
+  for (const unsigned char* q = p + 2; IsDigit(*q); ++q) value = value * 8 + (*q - '0');
+  return value;
+}
+
+int MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
+  if (*p == ConstructCtrlN) return MatchNegation(m, p, position, test);
+  const unsigned char letter = *p == ConstructCtrlE && p + 1 != m.PatternEnd ? FoldUpper(p[1]) : 0;
+  if (letter == 'M') return MatchRepetition(m, p + 2, position, test);
+  if (letter == '[') return MatchAlternatives(m, p + 2, position, test);
+  Construct c;
+  if (ReadConstruct(m, p, c) < 0) return -1;
+  test.Class = c.Class;
+  test.Next = c.Next;
+  test.Last = position;
+  test.Matched = c.Class.Has(CharAt(position));
+  if (test.Matched && c.Reach == Extent::Run) {
+    while (test.Last < m.Limit && c.Class.Has(CharAt(test.Last + 1))) ++test.Last;
+  }
+  return 0;
+}

@@ -1,0 +1,108 @@
+// ExecuteSearch: the search string is built into a scratch area and copied
+// into SearchString only when the whole argument built, so a failed build
+// keeps the previous string. Then the replacement and the count are taken,
+// the search of the kind runs, and the outcome is pushed, verified, or
+// reported as SRH (leaving an open iteration).
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "core/skip.h"
+#include "errors/errors.h"
+#include "search/matcher.h"
+#include "search/search.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+constexpr unsigned char Escape = 27;
+
+unsigned char ScratchString[SearchStringSize];
+
+// An ESC right after the command's name: the previous search string is used.
+bool EscapeFollows() { return CommandCursor < CommandEnd && CommandCursor[1] == Escape; }
+
+int TakeSearchString() {
+  if (EscapeFollows()) return NextCommandChar();
+  std::size_t length = 0;
+  if (BuildTextArgument(ScratchString, SearchStringCapacity, length) < 0) return -1;
+  std::memcpy(SearchString, ScratchString, length);
+  SearchStringLength = length;
+  return 0;
+}
+
+// Under @ the delimiter that closed the search argument opens this one.
+int LocateReplacement(CommandText& replacement) {
+  if (ModifierFlags & AtSignFlag) --CommandCursor;
+  if (FindTextArgument(Escape) < 0) return -1;
+  replacement = {TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart)};
+  return 0;
+}
+
+// In the range form of a bounded search n is a position, where 0 is valid.
+int TakeCount(SearchKind kind, int32_t& n) {
+  n = 1;
+  if (!LevelIsEmpty()) {
+    ResolveLoneMinus();
+    if (PopNumber() < 0) return -1;
+    n = NumArg;
+  }
+  const bool rangeForm = kind == SearchKind::Bounded && (ModifierFlags & CommaFlag);
+  return n == 0 && !rangeForm ? Fail(ISA) : 0;
+}
+
+// The cursor rests on the terminator of the command's last text argument.
+bool ColonModified() {
+  if (ModifierFlags & ColonFlag) return true;
+  return IterationOpen() && CommandCursor < CommandEnd && CommandCursor[1] == ';';
+}
+
+void Verify() {
+  if (ModeFlags.ES != 0 && !IterationOpen() && MacroDepth == -1) ShowAroundPointer(ModeFlags.ES);
+}
+
+int ReportOutcome() {
+  EmptyLevel();
+  if (ColonModified()) {
+    if (SearchFound) Verify();
+    return PushNumber(SearchFound ? -1 : 0);
+  }
+  if (SearchFound) {
+    Verify();
+    return 0;
+  }
+  ReportErrorWithRange(SRH, SearchString, SearchString + SearchStringLength);
+  return IterationOpen() ? SkipToEndOfLoop() : -1;
+}
+
+}  // namespace
+
+int ExecuteSearch(SearchKind kind, CommandText* replacement) {
+  if (TakeSearchString() < 0) return -1;
+  if (replacement != nullptr && LocateReplacement(*replacement) < 0) return -1;
+  int32_t n = 1;
+  if (TakeCount(kind, n) < 0) return -1;
+  const bool bounded = kind == SearchKind::Bounded;
+  if ((bounded ? RunBoundedSearch(n, replacement != nullptr) : RunSearch(kind, n)) < 0) return -1;
+  return ReportOutcome();
+}
+
+int PassOverSearchArguments(bool replacing) {
+  if (EscapeFollows() ? NextCommandChar() < 0 : FindTextArgument(Escape) < 0) return -1;
+  CommandText replacement{nullptr, 0};
+  return replacing ? LocateReplacement(replacement) : 0;
+}
+
+int SearchAndReplace(SearchKind kind) {
+  CommandText replacement{nullptr, 0};
+  if (ExecuteSearch(kind, &replacement) < 0) return -1;
+  if (!SearchFound) return 0;
+  DeleteBeforePointer(-ptrdiff_t{LastStringLength});
+  return InsertText(replacement.Start, replacement.Length);
+}

@@ -1,0 +1,19 @@
+// The matcher: one occurrence of SearchString in the edit buffer, in a given
+// direction and between given limits, and the state that describes it.
+#pragma once
+
+#include <cstddef>
+
+extern int SearchDirection;         // +1 forward, -1 backward
+extern ptrdiff_t MatchStart;        // first position of the occurrence
+extern ptrdiff_t MatchEnd;          // last position of the occurrence (inclusive)
+extern ptrdiff_t CandidateLimit;    // the last (forward) or first (backward) position an occurrence may begin at
+extern ptrdiff_t ExtentLimit;       // forward: the last position an occurrence may cover
+extern bool SearchFound;
+
+// Looks for one occurrence beginning at a candidate from firstCandidate on to
+// candidateLimit. Found: SearchFound, MatchStart, MatchEnd and LastStringLength
+// are set. None: SearchFound is cleared. Fails only on a malformed construct
+// or a bad register name. A backward search compares on past extentLimit, up
+// to the end of the text. Neither the pointer nor the text change.
+int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);

@@ -1,0 +1,113 @@
+// The search proper: the count is searched occurrence by occurrence, forward
+// from the pointer or backward from just before it, and only then is the
+// pointer placed (or, for FK, the text through the occurrence deleted).
+// Bounded searches look for one occurrence within a range or some lines.
+#include <algorithm>
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "errors/errors.h"
+#include "search/matcher.h"
+#include "search/search.h"
+
+namespace {
+
+void PlacePointer(ptrdiff_t position) { MoveGap(position - Dot()); }
+
+bool CrossesPages(SearchKind kind) {
+  return kind == SearchKind::WritingPages || kind == SearchKind::ReadingPages ||
+         kind == SearchKind::DiscardingPages;
+}
+
+// Forward the text from the pointer through the occurrence goes; backward the
+// occurrence and the text up to the pointer, also past it when the occurrence
+// reaches that far. The pointer ends where the deleted text began.
+void DeleteThroughOccurrence() {
+  const ptrdiff_t low = std::min<ptrdiff_t>(Dot(), MatchStart);
+  const ptrdiff_t high = std::max<ptrdiff_t>(Dot(), MatchEnd + 1);
+  PlacePointer(low);
+  DeleteAfterPointer(high - low);
+}
+
+int SearchForwardFor(SearchKind kind, int32_t n) {
+  ptrdiff_t candidate = Dot();
+  while (n > 0) {
+    const ptrdiff_t last = TextSize() - 1;
+    if (FindOccurrence(1, candidate, last, last) < 0) return -1;
+    if (SearchFound) {
+      --n;
+      candidate = EdBit(EdOverlappingSearch) ? MatchStart + 1 : MatchEnd + 1;
+      continue;
+    }
+    if (!CrossesPages(kind)) return 0;
+    bool anotherPage = false;
+    if (AdvanceSearchPage(kind, anotherPage) < 0) return -1;
+    if (!anotherPage) return 0;
+    candidate = 0;
+  }
+  return 0;
+}
+
+// Backward occurrences may overlap; a backward search never leaves its page.
+int SearchBackwardFor(SearchKind kind, int32_t n) {
+  const ptrdiff_t dot = Dot();
+  ptrdiff_t candidate = dot - 1;
+  while (n < 0) {
+    if (FindOccurrence(-1, candidate, 0, dot - 1) < 0) return -1;
+    if (!SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
+    ++n;
+    candidate = MatchStart - 1;
+  }
+  return 0;
+}
+
+// ComputeRange for m != n; an empty range is only checked to lie in 0..Z.
+int CheckRange(int32_t m, int32_t n) {
+  MArg = m;
+  NumArg = n;
+  if (m != n) return ComputeRange();
+  if (m < 0) return Fail(NCA);
+  return n > TextSize() ? FailWithString(POP, RangeCommandName) : 0;
+}
+
+// The range runs forward when m < n; an occurrence must begin inside it but
+// may run on to the end of the text.
+int SearchRange(int32_t m, int32_t n, bool replacing) {
+  std::strcpy(RangeCommandName, replacing ? "m,nFC" : "m,nFB");
+  if (CheckRange(m, n) < 0) return -1;
+  const ptrdiff_t low = std::min(m, n);
+  const ptrdiff_t high = std::max(m, n);
+  const ptrdiff_t last = TextSize() - 1;
+  return m < n ? FindOccurrence(1, low, high - 1, last) : FindOccurrence(-1, high - 1, low, last);
+}
+
+int SearchLines(int32_t n) {
+  const ptrdiff_t dot = Dot();
+  const ptrdiff_t reach = dot + LineOffset(n);
+  if (n > 0) return FindOccurrence(1, dot, reach - 1, TextSize() - 1);
+  return FindOccurrence(-1, dot - 1, reach, dot - 1);
+}
+
+}  // namespace
+
+int RunSearch(SearchKind kind, int32_t n) {
+  if ((n > 0 ? SearchForwardFor(kind, n) : SearchBackwardFor(kind, n)) < 0) return -1;
+  if (!SearchFound) {
+    if (!EdBit(EdKeepPointerOnFailure)) PlacePointer(0);
+  } else if (kind == SearchKind::DeleteThrough) {
+    DeleteThroughOccurrence();
+  } else {
+    PlacePointer(MatchEnd + 1);
+  }
+  return 0;
+}
+
+int RunBoundedSearch(int32_t n, bool replacing) {
+  const bool rangeForm = ModifierFlags & CommaFlag;
+  if ((rangeForm ? SearchRange(MArg, n, replacing) : SearchLines(n)) < 0) return -1;
+  if (SearchFound) PlacePointer(MatchEnd + 1);
+  return 0;
+}

@@ -1,0 +1,83 @@
+// BuildTextArgument through its own interface: the capacity is never
+// overrun, an insertion that does not fit stores nothing of itself, the
+// cursor ends on the terminator and the command end is put back after a
+// register name was read inside the argument.
+#include <string>
+
+#include "qregisters/qregisters.h"
+#include "search_fixture.h"
+
+namespace {
+
+class BuilderTest : public SearchTest {
+ protected:
+  static constexpr unsigned char Guard = 0xA5;
+  // Builds the argument after the command character 'S' of `command`.
+  int Build(const std::string& command, std::size_t capacity) {
+    text_ = command;
+    SetCommandText(text_);
+    area_.assign(capacity + 4, Guard);
+    length_ = 12345;
+    return BuildTextArgument(area_.data(), capacity, length_);
+  }
+  std::string Built() const { return std::string(area_.begin(), area_.begin() + static_cast<ptrdiff_t>(length_)); }
+  bool GuardsIntact(std::size_t from) const {
+    for (std::size_t i = from; i < area_.size(); ++i) {
+      if (area_[i] != Guard) return false;
+    }
+    return true;
+  }
+
+  std::string text_;
+  std::basic_string<unsigned char> area_;
+  std::size_t length_ = 0;
+};
+
+TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
+  ASSERT_EQ(Build("Sabc\x1b", 3), 0);
+  EXPECT_EQ(Built(), "abc");
+  EXPECT_EQ(*CommandCursor, 27);
+  EXPECT_TRUE(GuardsIntact(3));
+  EXPECT_EQ(Build("Sabcd\x1b", 3), -1);
+  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(length_, 12345u);
+  EXPECT_TRUE(GuardsIntact(3));
+  EXPECT_EQ(Build("Sab^Ex\x1b", 3), -1);
+  EXPECT_EQ(LastError, STL);
+  EXPECT_TRUE(GuardsIntact(3));
+}
+
+TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
+  CurrentQRegister = &GlobalQRegisters[10];
+  ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("xyz"), 3), 0);
+  ASSERT_EQ(Build("Sa^EQa\x1b", 4), 0);
+  EXPECT_EQ(Built(), "axyz");
+  EXPECT_EQ(Build("Sab^EQa\x1b", 4), -1);
+  EXPECT_EQ(LastError, STL);
+  EXPECT_TRUE(GuardsIntact(2));
+  EmptyQRegister(GlobalQRegisters[10]);
+}
+
+TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
+  const std::string command = "S^EQ.\x1b" "Iz\x1b";
+  ASSERT_EQ(Build(command, 10), -1);
+  EXPECT_EQ(LastError, IQN);
+  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  const std::string good = "Sa^EUb\x1b" "Iz\x1b";
+  GlobalQRegisters[11].Number = 0x141;
+  ASSERT_EQ(Build(good, 10), 0);
+  EXPECT_EQ(Built(), "aA");
+  EXPECT_EQ(CommandCursor, CommandStart + 6);
+  EXPECT_EQ(CommandEnd, CommandStart + good.size() - 1);
+  GlobalQRegisters[11].Number = 0;
+}
+
+TEST_F(BuilderTest, TheCaseModeStartsAfreshForEachArgument) {
+  TextCaseMode = 2;
+  ASSERT_EQ(Build("Sa^V^Vb^Wc\x1b", 10), 0);
+  EXPECT_EQ(Built(), "AbC");
+  ASSERT_EQ(Build("Sd\x1b", 10), 0);
+  EXPECT_EQ(Built(), "D");
+}
+
+}  // namespace

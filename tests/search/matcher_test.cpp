@@ -1,0 +1,187 @@
+// The matcher through its own interface: occurrences on both sides of the
+// gap and across it, a cross-check of plain strings against a naive search
+// at every gap position, the word-at-a-time scan, and the register name read
+// while matching.
+#include <random>
+#include <string>
+
+#include "qregisters/qregisters.h"
+#include "search/matcher.h"
+#include "search/scan.h"
+#include "search_fixture.h"
+
+namespace {
+
+constexpr char CtrlE = 5;
+constexpr char CtrlX = 24;
+
+class MatcherTest : public SearchTest {
+ protected:
+  static ptrdiff_t Last() { return TextSize() - 1; }
+};
+
+TEST_F(MatcherTest, FindsAnOccurrenceWhereverTheGapStands) {
+  const std::string text = "xxabcxxabc";
+  SetSearchString("aBc");
+  for (int32_t dot = 0; dot <= static_cast<int32_t>(text.size()); ++dot) {
+    Load(text, dot);
+    ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+    ASSERT_TRUE(SearchFound) << dot;
+    EXPECT_EQ(MatchStart, 2) << dot;
+    EXPECT_EQ(MatchEnd, 4) << dot;
+    EXPECT_EQ(LastStringLength, -3) << dot;
+    ASSERT_EQ(FindOccurrence(-1, Last(), 0, Last()), 0);
+    ASSERT_TRUE(SearchFound) << dot;
+    EXPECT_EQ(MatchStart, 7) << dot;
+    EXPECT_EQ(Dot(), dot);
+  }
+}
+
+TEST_F(MatcherTest, KeepsToTheCandidateLimits) {
+  Load("abcabc", 3);
+  SetSearchString("abc");
+  ASSERT_EQ(FindOccurrence(1, 1, 2, Last()), 0);
+  EXPECT_FALSE(SearchFound);
+  ASSERT_EQ(FindOccurrence(1, 1, 3, Last()), 0);
+  EXPECT_TRUE(SearchFound);
+  EXPECT_EQ(MatchStart, 3);
+  ASSERT_EQ(FindOccurrence(-1, 2, 1, Last()), 0);
+  EXPECT_FALSE(SearchFound);
+  LastStringLength = 7;
+  ASSERT_EQ(FindOccurrence(1, 4, Last(), Last()), 0);
+  EXPECT_FALSE(SearchFound);
+  EXPECT_EQ(LastStringLength, 7);
+}
+
+TEST_F(MatcherTest, AForwardRunStopsAtTheExtentLimit) {
+  Load("xaaaa", 0);
+  SetSearchString(std::string("x") + CtrlE + "Ma");
+  ASSERT_EQ(FindOccurrence(1, 0, 0, 2), 0);
+  ASSERT_TRUE(SearchFound);
+  EXPECT_EQ(MatchEnd, 2);
+}
+
+// The plain strings and ^X of a small alphabet, in either case, against a
+// naive comparison of every candidate, with the gap at every position.
+bool NaiveMatchAt(const std::string& text, const std::string& pattern, std::size_t at, bool exact) {
+  if (at + pattern.size() > text.size()) return false;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const auto p = static_cast<unsigned char>(pattern[i]);
+    const auto t = static_cast<unsigned char>(text[at + i]);
+    const bool same = exact ? p == t : std::tolower(p) == std::tolower(t);
+    if (p != CtrlX && !same) return false;
+  }
+  return true;
+}
+
+TEST_F(MatcherTest, AgreesWithANaiveSearchOfPlainStrings) {
+  std::mt19937 random(12345);
+  const std::string alphabet = "aAbB \xC1\xE1";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text(random() % 200, ' ');
+    for (char& c : text) c = alphabet[random() % alphabet.size()];
+    std::string pattern(1 + random() % 5, ' ');
+    for (char& c : pattern) c = random() % 8 == 0 ? CtrlX : alphabet[random() % alphabet.size()];
+    SetSearchString(pattern);
+    const bool exact = random() % 3 == 0;
+    ModeFlags.CtrlX = exact ? -1 : 0;
+    Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
+    const ptrdiff_t from = text.empty() ? 0 : static_cast<ptrdiff_t>(random() % text.size());
+    ptrdiff_t expected = -1;
+    for (std::size_t at = static_cast<std::size_t>(from); at < text.size() && expected < 0; ++at) {
+      if (NaiveMatchAt(text, pattern, at, exact)) expected = static_cast<ptrdiff_t>(at);
+    }
+    ASSERT_EQ(FindOccurrence(1, from, Last(), Last()), 0);
+    ASSERT_EQ(SearchFound ? MatchStart : -1, expected) << round << " [" << text << "] [" << pattern << "]";
+    expected = -1;
+    for (ptrdiff_t at = from; at >= 0 && expected < 0; --at) {
+      if (NaiveMatchAt(text, pattern, static_cast<std::size_t>(at), exact)) expected = at;
+    }
+    ASSERT_EQ(FindOccurrence(-1, from, 0, Last()), 0);
+    ASSERT_EQ(SearchFound ? MatchStart : -1, expected) << round << " [" << text << "] [" << pattern << "]";
+  }
+}
+
+// The scan on its own: classes of one, two (differing in one bit or not)
+// and more bytes, with and without a partner position, the gap anywhere.
+TEST_F(MatcherTest, TheScanFindsTheFirstMemberInEitherDirection) {
+  std::mt19937 random(99);
+  const std::string classes[] = {"e", "eE", "xq", std::string("\0\xFF", 2), "@`", "eExq"};
+  const std::string noise = std::string("eExq@`\xFF", 7) + '\0';
+  for (int round = 0; round < 2000; ++round) {
+    std::string text(1 + random() % 150, 'z');
+    for (char& c : text) c = random() % 8 == 0 ? noise[random() % noise.size()] : 'z';
+    Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
+    const std::string& members = classes[random() % 6];
+    const std::string& partners = classes[random() % 6];
+    CharSet first;
+    CharSet second;
+    for (char c : members) first.Add(static_cast<unsigned char>(c));
+    for (char c : partners) second.Add(static_cast<unsigned char>(c));
+    const ptrdiff_t offset = random() % 4;
+    ScanPlan plan;
+    PlanScan(first, random() % 2 ? &second : nullptr, offset, plan);
+    const ptrdiff_t from = static_cast<ptrdiff_t>(random() % text.size());
+    const ptrdiff_t to = from + static_cast<ptrdiff_t>(random() % (text.size() - from));
+    const ptrdiff_t found = ScanForward(plan, from, to);
+    ptrdiff_t expected = -1;
+    for (ptrdiff_t p = from; p <= to && expected < 0; ++p) {
+      const bool partnered = !plan.HasPair || p + offset >= static_cast<ptrdiff_t>(text.size()) ||
+                             second.Has(static_cast<unsigned char>(text[p + offset]));
+      if (first.Has(static_cast<unsigned char>(text[p])) && partnered) expected = p;
+    }
+    // A pair is tested only where both positions lie in one piece of text, so
+    // the scan may stop earlier, but only on a member, and never later.
+    if (expected >= 0) ASSERT_TRUE(found >= 0 && found <= expected) << round;
+    if (found >= 0) {
+      ASSERT_TRUE(found >= from && found <= to) << round;
+      ASSERT_TRUE(first.Has(static_cast<unsigned char>(text[found]))) << round;
+    }
+    ptrdiff_t last = -1;
+    for (ptrdiff_t p = to; p >= from && last < 0; --p) {
+      if (first.Has(static_cast<unsigned char>(text[p]))) last = p;
+    }
+    ASSERT_EQ(ScanBackward(plan, to, from), last) << round;
+  }
+}
+
+TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
+  Load("abzc", 0);
+  ASSERT_EQ(QRegisterIndex('q'), 26);
+  CurrentQRegister = &GlobalQRegisters[26];
+  ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2), 0);
+  const std::string command = "Sxyz";
+  SetCommandText(command);
+  ++CommandCursor;
+  const unsigned char* const cursor = CommandCursor;
+  SetSearchString(std::string(1, CtrlE) + "Gq");
+  ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+  EXPECT_TRUE(SearchFound);
+  EXPECT_EQ(MatchStart, 2);
+  EXPECT_EQ(CommandCursor, cursor);
+  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  SetSearchString(std::string(1, CtrlE) + "G.%");
+  EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1);
+  EXPECT_EQ(LastError, IQN);
+  EXPECT_EQ(CommandCursor, cursor);
+  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EmptyQRegister(GlobalQRegisters[26]);
+}
+
+TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
+  Load("a<1", 0);
+  const char* malformed[] = {"\x05", "\x05<", "\x05<1", "\x05[", "\x05[a", "\x05[a,", "\x05M",
+                             "\x05G", "\x05G.", "\x0e", "\x05M\x0e", "\x05[\x05M"};
+  for (const char* pattern : malformed) {
+    // Each pattern sits at the very end of a string whose next byte would be
+    // taken for the missing part if the reader ran past the end.
+    std::string full = std::string(pattern) + "a>,]";
+    std::memcpy(SearchString, full.data(), full.size());
+    SearchStringLength = std::strlen(pattern);
+    LastError = -1;
+    EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1) << pattern + 1;
+    EXPECT_TRUE(LastError == ICE || LastError == ISS) << pattern + 1;
+  }
+}
+
+}  // namespace

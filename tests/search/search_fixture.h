@@ -1,0 +1,58 @@
+// A fresh edit buffer and search string for each test, the terminal output
+// caught, and helpers that set the search string and a command text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "buffer/buffer_fixture.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+class SearchTest : public BufferTest {
+ protected:
+  void SetUp() override {
+    BufferTest::SetUp();
+    TerminalSinkForTests = [](const void*, std::size_t) {};
+    savedFlags_ = ModeFlags;
+    ModeFlags.CtrlX = 0;
+    ModeFlags.ED = 0;
+    savedString_ = SearchString;
+    SearchString = string_;
+    SearchStringLength = 0;
+    TextCaseMode = 1;
+    MacroDepth = -1;
+    LoopBase = LoopTop = -1;
+    TraceMode = 0;
+  }
+  void TearDown() override {
+    SearchString = savedString_;
+    SearchStringLength = 0;
+    ModeFlags = savedFlags_;
+    TerminalSinkForTests = nullptr;
+    BufferTest::TearDown();
+  }
+
+  static void SetSearchString(const std::string& pattern) {
+    ASSERT_LT(pattern.size(), SearchStringSize);
+    std::memcpy(SearchString, pattern.data(), pattern.size());
+    SearchStringLength = pattern.size();
+  }
+  // Points the command text at `text`, with the cursor on its first character.
+  static void SetCommandText(const std::string& text) {
+    const auto* start = reinterpret_cast<const unsigned char*>(text.data());
+    CommandStart = CommandCursor = start;
+    CommandEnd = start + text.size() - 1;
+  }
+
+ private:
+  unsigned char string_[SearchStringSize] = {};
+  unsigned char* savedString_ = nullptr;
+  ModeFlagWords savedFlags_{};
+};
