@@ -26,8 +26,8 @@ int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   return argument ? PushNumber(NumArg) : 0;
 }
 
-int PopMacroFrame() {
-  const bool result = ExprTop > ExprBase;
+int PopMacroFrame(bool handBackResult) {
+  const bool result = handBackResult && ExprTop > ExprBase;
   const bool failed = result && PopNumber() < 0;
   MacroFrame& frame = MacroStack[MacroDepth];
   CommandStart = frame.SavedStart;
@@ -86,6 +86,6 @@ int CmdM() {
     return -1;
   }
   const int result = RunCommandText();
-  if (PopMacroFrame() < 0) return -1;
+  if (PopMacroFrame(result == 0) < 0) return -1;
   return result;
 }

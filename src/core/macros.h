@@ -27,8 +27,9 @@ extern int MacroDepth;  // innermost frame, -1 at top level
 
 // Saves the context and points the command text at first .. end (exclusive).
 int PushMacroFrame(const unsigned char* first, const unsigned char* end);
-// Restores the caller's context, handing back the macro's top value.
-int PopMacroFrame();
+// Restores the caller's context, handing back the macro's top value unless
+// the macro failed (its level is then discarded, so no second error shows).
+int PopMacroFrame(bool handBackResult = true);
 
 // True when a running macro executes the register text starting at text.
 bool MacroTextIsRunning(const unsigned char* text);

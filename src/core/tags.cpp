@@ -82,10 +82,10 @@ int ScanForTag(const TagSelection& tag) {
       ZOutByte('!');
     }
     if (FindTextArgument('!') < 0) return -1;
-    if (TagMatches(tag)) {
-      ModifierFlags = 0;
-      return 0;
-    }
+    // A tag passed over clears the modifiers, as skipping it would, so that
+    // an @ before it does not reach the next command scanned.
+    ModifierFlags = 0;
+    if (TagMatches(tag)) return 0;
     ++CommandCursor;
   }
 }

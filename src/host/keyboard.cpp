@@ -146,12 +146,14 @@ std::size_t SequenceLength() {
   return 0;
 }
 
+// The Delete key is always the extended key 0, 83; other sequences pass as
+// typed when asked to, and are otherwise extended keys the reader drops.
 int DecodeEscape(bool passSequences) {
   const std::size_t length = SequenceLength();
-  if (length == 0 || passSequences) {
+  const bool isDelete = length == 3 && std::memcmp(Queue.bytes, "[3~", 3) == 0;
+  if (length == 0 || (passSequences && !isDelete)) {
     return Escape;
   }
-  const bool isDelete = length == 3 && std::memcmp(Queue.bytes, "[3~", 3) == 0;
   DropQueued(length);
   Queue.scanCode = isDelete ? DeleteScanCode : OtherScanCode;
   return ExtendedKey;

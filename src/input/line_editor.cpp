@@ -67,6 +67,7 @@ void ActOnReturn() {
     ReportError(NYI);
     ZOutByte('*');
     DiscardString();
+    PendingLineFeed = 0;  // the LF of the Enter key that ended the request goes with it
   } else {
     CarriageReturnCount += 1;
   }

@@ -28,7 +28,10 @@ bool SavePreviousString() {
     ZOutByte(KeyReturn);
     return true;
   }
-  if (key == KeyReturn) return true;
+  if (key == KeyReturn) {
+    PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
+    return true;
+  }
   unsigned char name[2] = {static_cast<unsigned char>(key), 0};
   int length = 1;
   EchoChar(name[0]);

@@ -114,7 +114,7 @@ const std::vector<KeyCase> TerminalCases = {
     {false, "\x1b[1;5C", {0, OtherScanCode}},
     {false, "\x1bOP", {0, OtherScanCode}},
     {true, "\x1b[A", {27, '[', 'A'}},
-    {true, "\x1b[3~", {27, '[', '3', '~'}},
+    {true, "\x1b[3~", {0, 83}},
     {false, "\x1b", {27}},
     {false, "\x1b\x1b", {27, 27}},
     {false, "\x1b\x1b[3~", {27, 0, 83}},
