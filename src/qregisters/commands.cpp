@@ -84,7 +84,7 @@ int CmdU() {
   if (StepOntoName() < 0) return -1;
   CurrentQRegister->Number = n;
   if (ModifierFlags & CommaFlag) return PushNumber(MArg);
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 
