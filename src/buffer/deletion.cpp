@@ -37,7 +37,7 @@ int KillRange(int32_t n) {
     if (ComputeRange()) return -1;
     DeletePositions(MArg, NumArg);
   }
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 
@@ -57,7 +57,7 @@ int CmdK() {
   if (PopCount(1, n)) return -1;
   if (ModifierFlags & CommaFlag) return KillRange(n);
   KillLines(n);
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 
@@ -70,10 +70,10 @@ int CmdD() {
   if (possible && n > 0) DeleteAfterPointer(n);
   if (possible && n < 0) DeleteBeforePointer(-int64_t{n});
   if (ModifierFlags & ColonFlag) {
-    ModifierFlags = 0;
+    ClearArguments();
     return PushNumber(possible ? -1 : 0);
   }
   if (!possible) return Fail(DTB);
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }

@@ -73,7 +73,7 @@ int32_t ReadNumberAfterPointer() {
 
 int CmdI() {
   if (LevelIsEmpty() ? InsertTextArgument() : InsertCode()) return -1;
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 

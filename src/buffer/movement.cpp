@@ -48,7 +48,7 @@ int CmdL() {
   int32_t n = 1;
   if (PopCount(1, n)) return -1;
   MoveGap(LineOffset(n));
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 

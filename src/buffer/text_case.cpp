@@ -20,7 +20,7 @@ int SetTextCaseMode(int mode) {
     mode = NoConversion;
   }
   TextCaseMode = mode;
-  ModifierFlags = 0;
+  ClearArguments();
   return 0;
 }
 
