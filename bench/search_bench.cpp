@@ -10,14 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
-#include "core/expression.h"
+#include "bench/interpreter_support.h"
 #include "core/flags.h"
-#include "core/interpreter.h"
-#include "core/loops.h"
-#include "core/macros.h"
-#include "qregisters/qregisters.h"
 #include "search/search_string.h"
 
 namespace {
@@ -79,23 +73,12 @@ void LoadProse() {
   MoveGap(-Dot());
 }
 
-int RunCommand(const std::string& text) {
-  const auto* start = reinterpret_cast<const unsigned char*>(text.data());
-  CommandStart = CommandCursor = start;
-  CommandEnd = start + text.size() - 1;
-  ModifierFlags = 0;
-  MacroDepth = -1;
-  LoopBase = LoopTop = -1;
-  ExprBase = ExprTop = -1;
-  return RunCommandText();
-}
-
 const unsigned char* TextAfterGap() { return EditBuffer.Block + EditBuffer.GapEnd + 1; }
 
 void RunSearchCommand(benchmark::State& state, const std::string& command, int16_t ctrlX) {
   LoadProse();
   ModeFlags.CtrlX = ctrlX;
-  for (auto _ : state) benchmark::DoNotOptimize(RunCommand(command));
+  for (auto _ : state) benchmark::DoNotOptimize(RunText(command));
   ModeFlags.CtrlX = 0;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
@@ -111,7 +94,7 @@ BENCHMARK(BM_SearchAbsentMixedCase)->Unit(benchmark::kMillisecond);
 
 void BM_CountWord(benchmark::State& state) {
   LoadProse();
-  for (auto _ : state) benchmark::DoNotOptimize(RunCommand("J0Ua<:Sfox\x1b;%a\x1b>"));
+  for (auto _ : state) benchmark::DoNotOptimize(RunText("J0Ua<:Sfox\x1b;%a\x1b>"));
   state.counters["found"] = GlobalQRegisters[QRegisterIndex('a')].Number;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
@@ -122,7 +105,7 @@ void BM_ReplaceAll(benchmark::State& state) {
   LoadProse();
   const std::string commands[] = {"J<FSfox\x1b" "cat\x1b;>", "J<FScat\x1b" "fox\x1b;>"};
   int pass = 0;
-  for (auto _ : state) benchmark::DoNotOptimize(RunCommand(commands[pass++ & 1]));
+  for (auto _ : state) benchmark::DoNotOptimize(RunText(commands[pass++ & 1]));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
 BENCHMARK(BM_ReplaceAll)->Unit(benchmark::kMillisecond);

@@ -41,3 +41,12 @@ void ResolveLoneMinus() {
   ExprEntry& entry = ExprStack[ExprTop];
   if (entry.Kind == OperatorKind && entry.Value == '-') entry = {-1, OperandKind};
 }
+
+int PopCount(int32_t absent, int32_t& n) {
+  n = absent;
+  if (LevelIsEmpty()) return 0;
+  ResolveLoneMinus();
+  if (PopNumber()) return -1;
+  n = NumArg;
+  return 0;
+}

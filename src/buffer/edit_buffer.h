@@ -69,3 +69,6 @@ void EmptyText();
 int ComputeRange();
 // A current level holding only the operator "-" becomes the number -1.
 void ResolveLoneMinus();
+// The count of a command that allows the lone minus: `absent` when the
+// current level is empty, else the number popped, "-" alone counting as -1.
+int PopCount(int32_t absent, int32_t& n);

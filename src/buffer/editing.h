@@ -16,6 +16,3 @@ int CmdCtrlQ();
 int CmdCtrlV();
 int CmdCtrlW();
 
-// The count of C, D, K, L and R: `absent` when the current level is empty,
-// else the number popped, a level holding only "-" counting as -1.
-int PopCount(int32_t absent, int32_t& n);

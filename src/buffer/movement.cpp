@@ -20,15 +20,6 @@ int MoveByCharacters(bool backward) {
 
 }  // namespace
 
-int PopCount(int32_t absent, int32_t& n) {
-  n = absent;
-  if (LevelIsEmpty()) return 0;
-  ResolveLoneMinus();
-  if (PopNumber()) return -1;
-  n = NumArg;
-  return 0;
-}
-
 int CmdC() { return MoveByCharacters(false); }
 
 int CmdR() { return MoveByCharacters(true); }

@@ -154,11 +154,17 @@ constexpr std::array<CommandHandler, 256> SkipTable = BuildSkipTable();
 
 int SkipCommand() { return SkipTable[*CommandCursor](); }
 
-int SkipToEndOfConditional() {
+namespace {
+
+// Passes over the commands of a conditional up to its ' (depth counted by the
+// " and ' passed), or up to a | of the conditional itself when asked to. The
+// end of the text is MAP when only the ' can end the skip.
+int SkipConditional(bool stopAtElse) {
   int depth = 1;
   do {
-    if (CommandCursor >= CommandEnd) return Fail(MAP);
+    if (CommandCursor >= CommandEnd) return stopAtElse ? FailUnterminated() : Fail(MAP);
     ++CommandCursor;
+    if (stopAtElse && *CommandCursor == '|' && depth == 1) break;
     if (*CommandCursor == '"') ++depth;
     if (*CommandCursor == '\'') --depth;
     if (SkipCommand() < 0) return -1;
@@ -167,19 +173,11 @@ int SkipToEndOfConditional() {
   return 0;
 }
 
-int SkipToElseOrEnd() {
-  int depth = 1;
-  do {
-    if (CommandCursor >= CommandEnd) return FailUnterminated();
-    ++CommandCursor;
-    if (*CommandCursor == '|' && depth == 1) break;
-    if (*CommandCursor == '"') ++depth;
-    if (*CommandCursor == '\'') --depth;
-    if (SkipCommand() < 0) return -1;
-  } while (depth > 0);
-  EchoWhereStopped();
-  return 0;
-}
+}  // namespace
+
+int SkipToEndOfConditional() { return SkipConditional(false); }
+
+int SkipToElseOrEnd() { return SkipConditional(true); }
 
 int SkipToEndOfLoop() {
   int depth = 1;

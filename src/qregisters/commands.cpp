@@ -17,16 +17,6 @@ int StepOntoName() {
   return SelectQRegister();
 }
 
-// The count of %, X: 1 without an argument, a lone minus counting as -1.
-int TakeCount(int32_t& n) {
-  n = 1;
-  if (LevelIsEmpty()) return 0;
-  ResolveLoneMinus();
-  if (PopNumber() < 0) return -1;
-  n = NumArg;
-  return 0;
-}
-
 struct Text {
   const unsigned char* Start;
   std::size_t Length;
@@ -90,7 +80,7 @@ int CmdU() {
 
 int CmdPercent() {
   int32_t n = 0;
-  if (TakeCount(n) < 0) return -1;
+  if (PopCount(1, n) < 0) return -1;
   if (StepOntoName() < 0) return -1;
   QRegister& q = *CurrentQRegister;
   q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
@@ -129,7 +119,7 @@ int CmdX() {
   if (StepOntoName() < 0) return -1;
   if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
   int32_t n = 0;
-  if (TakeCount(n) < 0) return -1;
+  if (PopCount(1, n) < 0) return -1;
   if (ModifierFlags & CommaFlag) {
     if (MArg != n && AppendRange() < 0) return -1;
   } else if (AppendLines(n) < 0) {

@@ -47,12 +47,7 @@ int LocateReplacement(CommandText& replacement) {
 
 // In the range form of a bounded search n is a position, where 0 is valid.
 int TakeCount(SearchKind kind, int32_t& n) {
-  n = 1;
-  if (!LevelIsEmpty()) {
-    ResolveLoneMinus();
-    if (PopNumber() < 0) return -1;
-    n = NumArg;
-  }
+  if (PopCount(1, n) < 0) return -1;
   const bool rangeForm = kind == SearchKind::Bounded && (ModifierFlags & CommaFlag);
   return n == 0 && !rangeForm ? Fail(ISA) : 0;
 }

@@ -15,16 +15,6 @@
 
 namespace {
 
-// The line count of T and V: 1 without an argument, else the popped value.
-int PopLineCount(int32_t& n) {
-  n = 1;
-  if (LevelIsEmpty()) return 0;
-  ResolveLoneMinus();
-  if (PopNumber() < 0) return -1;
-  n = NumArg;
-  return 0;
-}
-
 // m,nT with m different from n: the range, in one or two pieces around the gap.
 int TypeRange(int32_t n) {
   NumArg = n;
@@ -53,7 +43,7 @@ int ReadOneKey() {
 
 int CmdT() {
   int32_t n = 0;
-  if (PopLineCount(n) < 0) return -1;
+  if (PopCount(1, n) < 0) return -1;
   if (!(ModifierFlags & CommaFlag)) {
     TypeLines(n);
   } else if (MArg != n && TypeRange(n) < 0) {
@@ -65,7 +55,7 @@ int CmdT() {
 
 int CmdV() {
   int32_t n = 0;
-  if (PopLineCount(n) < 0) return -1;
+  if (PopCount(1, n) < 0) return -1;
   const int32_t a = (ModifierFlags & CommaFlag) ? MArg : n;
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
@@ -137,11 +127,7 @@ int CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
 
 int CmdEJ() {
   int32_t n = 0;
-  if (!LevelIsEmpty()) {
-    ResolveLoneMinus();
-    if (PopNumber() < 0) return -1;
-    n = NumArg;
-  }
+  if (PopCount(0, n) < 0) return -1;
   if (n == -1) return PushNumber(25857);
   if (n == 0) return PushNumber(0);
   return Fail(NYI);
