@@ -16,11 +16,6 @@
 
 namespace {
 
-struct CommandEntry {
-  unsigned char Byte;
-  CommandHandler Handler;
-};
-
 // Commands whose subsystems are not part of the program yet answer NYI.
 constexpr CommandHandler Later = CmdNotImplemented;
 
@@ -51,16 +46,6 @@ constexpr CommandEntry CommandList[] = {
     {'|', CmdVerticalBar},
 };
 
-constexpr std::array<CommandHandler, 256> BuildCommandTable() {
-  std::array<CommandHandler, 256> table{};
-  for (CommandHandler& handler : table) handler = CmdIllegal;
-  for (const CommandEntry& entry : CommandList) {
-    table[entry.Byte] = entry.Handler;
-    if (entry.Byte >= 'A' && entry.Byte <= 'Z') table[entry.Byte + 32] = entry.Handler;
-  }
-  return table;
-}
-
 struct ECommandEntry {
   unsigned char Letter;
   CommandHandler Handler;
@@ -84,7 +69,7 @@ constexpr std::array<CommandHandler, 26> BuildETable() {
 
 }  // namespace
 
-constexpr std::array<CommandHandler, 256> CommandTable = BuildCommandTable();
+constexpr std::array<CommandHandler, 256> CommandTable = BuildByteTable(CommandList, CmdIllegal);
 
 namespace {
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // A command handler consumes the further characters of its command, leaves
@@ -10,6 +11,24 @@
 using CommandHandler = int (*)();
 
 extern const std::array<CommandHandler, 256> CommandTable;
+
+struct CommandEntry {
+  unsigned char Byte;
+  CommandHandler Handler;
+};
+
+// A 256-entry table from a list of entries: every byte not listed gets
+// `otherwise`, and a lower-case letter shares the entry of its upper-case form.
+template <std::size_t N>
+constexpr std::array<CommandHandler, 256> BuildByteTable(const CommandEntry (&list)[N], CommandHandler otherwise) {
+  std::array<CommandHandler, 256> table{};
+  for (CommandHandler& handler : table) handler = otherwise;
+  for (const CommandEntry& entry : list) {
+    table[entry.Byte] = entry.Handler;
+    if (entry.Byte >= 'A' && entry.Byte <= 'Z') table[entry.Byte + 32] = entry.Handler;
+  }
+  return table;
+}
 extern const std::array<CommandHandler, 32> CaretTable;  // entry k (1..31) is CommandTable[k]
 extern const std::array<CommandHandler, 26> ETable;      // E followed by A..Z
 

@@ -119,12 +119,7 @@ int SkipFCommand() {
   }
 }
 
-struct SkipEntry {
-  unsigned char Byte;
-  CommandHandler Handler;
-};
-
-constexpr SkipEntry SkipList[] = {
+constexpr CommandEntry SkipList[] = {
     {0, CmdNoOp},            {10, CmdNoOp},           {13, CmdNoOp},          {' ', CmdNoOp},
     {1, SkipCtrlAText},      {9, SkipTextArgument},   {'I', SkipTextArgument}, {'N', SkipTextArgument},
     {'O', SkipTextArgument}, {'S', SkipTextArgument}, {'_', SkipTextArgument}, {21, SkipQNameAndText},
@@ -134,23 +129,13 @@ constexpr SkipEntry SkipList[] = {
     {'E', SkipECommand},     {'F', SkipFCommand},     {'^', SkipCaretCommand},
 };
 
-constexpr std::array<CommandHandler, 256> BuildSkipTable() {
-  std::array<CommandHandler, 256> table{};
-  for (CommandHandler& handler : table) handler = SkipPlain;
-  for (const SkipEntry& entry : SkipList) {
-    table[entry.Byte] = entry.Handler;
-    if (entry.Byte >= 'A' && entry.Byte <= 'Z') table[entry.Byte + 32] = entry.Handler;
-  }
-  return table;
-}
-
 void EchoWhereStopped() {
   if (TraceMode == 1) EchoChar(*CommandCursor);
 }
 
 }  // namespace
 
-constexpr std::array<CommandHandler, 256> SkipTable = BuildSkipTable();
+constexpr std::array<CommandHandler, 256> SkipTable = BuildByteTable(SkipList, SkipPlain);
 
 int SkipCommand() { return SkipTable[*CommandCursor](); }
 
