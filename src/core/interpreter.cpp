@@ -88,8 +88,7 @@ int RunCommandText() {
   while (CommandCursor <= CommandEnd) {
     if (TraceMode == 1) EchoChar(*CommandCursor);
     const int result = CommandTable[*CommandCursor]();
-    if (HostTakeInterrupt()) HandleCtrlC();
-    if (AbortFlag == 1) {
+    if (AbortRequested()) {
       AbortFlag = 0;
       return Fail(XAB);
     }

@@ -7,6 +7,9 @@ void ReadCommandString();
 int ReadKey(bool noWait);
 // The reaction to a ^C key or interrupt.
 void HandleCtrlC();
+// Handles an interrupt that arrived while commands run as a ^C key would be;
+// true when execution must stop (AbortFlag is set).
+bool AbortRequested();
 void RingBell();
 void MoveCursorUp();
 void EraseToEndOfLine();

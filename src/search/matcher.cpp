@@ -10,6 +10,7 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "errors/errors.h"
+#include "input/input.h"
 #include "search/constructs.h"
 #include "search/scan.h"
 #include "search/search_string.h"
@@ -123,6 +124,7 @@ int SearchForward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t 
     if (first.IsRun) {
       while (end < to && first.Class.Has(CharAt(end + 1))) ++end;
     }
+    const ptrdiff_t runEnd = end;
     Comparison result;
     if (CompareRest(m, first.Rest, end, true, result) < 0) return -1;
     if (result == Comparison::SearchOver) return 0;
@@ -130,7 +132,10 @@ int SearchForward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t 
       RecordOccurrence(start, end);
       return 0;
     }
-    candidate = start + 1;
+    if (AbortRequested()) return -1;
+    // A candidate inside a leading run has the same run end, so the same
+    // comparison after it: none of them can match.
+    candidate = runEnd + 1;
   }
   return 0;
 }
@@ -150,6 +155,7 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t
       RecordOccurrence(start, end);
       return 0;
     }
+    if (AbortRequested()) return -1;
     candidate = start - 1;
   }
   return 0;

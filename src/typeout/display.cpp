@@ -10,7 +10,6 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "core/interpreter.h"
-#include "host/host.h"
 #include "input/input.h"
 
 namespace {
@@ -103,12 +102,6 @@ class OutputBatch {
   unsigned char bytes_[512];
   std::size_t length_ = 0;
 };
-
-// An interrupt that arrives while text is typed stops the typing as a ^C key would.
-bool AbortRequested() {
-  if (HostTakeInterrupt()) HandleCtrlC();
-  return AbortFlag != 0;
-}
 
 }  // namespace
 
