@@ -156,6 +156,7 @@ int MatchNegation(const MatchContext& m, const unsigned char* p, ptrdiff_t posit
   test.Matched = !test.Matched;
   test.Class.Invert();
   test.Last = position;
+  test.Reach = Extent::Single;
   return 0;
 }
 
@@ -164,6 +165,7 @@ int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff
                     ConstructTest& test) {
   if (operand == m.PatternEnd) return Fail(ICE);
   if (MatchConstruct(m, operand, position, test) < 0) return -1;
+  test.Reach = Extent::Run;
   if (!test.Matched) return 0;
   while (test.Last < m.Limit && test.Class.Has(CharAt(test.Last + 1))) ++test.Last;
   return 0;
@@ -174,6 +176,7 @@ int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff
 int MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t position, ConstructTest& test) {
   test = ConstructTest{};
   test.Last = position;
+  test.Reach = Extent::Choice;
   if (q != m.PatternEnd && *q == ']') {
     test.Next = q + 1;
     return 0;
@@ -246,6 +249,7 @@ int MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t posi
   if (ReadConstruct(m, p, c) < 0) return -1;
   test.Class = c.Class;
   test.Next = c.Next;
+  test.Reach = c.Reach;
   test.Last = position;
   test.Matched = c.Class.Has(CharAt(position));
   if (test.Matched && c.Reach == Extent::Run) {

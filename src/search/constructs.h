@@ -60,6 +60,7 @@ struct ConstructTest {
   ptrdiff_t Last = 0;                   // the last position covered, when matched
   const unsigned char* Next = nullptr;  // the pattern after the construct
   CharSet Class;                        // the class of the construct
+  Extent Reach = Extent::Single;        // how far the construct can reach
 };
 
 // The class of an ordinary byte: itself, and the other case of a letter when case-blind.

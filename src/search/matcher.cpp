@@ -85,9 +85,16 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p, FirstConst
 // Compares the constructs from p on, the first of them at end + 1; end ends
 // on the last position covered. Past the limit a forward search is over, a
 // backward one only fails at this candidate.
-int CompareRest(const MatchContext& m, const unsigned char* p, ptrdiff_t& end, bool forward, Comparison& result) {
+//
+// When the first run is reached through single positions only, a later
+// candidate up to `passable` positions on would start that run inside the
+// same stretch, end it at the same place and meet the same mismatch after it.
+int CompareRest(const MatchContext& m, const unsigned char* p, ptrdiff_t& end, bool forward, Comparison& result,
+                ptrdiff_t& passable) {
   const std::array<unsigned char, 256>& fold = m.CaseBlind ? CaseBlindFold : ExactFold;
   result = Comparison::Mismatch;
+  passable = 0;
+  bool singlePositions = true;
   while (p != m.PatternEnd) {
     ++end;
     if (end > m.Limit) {
@@ -102,6 +109,8 @@ int CompareRest(const MatchContext& m, const unsigned char* p, ptrdiff_t& end, b
     ConstructTest test;
     if (MatchConstruct(m, p, end, test) < 0) return -1;
     if (!test.Matched) return 0;
+    if (singlePositions && test.Reach == Extent::Run) passable = test.Last - end;
+    if (test.Reach != Extent::Single) singlePositions = false;
     end = test.Last;
     p = test.Next;
   }
@@ -126,7 +135,8 @@ int SearchForward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t 
     }
     const ptrdiff_t runEnd = end;
     Comparison result;
-    if (CompareRest(m, first.Rest, end, true, result) < 0) return -1;
+    ptrdiff_t passable = 0;
+    if (CompareRest(m, first.Rest, end, true, result, passable) < 0) return -1;
     if (result == Comparison::SearchOver) return 0;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
@@ -135,7 +145,7 @@ int SearchForward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t 
     if (AbortRequested()) return -1;
     // A candidate inside a leading run has the same run end, so the same
     // comparison after it: none of them can match.
-    candidate = runEnd + 1;
+    candidate = first.IsRun ? runEnd + 1 : start + 1 + passable;
   }
   return 0;
 }
@@ -150,7 +160,8 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t
     }
     ptrdiff_t end = found;
     Comparison result;
-    if (CompareRest(m, first.Rest, end, false, result) < 0) return -1;
+    ptrdiff_t passable = 0;
+    if (CompareRest(m, first.Rest, end, false, result, passable) < 0) return -1;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
       return 0;
