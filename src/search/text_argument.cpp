@@ -71,7 +71,11 @@ int ApplyCaret(Builder& b, unsigned char& c) {
 }
 
 // Selects the register named at `name` and moves the builder past the name.
+// The name must lie inside the argument: a '.' right before the terminator
+// leaves a local name without its character (ISS), so the terminator is never
+// read as part of a name and the builder never steps past it.
 int SelectRegisterAt(Builder& b, const unsigned char* name) {
+  if (*name == '.' && name + 1 == b.Terminator) return Fail(ISS);
   const unsigned char* const savedCursor = CommandCursor;
   const unsigned char* const savedEnd = CommandEnd;
   const int savedTrace = TraceMode;

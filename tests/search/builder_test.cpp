@@ -59,7 +59,7 @@ TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
 }
 
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
-  const std::string command = "S^EQ.\x1b" "Iz\x1b";
+  const std::string command = "S^EQ.~\x1b" "Iz\x1b";
   ASSERT_EQ(Build(command, 10), -1);
   EXPECT_EQ(LastError, IQN);
   EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
