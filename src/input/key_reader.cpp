@@ -75,11 +75,6 @@ void HandleCtrlC() {
   AbortFlag = 1;
 }
 
-bool AbortRequested() {
-  if (HostTakeInterrupt()) HandleCtrlC();
-  return AbortFlag != 0;
-}
-
 void RingBell() { HostRingBell(); }
 
 void MoveCursorUp() { HostMoveCursorUp(); }
