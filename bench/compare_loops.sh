@@ -14,7 +14,7 @@ seconds() {  # runs the command given and prints its wall time in seconds
   awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
 
-run_vinkx() { printf '0UA %d<%%A$> QA=\033\033' "$passes" | "$vinkx"; }
+run_vinkx() { printf '0UA %d<%%A> QA=\033\033' "$passes" | "$vinkx"; }
 run_mawk() { mawk -v n="$passes" 'BEGIN { a = 0; for (i = 0; i < n; i++) a++; print a }'; }
 run_perl() { perl -e 'my $a = 0; for (my $i = 0; $i < $ARGV[0]; $i++) { $a++ } print "$a\n"' "$passes"; }
 

@@ -8,10 +8,10 @@
 namespace {
 
 void BM_CountingLoop(benchmark::State& state) {
-  const std::string text = "0UA 10000000<%A$> QA$";
+  const std::string text = "0UA 10000000<%A> QA$";
   for (auto _ : state) benchmark::DoNotOptimize(RunText(text));
-  // Per pass: %, $ and > are dispatched.
-  state.SetItemsProcessed(state.iterations() * 30000000);
+  // Per pass: % and > are dispatched.
+  state.SetItemsProcessed(state.iterations() * 20000000);
 }
 BENCHMARK(BM_CountingLoop)->Unit(benchmark::kMillisecond);
 

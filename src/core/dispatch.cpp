@@ -10,12 +10,7 @@
 unsigned char ModifierFlags = 0;
 const unsigned char* TextArgStart = nullptr;
 
-int NextCommandChar() {
-  if (CommandCursor >= CommandEnd) return FailUnterminated();
-  ++CommandCursor;
-  if (TraceMode == 1) EchoChar(*CommandCursor);
-  return 0;
-}
+void TraceCommandChar() { EchoChar(*CommandCursor); }
 
 int FindTextArgument(unsigned char delimiter) {
   if (NextCommandChar() < 0) return -1;

@@ -6,6 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/interpreter.h"
+#include "errors/errors.h"
+
 // A command handler consumes the further characters of its command, leaves
 // CommandCursor on the last of them and returns 0, or -1 after reporting.
 using CommandHandler = int (*)();
@@ -68,8 +71,16 @@ constexpr unsigned char CommaFlag = 8;
 extern unsigned char ModifierFlags;
 extern const unsigned char* TextArgStart;  // first character of the last text argument found
 
+// The trace echo of NextCommandChar, kept out of its fast path.
+void TraceCommandChar();
+
 // Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
-int NextCommandChar();
+inline int NextCommandChar() {
+  if (CommandCursor >= CommandEnd) return FailUnterminated();
+  ++CommandCursor;
+  if (TraceMode == 1) TraceCommandChar();
+  return 0;
+}
 // Locates the text argument after the command: TextArgStart .. CommandCursor
 // (exclusive), with the cursor on the closing delimiter.
 int FindTextArgument(unsigned char delimiter);

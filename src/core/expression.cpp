@@ -83,10 +83,7 @@ bool FoldOnce(int& failure) {
 
 }  // namespace
 
-int PushNumber(int32_t value, int32_t kind) {
-  if (ExprTop >= ExprStackSize - 1) return Fail(PDO);
-  ExprStack[++ExprTop] = {value, kind};
-  if (ExprTop <= ExprBase + 1) return 0;
+int FoldLevel() {
   int failure = 0;
   while (FoldOnce(failure)) {
   }

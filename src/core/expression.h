@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/dispatch.h"
+#include "errors/errors.h"
 
 constexpr int32_t OperandKind = 0;
 constexpr int32_t OperatorKind = 1;
@@ -23,7 +24,15 @@ extern int32_t NumArg; // value taken by the last PopNumber
 extern int32_t MArg;   // m of an m,n pair, valid while CommaFlag is set
 extern int32_t Radix;  // 8, 10 or 16
 
-int PushNumber(int32_t value, int32_t kind = OperandKind);
+// Folds the current level after a push; NAB from the complement operator.
+int FoldLevel();
+
+// Pushes an entry and folds the current level.
+inline int PushNumber(int32_t value, int32_t kind = OperandKind) {
+  if (ExprTop >= ExprStackSize - 1) return Fail(PDO);
+  ExprStack[++ExprTop] = {value, kind};
+  return ExprTop <= ExprBase + 1 ? 0 : FoldLevel();
+}
 // Moves the top operand into NumArg; IFE when the top is an operator.
 // The caller has made sure the level is not empty.
 int PopNumber();

@@ -5,6 +5,7 @@
 // register lets go of it and the macro frame releases it when it returns.
 #include "qregisters/qregisters.h"
 
+#include <array>
 #include <cstring>
 
 #include "core/dispatch.h"
@@ -32,18 +33,43 @@ QRegister* LocalSet() {
 
 }  // namespace
 
-int QRegisterIndex(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  if (IsLetter(c)) return FoldUpper(c) - 'A' + 10;
-  return -1;
+namespace {
+
+constexpr std::array<signed char, 256> BuildNameIndex() {
+  std::array<signed char, 256> index{};
+  for (int c = 0; c < 256; ++c) {
+    if (c >= '0' && c <= '9') {
+      index[c] = static_cast<signed char>(c - '0');
+    } else if (c >= 'A' && c <= 'Z') {
+      index[c] = static_cast<signed char>(c - 'A' + 10);
+    } else if (c >= 'a' && c <= 'z') {
+      index[c] = static_cast<signed char>(c - 'a' + 10);
+    } else {
+      index[c] = -1;
+    }
+  }
+  return index;
 }
 
+constexpr std::array<signed char, 256> NameIndex = BuildNameIndex();
+
+}  // namespace
+
+int QRegisterIndex(unsigned char c) { return NameIndex[c]; }
+
 int SelectQRegister() {
-  const bool local = *CommandCursor == '.';
-  if (local && NextCommandChar() < 0) return -1;
-  const int index = QRegisterIndex(*CommandCursor);
-  if (index < 0) return FailWithChar(IQN, *CommandCursor);
-  CurrentQRegister = local ? &LocalSet()[index] : &GlobalQRegisters[index];
+  unsigned char name = *CommandCursor;
+  if (name != '.') {
+    const int index = NameIndex[name];
+    if (index < 0) return FailWithChar(IQN, name);
+    CurrentQRegister = &GlobalQRegisters[index];
+    return 0;
+  }
+  if (NextCommandChar() < 0) return -1;
+  name = *CommandCursor;
+  const int index = NameIndex[name];
+  if (index < 0) return FailWithChar(IQN, name);
+  CurrentQRegister = &LocalSet()[index];
   return 0;
 }
 
