@@ -26,6 +26,7 @@ bool Refused(std::size_t size) {
 }  // namespace
 
 void HostInitialize() {}
+void HostSetInterruptCharacter(HostInterruptCharacter) {}
 void HostRestoreTerminal() {}
 void HostExit(int status) { throw ProgramExit{status}; }
 

@@ -73,7 +73,9 @@ void RunMainLoop() {
   CommandStart = CommandBuffer;
   CommandEnd = CommandBuffer - 1;
   for (;;) {
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
     ReadCommandString();
+    HostSetInterruptCharacter(HostInterruptCharacter::Signal);
     ZFlush();  // the echo of the whole string shows before a long execution starts
     CommandCursor = CommandBuffer;
     ModifierFlags = 0;

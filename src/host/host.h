@@ -8,10 +8,19 @@
 
 // ---- Start and end ----------------------------------------------------------
 
-// Ignores SIGPIPE, installs the interrupt and termination handlers, puts the
-// keyboard in raw mode when it is a terminal and reads the test switches.
+// Ignores SIGPIPE, installs the interrupt, termination, stop and continue
+// handlers, puts the keyboard in raw mode for running commands when it is a
+// terminal (with bracketed paste when the output is one too) and reads the
+// test switches.
 void HostInitialize();
-// Puts back the terminal mode saved by HostInitialize; harmless to repeat.
+// At the prompt the interrupt character (^C) is a key that arrives in its
+// place among the others; while commands run it raises the interrupt, so that
+// a running command can be stopped. One mode change per switch; keys typed
+// ahead are kept.
+enum class HostInterruptCharacter { Key, Signal };
+void HostSetInterruptCharacter(HostInterruptCharacter use);
+// Puts back the terminal mode saved by HostInitialize and switches bracketed
+// paste off; harmless to repeat.
 void HostRestoreTerminal();
 // Flushes the output stream, restores the terminal and ends the process.
 [[noreturn]] void HostExit(int status);
@@ -24,8 +33,9 @@ bool HostKeyboardIsTerminal();
 // Waits for the next key: 0..255, or HostEndOfInput when the keyboard is a
 // pipe or file that has no more bytes. On a terminal the erase character
 // arrives as 8, the Delete key as the pair 0, 83 and other function-key
-// sequences as 0 and another scan code, unless passSequences is true, in which
-// case their bytes arrive as typed. An interrupt (^C) arrives as 3.
+// sequences (where a key press begins) as 0 and another scan code, unless
+// passSequences is true, in which case their bytes arrive as typed; pasted
+// bytes arrive as pasted. An interrupt (^C) arrives as 3.
 int HostReadKey(bool passSequences);
 // True when a key can be read without waiting.
 bool HostKeyWaiting();

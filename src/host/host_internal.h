@@ -7,3 +7,8 @@
 int TerminalEraseCharacter();
 // Reads the allocation-failure test switch from the environment.
 void ReadAllocationSwitch();
+// Reads the keys typed ahead that are already waiting; true when a ^C is
+// among them, outside a paste.
+bool CtrlCTypedAhead();
+// Removes the first such ^C from the keys typed ahead.
+void TakeTypedAheadCtrlC();

@@ -1,20 +1,18 @@
-// The keyboard: one key per call from fd 0. On a terminal the erase character
-// arrives as BS and the escape sequences of the cursor and function keys as
-// extended keys (0 and a scan code); from a pipe or file every byte arrives
-// unchanged. Bytes read ahead while looking at an escape sequence wait in a
-// small queue and are delivered, oldest first, before fd 0 is read again.
+// The keyboard: one key per call from fd 0. From a pipe or file every byte
+// arrives unchanged. On a terminal the erase character arrives as BS, and the
+// escape sequences that cursor and function keys send arrive as extended keys
+// (0 and a scan code), but only where a key press begins: at the start of a
+// read, or right after another such sequence. An ESC anywhere else is the
+// ESC key, so a burst of typed or pasted commands (ESC followed by `O` or `[`
+// is common in them) arrives exactly as typed. Between the markers of a
+// bracketed paste nothing is decoded, and the markers are never keys.
 #include "host/platform.h"
 
 #include "host/host.h"
 #include "host/host_internal.h"
+#include "host/key_queue.h"
 
-#include <cerrno>
-#include <csignal>
 #include <cstddef>
-#include <cstring>
-#include <poll.h>
-#include <sys/select.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,168 +21,164 @@ constexpr int Backspace = 8;
 constexpr int Escape = 27;
 constexpr int ExtendedKey = 0;
 constexpr int DeleteScanCode = 83;
-// The scan code of every other function key; the key reader drops it.
+// The scan code of every other function key and of a NUL byte; the key
+// reader drops it.
 constexpr int OtherScanCode = 255;
-// The wait for a key ended with an interrupt instead of a byte.
-constexpr int Interrupted = -3;
-// Longer sequences than this are delivered as typed.
-constexpr std::size_t QueueSize = 32;
+// A call that delivered no key (a paste marker was dropped).
+constexpr int NoKey = -1;
+// Longer control sequences than this are not function keys.
+constexpr std::size_t LongestSequence = 10;
+// Inside a paste, how long the rest of an end marker that begins with the
+// last byte read may take to arrive.
+constexpr int PasteEndWaitMs = 50;
 
-struct KeyQueue {
-  unsigned char bytes[QueueSize];  // read from fd 0, not yet delivered, oldest first
-  std::size_t count;               // bytes[0..count) are queued
-  int scanCode;                    // the second half of an extended key, or -1
+struct KeyboardState {
+  int scanCode;  // the second half of an extended key, or -1
+  bool inPaste;  // between the start and end markers of a bracketed paste
 };
 
-KeyQueue Queue = {{}, 0, -1};
+KeyboardState Keyboard = {-1, false};
 
-bool InputReadable() {
-  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
-  return poll(&keyboard, 1, 0) > 0;
-}
-
-void DropQueued(std::size_t count) {
-  Queue.count -= count;
-  std::memmove(Queue.bytes, Queue.bytes + count, Queue.count);
-}
-
-int TakeQueued() {
-  const int byte = Queue.bytes[0];
+int TakeHead() {
+  const int byte = QueuedByte(0);
   DropQueued(1);
   return byte;
 }
 
-enum class Wait { Readable, Interrupt, Again, Failed };
-
-// Blocks until fd 0 is readable or an interrupt arrives. SIGINT stays blocked
-// except inside pselect, so an interrupt that arrives just before the wait
-// ends the wait instead of being missed by it.
-Wait WaitUntilReadable() {
-  sigset_t interrupt;
-  sigemptyset(&interrupt);
-  sigaddset(&interrupt, SIGINT);
-  sigset_t original;
-  sigprocmask(SIG_BLOCK, &interrupt, &original);
-  sigset_t waiting = original;
-  sigdelset(&waiting, SIGINT);
-  Wait result = Wait::Interrupt;
-  if (!HostTakeInterrupt()) {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(STDIN_FILENO, &readable);
-    const int ready = pselect(STDIN_FILENO + 1, &readable, nullptr, nullptr, nullptr, &waiting);
-    const bool again = ready == 0 || (ready < 0 && errno == EINTR);
-    result = ready > 0 ? Wait::Readable : again ? Wait::Again : Wait::Failed;
-  }
-  sigprocmask(SIG_SETMASK, &original, nullptr);
-  return result;
+int Extended(int scanCode) {
+  Keyboard.scanCode = scanCode;
+  return ExtendedKey;
 }
 
-bool IsPassing(int error) { return error == EINTR || error == EAGAIN || error == EWOULDBLOCK; }
+bool IsDigit(unsigned char byte) { return byte >= '0' && byte <= '9'; }
+bool IsCursorFinal(unsigned char byte) { return (byte >= 'A' && byte <= 'D') || byte == 'H' || byte == 'F'; }
+bool IsSingleShiftFinal(unsigned char byte) { return IsCursorFinal(byte) || (byte >= 'P' && byte <= 'S'); }
 
-// The next byte of fd 0, Interrupted, or HostEndOfInput at its end or on an error.
-int WaitForByte() {
-  for (;;) {
-    switch (WaitUntilReadable()) {
-      case Wait::Interrupt:
-        return Interrupted;
-      case Wait::Failed:
-        return HostEndOfInput;
-      case Wait::Again:
-        continue;
-      case Wait::Readable:
-        break;
-    }
-    unsigned char byte = 0;
-    const ssize_t got = read(STDIN_FILENO, &byte, 1);
-    if (got == 1) {
-      return byte;
-    }
-    if (got == 0 || !IsPassing(errno)) {
-      return HostEndOfInput;
-    }
-  }
-}
-
-// True when the queue holds a byte at index, reading bytes that are already
-// waiting on fd 0 to fill it; never waits.
-bool QueuedAt(std::size_t index) {
-  while (Queue.count <= index) {
-    unsigned char byte = 0;
-    if (Queue.count == QueueSize || !InputReadable() || read(STDIN_FILENO, &byte, 1) != 1) {
-      return false;
-    }
-    Queue.bytes[Queue.count++] = byte;
-  }
-  return true;
-}
-
-bool IsFinalByte(unsigned char byte) { return byte >= 0x40 && byte <= 0x7E; }
-bool IsParameterByte(unsigned char byte) { return byte >= 0x20 && byte <= 0x3F; }
-
-// The length of the complete control sequence (ESC [ parameters final, or
-// ESC O final) at the head of the queue, its ESC already taken; 0 when the
-// waiting bytes do not make one.
+// The length of the function-key sequence at the head of the queue, its ESC
+// included, when all its bytes are waiting; otherwise 0. Recognised: ESC O
+// with a cursor, Home, End or F1-F4 letter; ESC [ with optional numeric
+// parameters and a cursor, Home or End letter; ESC [ n ~ with parameters.
 std::size_t SequenceLength() {
-  if (!QueuedAt(0)) {
-    return 0;
-  }
-  if (Queue.bytes[0] == 'O') {
-    return QueuedAt(1) && IsFinalByte(Queue.bytes[1]) ? 2 : 0;
-  }
-  if (Queue.bytes[0] != '[') {
-    return 0;
-  }
-  for (std::size_t i = 1; QueuedAt(i); ++i) {
-    if (IsFinalByte(Queue.bytes[i])) {
-      return i + 1;
-    }
-    if (!IsParameterByte(Queue.bytes[i])) {
-      return 0;
-    }
+  if (!QueueHolds(2)) return 0;
+  if (QueuedByte(1) == 'O') return QueueHolds(3) && IsSingleShiftFinal(QueuedByte(2)) ? 3 : 0;
+  if (QueuedByte(1) != '[') return 0;
+  for (std::size_t i = 2; i < LongestSequence && QueueHolds(i + 1); ++i) {
+    const unsigned char byte = QueuedByte(i);
+    if (byte == '~') return i > 2 && IsDigit(QueuedByte(2)) ? i + 1 : 0;
+    if (IsCursorFinal(byte)) return i + 1;
+    if (!IsDigit(byte) && byte != ';') return 0;
   }
   return 0;
+}
+
+// ESC [ 2 0 0 ~ starts a paste and ESC [ 2 0 1 ~ ends it: '0' or '1' for
+// the marker that begins at index, or 0. Bytes still missing may arrive
+// within waitMs each.
+int PasteMarkerAt(std::size_t index, int waitMs) {
+  constexpr char Marker[] = "\x1b[20?~";
+  for (std::size_t i = 0; i + 1 < sizeof Marker; ++i) {
+    if (!QueueHolds(index + i + 1, waitMs)) return 0;
+    const unsigned char byte = QueuedByte(index + i);
+    const bool fits = Marker[i] == '?' ? byte == '0' || byte == '1' : byte == static_cast<unsigned char>(Marker[i]);
+    if (!fits) return 0;
+  }
+  return QueuedByte(index + 4);
+}
+
+// A marker at the head is dropped wherever it stands. Inside a paste the end
+// marker may be read in pieces.
+bool DropPasteMarker() {
+  const int which = PasteMarkerAt(0, Keyboard.inPaste ? PasteEndWaitMs : 0);
+  if (which == 0) return false;
+  Keyboard.inPaste = which == '0';
+  MarkReadStart(6);
+  DropQueued(6);
+  return true;
 }
 
 // The Delete key is always the extended key 0, 83; other sequences pass as
 // typed when asked to, and are otherwise extended keys the reader drops.
 int DecodeEscape(bool passSequences) {
-  const std::size_t length = SequenceLength();
-  const bool isDelete = length == 3 && std::memcmp(Queue.bytes, "[3~", 3) == 0;
-  if (length == 0 || (passSequences && !isDelete)) {
-    return Escape;
-  }
+  const std::size_t length = HeadStartsRead() ? SequenceLength() : 0;
+  if (length == 0) return TakeHead();
+  MarkReadStart(length);
+  const bool isDelete = length == 4 && QueuedByte(1) == '[' && QueuedByte(2) == '3' && QueuedByte(3) == '~';
+  if (passSequences && !isDelete) return TakeHead();
   DropQueued(length);
-  Queue.scanCode = isDelete ? DeleteScanCode : OtherScanCode;
-  return ExtendedKey;
+  return Extended(isDelete ? DeleteScanCode : OtherScanCode);
 }
 
-int TerminalKey(int byte, bool passSequences) {
-  if (byte == Escape) {
-    return DecodeEscape(passSequences);
-  }
+// The key at the head of the queue, or NoKey when a paste marker was there.
+int TerminalKey(bool passSequences) {
+  const unsigned char byte = QueuedByte(0);
+  if (byte == Escape && DropPasteMarker()) return NoKey;
+  if (Keyboard.inPaste) return TakeHead();
+  if (byte == Escape) return DecodeEscape(passSequences);
+  DropQueued(1);
+  // A NUL byte has no key code of its own; as an extended key it is dropped
+  // alone instead of taking the next key as its scan code.
+  if (byte == 0) return Extended(OtherScanCode);
   return byte == TerminalEraseCharacter() ? Backspace : byte;
+}
+
+// Drops the paste markers at the head of the queue, so that a marker alone
+// does not count as a waiting key.
+void DropWaitingMarkers() {
+  while (QueueHolds(1) && QueuedByte(0) == Escape && DropPasteMarker()) {
+  }
+}
+
+// The place of the first ^C queued outside a paste, or NotQueued.
+constexpr std::size_t NotQueued = static_cast<std::size_t>(-1);
+std::size_t FirstQueuedCtrlC() {
+  bool inPaste = Keyboard.inPaste;
+  for (std::size_t i = 0; i < QueuedCount(); ++i) {
+    const unsigned char byte = QueuedByte(i);
+    const int marker = byte == Escape ? PasteMarkerAt(i, 0) : 0;
+    if (marker != 0) {
+      inPaste = marker == '0';
+      i += 5;
+    } else if (byte == CtrlC && !inPaste) {
+      return i;
+    }
+  }
+  return NotQueued;
 }
 
 }  // namespace
 
+bool CtrlCTypedAhead() {
+  QueueWaitingBytes();
+  return FirstQueuedCtrlC() != NotQueued;
+}
+
+void TakeTypedAheadCtrlC() {
+  const std::size_t at = FirstQueuedCtrlC();
+  if (at != NotQueued) RemoveQueued(at);
+}
+
 int HostReadKey(bool passSequences) {
-  if (Queue.scanCode >= 0) {
-    const int scanCode = Queue.scanCode;
-    Queue.scanCode = -1;
+  if (Keyboard.scanCode >= 0) {
+    const int scanCode = Keyboard.scanCode;
+    Keyboard.scanCode = -1;
     return scanCode;
   }
-  const int byte = Queue.count > 0 ? TakeQueued() : WaitForByte();
-  if (byte == Interrupted) {
-    return CtrlC;
+  for (;;) {
+    switch (WaitForQueuedByte()) {
+      case KeyWait::Interrupt:
+        return CtrlC;
+      case KeyWait::End:
+        return HostEndOfInput;
+      case KeyWait::Byte:
+        break;
+    }
+    if (!HostKeyboardIsTerminal()) return TakeHead();
+    const int key = TerminalKey(passSequences);
+    if (key != NoKey) return key;
   }
-  if (byte == HostEndOfInput || !HostKeyboardIsTerminal()) {
-    return byte;
-  }
-  return TerminalKey(byte, passSequences);
 }
 
 bool HostKeyWaiting() {
-  return Queue.scanCode >= 0 || Queue.count > 0 ||
-         HostInterruptPending.load(std::memory_order_relaxed) || InputReadable();
+  if (HostKeyboardIsTerminal()) DropWaitingMarkers();
+  return Keyboard.scanCode >= 0 || HostInterruptPending.load(std::memory_order_relaxed) || KeyBytesWaiting();
 }

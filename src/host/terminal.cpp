@@ -1,45 +1,98 @@
 // The process's relation to its terminal: the signal handlers, the raw mode of
-// the keyboard while the editor runs, and the ways out that put the saved mode
-// back. The saved mode is written once, before any handler that reads it.
+// the keyboard while the editor runs (with the interrupt character a key at
+// the prompt and a signal while commands run), bracketed paste, and the ways
+// out and the stops that put the saved mode back.
 #include "host/platform.h"
 
 #include "host/host.h"
 #include "host/host_internal.h"
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
+#include <sys/time.h>
 #include <termios.h>
 #include <unistd.h>
 
 std::atomic<bool> HostInterruptPending{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the interrupt handler needs a lock-free flag");
 
+namespace {
+
+// How long commands must have run before a ^C typed ahead of them counts as
+// typed while they run: a command string that ends sooner leaves it a key of
+// the next prompt, as it would be when typed a moment later.
+constexpr long TypedAheadDelayUs = 100000;
+
+// Set by the timer's handler: the pending interrupt is the ^C typed ahead.
+volatile std::sig_atomic_t TypedAheadIsDue = 0;
+
+void OnTypedAheadDue(int) {
+  TypedAheadIsDue = 1;
+  HostInterruptPending.store(true, std::memory_order_relaxed);
+}
+
+void SetTypedAheadTimer(long microseconds) {
+  itimerval timer = {};
+  timer.it_value.tv_usec = microseconds;
+  setitimer(ITIMER_REAL, &timer, nullptr);
+}
+
+void WatchTypedAheadCtrlC() {
+  if (CtrlCTypedAhead()) SetTypedAheadTimer(TypedAheadDelayUs);
+}
+
+}  // namespace
+
 bool HostTakeInterrupt() {
-  return HostInterruptPending.load(std::memory_order_relaxed) && HostInterruptPending.exchange(false);
+  if (!HostInterruptPending.load(std::memory_order_relaxed) || !HostInterruptPending.exchange(false)) return false;
+  if (TypedAheadIsDue) {
+    TypedAheadIsDue = 0;
+    TakeTypedAheadCtrlC();
+    WatchTypedAheadCtrlC();
+  }
+  return true;
 }
 
 namespace {
 
+constexpr char PasteOn[] = "\x1b[?2004h";
+constexpr char PasteOff[] = "\x1b[?2004l";
+
 struct TerminalState {
-  termios saved;                         // the keyboard's mode found at start-up
-  volatile std::sig_atomic_t haveSaved;  // 1 once saved holds a mode to put back
-  bool isTerminal;                       // fd 0 is a terminal
-  bool isRaw;                            // the raw mode is in force
+  termios saved;                              // the keyboard's mode found at start-up
+  termios running;                            // raw, the interrupt character raising SIGINT
+  termios reading;                            // raw, the interrupt character a key
+  volatile std::sig_atomic_t isRaw;           // 1 while the editor keeps the terminal raw
+  volatile std::sig_atomic_t interruptIsKey;  // 1 while the prompt reads keys
+  bool isTerminal;                            // fd 0 is a terminal
+  bool pastes;                                // fd 1 is a terminal too: bracketed paste is used
 };
 
 TerminalState Terminal = {};
 
-void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
-
-// Puts the saved mode back, then lets the signal end the process as it would
-// have without a handler (the handler was reset on entry and the signal is
-// not blocked while it runs).
-void OnTermination(int signalNumber) {
-  if (Terminal.haveSaved) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &Terminal.saved);
+// Only calls that are safe in a signal handler from here to PutSavedModeBack.
+// The sequence goes to fd 1 directly: it is no text, so it bypasses the
+// output stream and its column count. A failed write changes nothing.
+void WriteControl(const char* sequence, std::size_t length) {
+  if (Terminal.pastes) {
+    const ssize_t written = write(STDOUT_FILENO, sequence, length);
+    static_cast<void>(written);
   }
-  raise(signalNumber);
 }
+
+void ApplyRawMode() {
+  tcsetattr(STDIN_FILENO, TCSANOW, Terminal.interruptIsKey ? &Terminal.reading : &Terminal.running);
+  WriteControl(PasteOn, sizeof PasteOn - 1);
+}
+
+void PutSavedModeBack() {
+  WriteControl(PasteOff, sizeof PasteOff - 1);
+  tcsetattr(STDIN_FILENO, TCSANOW, &Terminal.saved);
+}
+
+void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
 
 void Install(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction action = {};
@@ -49,12 +102,45 @@ void Install(int signalNumber, void (*handler)(int), int flags) {
   sigaction(signalNumber, &action, nullptr);
 }
 
-// A hang-up or termination signal that the parent chose to ignore stays ignored.
-void InstallTermination(int signalNumber) {
+// Puts the saved mode back, then lets the signal end the process as it would
+// have without a handler (the handler was reset on entry and the signal is
+// not blocked while it runs).
+void OnTermination(int signalNumber) {
+  if (Terminal.isRaw) PutSavedModeBack();
+  raise(signalNumber);
+}
+
+// A stop asked for by another process: the terminal gets its saved mode while
+// the editor is stopped. The stop itself is the default action, taken once
+// the handler is out of the way; the raw mode comes back when the process
+// continues, or at once where the system refuses to stop it.
+void OnSuspend(int) {
+  const int savedErrno = errno;
+  if (Terminal.isRaw) PutSavedModeBack();
+  Install(SIGTSTP, SIG_DFL, 0);
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  raise(SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
+  Install(SIGTSTP, OnSuspend, SA_RESTART);
+  if (Terminal.isRaw) ApplyRawMode();
+  errno = savedErrno;
+}
+
+// Whoever continued the process may have changed the terminal's mode.
+void OnContinue(int) {
+  const int savedErrno = errno;
+  if (Terminal.isRaw) ApplyRawMode();
+  errno = savedErrno;
+}
+
+// A signal that the parent chose to ignore stays ignored.
+void InstallUnlessIgnored(int signalNumber, void (*handler)(int), int flags) {
   struct sigaction previous = {};
   sigaction(signalNumber, nullptr, &previous);
   if (previous.sa_handler != SIG_IGN) {
-    Install(signalNumber, OnTermination, SA_RESETHAND | SA_NODEFER);
+    Install(signalNumber, handler, flags);
   }
 }
 
@@ -62,25 +148,29 @@ void InstallHandlers() {
   Install(SIGPIPE, SIG_IGN, 0);
   // Without SA_RESTART, so that a key read blocked in the kernel returns.
   Install(SIGINT, OnInterrupt, 0);
-  InstallTermination(SIGTERM);
-  InstallTermination(SIGHUP);
+  InstallUnlessIgnored(SIGTERM, OnTermination, SA_RESETHAND | SA_NODEFER);
+  InstallUnlessIgnored(SIGHUP, OnTermination, SA_RESETHAND | SA_NODEFER);
+  if (Terminal.isTerminal) {
+    InstallUnlessIgnored(SIGTSTP, OnSuspend, SA_RESTART);
+    Install(SIGCONT, OnContinue, SA_RESTART);
+    Install(SIGALRM, OnTypedAheadDue, SA_RESTART);
+  }
   sigset_t ours;
   sigemptyset(&ours);
-  sigaddset(&ours, SIGINT);
-  sigaddset(&ours, SIGTERM);
-  sigaddset(&ours, SIGHUP);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
   sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
-// Every key reaches the editor unseen by the driver, except the interrupt
-// character, which still raises SIGINT; output passes untouched.
-termios RawMode(const termios& cooked) {
+// Every key reaches the editor unseen by the driver; output passes untouched.
+// The interrupt character raises SIGINT only in the mode for running commands.
+termios RawMode(const termios& cooked, bool interruptIsKey) {
   termios raw = cooked;
   raw.c_iflag &= ~(PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF);
   raw.c_oflag &= ~OPOST;
   raw.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
   // NOFLSH: an interrupt must not discard typed-ahead keys or pending output.
   raw.c_lflag |= ISIG | NOFLSH;
+  if (interruptIsKey) raw.c_lflag &= ~ISIG;
   raw.c_cflag &= ~(CSIZE | PARENB);
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
@@ -93,16 +183,24 @@ termios RawMode(const termios& cooked) {
   return raw;
 }
 
+// The modes are all computed before any handler that reads them is installed.
+void ReadTerminal() {
+  Terminal.isTerminal = tcgetattr(STDIN_FILENO, &Terminal.saved) == 0;
+  Terminal.pastes = Terminal.isTerminal && isatty(STDOUT_FILENO);
+  Terminal.running = RawMode(Terminal.saved, false);
+  Terminal.reading = RawMode(Terminal.saved, true);
+}
+
 void EnterRawMode() {
-  const termios raw = RawMode(Terminal.saved);
-  Terminal.isRaw = tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0;
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.running) != 0) return;
+  Terminal.isRaw = 1;
+  WriteControl(PasteOn, sizeof PasteOn - 1);
 }
 
 }  // namespace
 
 void HostInitialize() {
-  Terminal.isTerminal = tcgetattr(STDIN_FILENO, &Terminal.saved) == 0;
-  Terminal.haveSaved = Terminal.isTerminal ? 1 : 0;
+  ReadTerminal();
   InstallHandlers();
   if (Terminal.isTerminal) {
     EnterRawMode();
@@ -110,10 +208,26 @@ void HostInitialize() {
   ReadAllocationSwitch();
 }
 
+// Keys typed before the switch to running commands wait as bytes; a ^C among
+// them is watched, so that it stops commands that are still running once it
+// would have been typed.
+void HostSetInterruptCharacter(HostInterruptCharacter use) {
+  const std::sig_atomic_t isKey = use == HostInterruptCharacter::Key ? 1 : 0;
+  if (Terminal.interruptIsKey == isKey || !Terminal.isRaw) return;
+  Terminal.interruptIsKey = isKey;
+  tcsetattr(STDIN_FILENO, TCSANOW, isKey ? &Terminal.reading : &Terminal.running);
+  if (isKey) {
+    SetTypedAheadTimer(0);
+  } else {
+    WatchTypedAheadCtrlC();
+  }
+}
+
 void HostRestoreTerminal() {
   if (Terminal.isRaw) {
+    Terminal.isRaw = 0;
+    WriteControl(PasteOff, sizeof PasteOff - 1);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.saved);
-    Terminal.isRaw = false;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -58,8 +59,11 @@ class ChildProcess {
   }
 
   // Starts the program with fd 0, 1 and 2 on a pseudo-terminal that starts in
-  // the given mode; the slave side stays open here, to read its mode.
-  ChildProcess(const char* program, const char* directory, const termios& mode) {
+  // the given mode; the slave side stays open here, to read its mode. Under
+  // job control the program runs in a process group of its own, the
+  // terminal's foreground group, below a parent in the terminal's session (as
+  // a shell runs it), so that it can be stopped; Pid() is that parent's.
+  ChildProcess(const char* program, const char* directory, const termios& mode, bool jobControl = false) {
     winsize size = {24, 80, 0, 0};
     if (openpty(&keyboard_, &terminal_, nullptr, &mode, &size) != 0) std::abort();
     pid_ = fork();
@@ -70,6 +74,7 @@ class ChildProcess {
       for (const char* name : {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "COMSPEC", "VINKX_FAIL_ALLOCATION"}) {
         unsetenv(name);
       }
+      if (jobControl) RunAsJob();
       execl(program, program, static_cast<char*>(nullptr));
       std::_Exit(127);
     }
@@ -92,6 +97,8 @@ class ChildProcess {
   }
 
   pid_t Pid() const { return pid_; }
+  // The terminal's foreground process group, or -1.
+  pid_t ForegroundGroup() const { return tcgetpgrp(keyboard_); }
   // The slave side of the pseudo-terminal, or -1.
   int Terminal() const { return terminal_; }
   const std::string& Out() const { return out_; }
@@ -158,6 +165,29 @@ class ChildProcess {
     return left > 0 ? static_cast<int>(left) : 0;
   }
 
+  // Forks: the child goes on to start the program as the leader of the
+  // terminal's foreground group; this process waits for it and ends as it did.
+  static void RunAsJob() {
+    signal(SIGTTOU, SIG_IGN);
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      tcsetpgrp(STDIN_FILENO, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      return;
+    }
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    int status = 0;
+    while (waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+    }
+    std::_Exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+  }
+
   static void CloseAllAbove(int fd) {
     for (int other = fd + 1; other < 1024; ++other) close(other);
   }
@@ -204,6 +234,21 @@ class ChildProcess {
   std::string err_;         // everything read from fd 2
   std::optional<int> status_;  // the wait status once the child has ended
 };
+
+// Waits until the process is stopped, as its entry in /proc tells.
+inline bool WaitUntilStopped(pid_t pid, int timeoutMs = DefaultTimeoutMs) {
+  const std::string statPath = "/proc/" + std::to_string(pid) + "/stat";
+  for (int waited = 0; waited < timeoutMs; waited += 10) {
+    char stat[512] = {};
+    const int fd = open(statPath.c_str(), O_RDONLY);
+    const ssize_t got = fd >= 0 ? read(fd, stat, sizeof stat - 1) : -1;
+    if (fd >= 0) close(fd);
+    const char* nameEnd = got > 0 ? std::strrchr(stat, ')') : nullptr;
+    if (nameEnd != nullptr && nameEnd[1] == ' ' && nameEnd[2] == 'T') return true;
+    usleep(10000);
+  }
+  return false;
+}
 
 inline bool ExitedWith(const std::optional<int>& status, int code) {
   return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;

@@ -1,8 +1,9 @@
 // The keyboard: bytes from a pipe arrive unchanged, an interrupt arrives as
 // ^C whether it comes before or during the wait, and on a terminal the raw
-// mode is set and put back, the erase character arrives as BS and escape
-// sequences arrive as extended keys or, when asked, as typed. Each case runs
-// in a child process whose fd 0 is a pipe or a pseudo-terminal.
+// mode is set and put back, the erase character arrives as BS, escape
+// sequences that begin a key press arrive as extended keys or, when asked, as
+// typed, and bursts and pastes arrive exactly as typed. Each case runs in a
+// child process whose fd 0 is a pipe or a pseudo-terminal.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -88,7 +89,11 @@ TEST(KeyboardFromTerminal, SetsRawModeAndPutsTheOldModeBack) {
   ChildProcess child(Keyboard::Terminal, [] {
     const termios before = host_test::ModeOf(STDIN_FILENO);
     HostInitialize();
-    std::fprintf(stderr, "[%s]", host_test::RawModeFaults(host_test::ModeOf(STDIN_FILENO)).c_str());
+    std::fprintf(stderr, "[%s]", host_test::RawModeFaults(host_test::ModeOf(STDIN_FILENO), false).c_str());
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
+    std::fprintf(stderr, "[%s]", host_test::RawModeFaults(host_test::ModeOf(STDIN_FILENO), true).c_str());
+    HostSetInterruptCharacter(HostInterruptCharacter::Signal);
+    std::fprintf(stderr, "[%s]", host_test::RawModeFaults(host_test::ModeOf(STDIN_FILENO), false).c_str());
     Report(HostKeyboardIsTerminal());
     HostRestoreTerminal();
     Report(host_test::SameMode(before, host_test::ModeOf(STDIN_FILENO)));
@@ -96,7 +101,44 @@ TEST(KeyboardFromTerminal, SetsRawModeAndPutsTheOldModeBack) {
     Report(host_test::SameMode(before, host_test::ModeOf(STDIN_FILENO)));
   });
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
-  EXPECT_EQ(child.Err(), "[]1 1 1 ");
+  EXPECT_EQ(child.Err(), "[][][]1 1 1 ");
+}
+
+void AwaitKeys() {
+  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
+  poll(&keyboard, 1, -1);
+  usleep(50000);
+}
+
+// Keys typed ahead of running commands: a ^C among them (not one pasted)
+// stops commands that are still running a while later, and is a key in its
+// place when they end at once.
+TEST(KeyboardFromTerminal, ACtrlCTypedAheadStopsOnlyCommandsThatRunOn) {
+  ChildProcess child(Keyboard::Terminal, [] {
+    HostInitialize();
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
+    SayReady(0);
+    AwaitKeys();
+    HostSetInterruptCharacter(HostInterruptCharacter::Signal);
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
+    Report(HostTakeInterrupt());
+    for (int i = 0; i < 3; ++i) Report(HostReadKey(false));
+    SayReady(1);
+    AwaitKeys();
+    HostSetInterruptCharacter(HostInterruptCharacter::Signal);
+    usleep(300000);
+    Report(HostTakeInterrupt());
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
+    for (int i = 0; i < 3; ++i) Report(HostReadKey(false));
+    Report(HostKeyWaiting());
+    HostRestoreTerminal();
+  });
+  ASSERT_TRUE(child.WaitForOutput("ready 0\n"));
+  ASSERT_TRUE(child.Type("a\x03" "b"));
+  ASSERT_TRUE(child.WaitForOutput("ready 1\n"));
+  ASSERT_TRUE(child.Type("c\x1b[200~\x03\x1b[201~\x03" "d"));
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
+  EXPECT_EQ(child.Err(), Reported({0, 'a', 3, 'b', 1, 'c', 3, 'd', 0}));
 }
 
 // A scan code that is not the Delete key's.
@@ -104,28 +146,43 @@ constexpr int OtherScanCode = -100;
 
 struct KeyCase {
   bool passSequences;
-  std::string_view typed;
+  std::string_view typed;  // written in one write
   std::vector<int> keys;
 };
 
 const std::vector<KeyCase> TerminalCases = {
+    // A sequence that a key press sends, at the start of a read.
     {false, "\x1b[3~", {0, 83}},
     {false, "\x1b[A", {0, OtherScanCode}},
     {false, "\x1b[1;5C", {0, OtherScanCode}},
     {false, "\x1bOP", {0, OtherScanCode}},
+    {false, "\x1b[H", {0, OtherScanCode}},
+    {false, "\x1b[15~", {0, OtherScanCode}},
     {true, "\x1b[A", {27, '[', 'A'}},
     {true, "\x1b[3~", {0, 83}},
+    // Sequences straight after one another, as a held key repeats them.
+    {false, "\x1b[A\x1b[B\x1b[3~", {0, OtherScanCode, 0, OtherScanCode, 0, 83}},
+    // An ESC that is no sequence, or that does not begin a key press, is ESC.
     {false, "\x1b", {27}},
     {false, "\x1b\x1b", {27, 27}},
-    {false, "\x1b\x1b[3~", {27, 0, 83}},
     {false, "\x1bx", {27, 'x'}},
     {false, "\x1b[", {27, '['}},
+    {false, "\x1bOl", {27, 'O', 'l'}},
     {false, "\x1b[1\x01", {27, '[', '1', 1}},
-    {false, "\x1bO\x1b[3~", {27, 'O', 0, 83}},
+    {false, "\x1b\x1b[3~", {27, 27, '[', '3', '~'}},
+    {false, "\x1bO\x1b[3~", {27, 'O', 27, '[', '3', '~'}},
+    {false, "Ixy\x1b[A\x1b\x1b", {'I', 'x', 'y', 27, '[', 'A', 27, 27}},
+    // A bracketed paste: nothing decoded, the markers never keys.
+    {false, "\x1b[200~a\x1bOA\x7f\x1b[3~\x03\x1b[201~", {'a', 27, 'O', 'A', 127, 27, '[', '3', '~', 3}},
+    {false, "\x1b[200~\x1b\x1b[201~\x1b[A", {27, 0, OtherScanCode}},
+    {false, "\x1b[201~x", {'x'}},
+    // The erase character, NUL, ^C and the other control keys.
     {false, "\x7f", {8}},
     {false, "a\x7f\x1b\x1b", {'a', 8, 27, 27}},
     {false, "\x08", {8}},
     {false, "\r", {13}},
+    {false, std::string_view("\0a", 2), {0, OtherScanCode, 'a'}},
+    {false, "a\x03\x03", {'a', 3, 3}},
     {false, "\x13\x11\x16\x0f\x1a\x1c", {0x13, 0x11, 0x16, 0x0f, 0x1a, 0x1c}},
     {false, "\xe9", {0xe9}},
 };
@@ -133,9 +190,7 @@ const std::vector<KeyCase> TerminalCases = {
 // Reads one case's keys once all its bytes have arrived, then reports them
 // and whether anything was left over.
 void ReadCaseKeys(const KeyCase& c) {
-  pollfd keyboard = {STDIN_FILENO, POLLIN, 0};
-  poll(&keyboard, 1, -1);
-  usleep(50000);
+  AwaitKeys();
   for (std::size_t i = 0; i < c.keys.size(); ++i) {
     const int key = HostReadKey(c.passSequences);
     Report(c.keys[i] == OtherScanCode && key != 83 ? OtherScanCode : key);
@@ -146,6 +201,7 @@ void ReadCaseKeys(const KeyCase& c) {
 TEST(KeyboardFromTerminal, TranslatesEraseAndEscapeSequences) {
   ChildProcess child(Keyboard::Terminal, [] {
     HostInitialize();
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
     for (std::size_t step = 0; step < TerminalCases.size(); ++step) {
       SayReady(static_cast<int>(step));
       ReadCaseKeys(TerminalCases[step]);

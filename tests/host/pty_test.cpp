@@ -1,6 +1,7 @@
 // The editor on a pseudo-terminal: the terminal is in raw mode while it runs
 // (no echo by the driver, the control keys arrive as keys, Backspace rubs
-// out), ^C at the prompt, and the saved mode put back after every way out.
+// out), ^C at the prompt and while commands run, keys in bursts and pastes,
+// and the saved mode put back after every way out and while stopped.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -19,6 +20,9 @@ namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
+
+const std::string PasteOn = "\x1b[?2004h";
+const std::string PasteOff = "\x1b[?2004l";
 
 // A terminal in the usual line mode: echo, line editing, signal characters.
 termios LineMode() {
@@ -51,13 +55,14 @@ class EditorOnTerminal : public ::testing::Test {
 
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  // Starts the editor and waits for its first prompt; the mode the terminal
-  // had before is kept in before_.
-  ChildProcess& Start() {
-    editor_.emplace(VINKX_BINARY, directory_.c_str(), LineMode());
+  // Starts the editor and waits for its first prompt, which follows the switch
+  // to bracketed paste; the mode the terminal had before is kept in before_.
+  ChildProcess& Start(bool jobControl = false) {
+    editor_.emplace(VINKX_BINARY, directory_.c_str(), LineMode(), jobControl);
     before_ = host_test::ModeOf(editor_->Terminal());
-    EXPECT_TRUE(editor_->WaitForOutput("*")) << "no prompt; output: " << editor_->Out();
+    EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
     promptAt_ = editor_->Out().size();
+    shownSoFar_.clear();
     return *editor_;
   }
 
@@ -70,7 +75,8 @@ class EditorOnTerminal : public ::testing::Test {
     shownSoFar_ = expected;
   }
 
-  std::string RawModeFaultsNow() { return host_test::RawModeFaults(host_test::ModeOf(editor_->Terminal())); }
+  // At the prompt the interrupt character is a key.
+  std::string RawModeFaultsNow() { return host_test::RawModeFaults(host_test::ModeOf(editor_->Terminal()), true); }
 
   bool ModeIsPutBack() { return host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())); }
 
@@ -91,7 +97,7 @@ TEST_F(EditorOnTerminal, EchoesKeysItselfOnlyOnce) {
 TEST_F(EditorOnTerminal, ReceivesFlowLiteralQuitAndSuspendKeys) {
   ChildProcess& editor = Start();
   TypeAndExpect("\x13\x11\x16\x0f\x1c", "^S^Q^V^O^\\");
-  TypeAndExpect("\x1a\x1a\x1a", "^Z^Z^Z\r\n");
+  TypeAndExpect("\x1a\x1a\x1a", "^Z^Z^Z\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
 }
 
@@ -107,7 +113,7 @@ TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   TypeAndExpect("\x03", "^C\n\r*");
   TypeAndExpect("HT\x1b\x1b", "HT$$\r\n*");
   TypeAndExpect("\x03", "^C\n\r*");
-  TypeAndExpect("\x03", "^C\r\n");
+  TypeAndExpect("\x03", "^C\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
 }
 
@@ -138,6 +144,63 @@ TEST_F(EditorOnTerminal, CtrlCWithExitOnErrorEndsTheProgram) {
   TypeAndExpect("<>\x1b\x1b", "<>$$\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_TRUE(editor.Type("\x03"));
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+  EXPECT_TRUE(ModeIsPutBack());
+}
+
+// Each string below reaches the editor in one write, as type-ahead, a fast
+// link or a terminal that sends several keys at once delivers it.
+TEST_F(EditorOnTerminal, ABurstActsAsTheSameKeysTypedOneByOne) {
+  Start();
+  TypeAndExpect("HKIfoo foo\x1bJ0UA!loop!:Sfoo\x1b\"EOend\x1b'%A\x1bOloop\x1b!end!QA=\x1b\x1b",
+                "HKIfoo foo$J0UA!loop!:Sfoo$\"EOend$'%A$Oloop$!end!QA=$$\r\n2\r\n*");
+  TypeAndExpect("HKIxy\x1b[A\x1b\x1b", "HKIxy$[A$$\r\n*");
+  TypeAndExpect("]BQB=\x1b\x1b", "]BQB=$$\r\n2\r\n*");
+}
+
+TEST_F(EditorOnTerminal, CtrlCInABurstActsInItsPlace) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("Iab\x03Icd\x1b\x1b", "Iab^C\n\r*Icd$$\r\n*");
+  TypeAndExpect("HT\x1b\x1b", "HT$$\r\ncd*");
+  TypeAndExpect("\x03\x03", "^C\n\r*^C\r\n" + PasteOff);
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+}
+
+TEST_F(EditorOnTerminal, ACtrlCTypedAheadStopsARunningLoop) {
+  ChildProcess& editor = Start();
+  ASSERT_TRUE(editor.Type("<>\x1b\x1b\x03"));
+  EXPECT_TRUE(editor.WaitForOutput("<>$$\r\n?XAB   Execution aborted\r\n*", promptAt_)) << editor.Out();
+  shownSoFar_ = "<>$$\r\n?XAB   Execution aborted\r\n*";
+  TypeAndExpect("5=\x1b\x1b", "5=$$\r\n5\r\n*");
+}
+
+// The paste comes in two writes, the second beginning with ESC O A (a branch
+// to tag A), which a key press of its own would send for the cursor key.
+TEST_F(EditorOnTerminal, APasteRunsAsPastedAndAKeyPressIsStillAKey) {
+  ChildProcess& editor = Start();
+  ASSERT_TRUE(editor.Type("\x1b[200~Iab"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT\x1b\x1b\x1b[201~", "Iab$OA$Icd$!A!HT$$\r\nab*");
+  ASSERT_TRUE(editor.Type("\x1b[A"));
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
+}
+
+// A stop sent by another process, as a shell's job control does.
+TEST_F(EditorOnTerminal, AStopGivesTheTerminalBackUntilTheEditorContinues) {
+  ChildProcess& editor = Start(true);
+  const pid_t job = editor.ForegroundGroup();
+  ASSERT_GT(job, 0);
+  ASSERT_EQ(kill(job, SIGTSTP), 0);
+  ASSERT_TRUE(host_test::WaitUntilStopped(job));
+  EXPECT_TRUE(ModeIsPutBack());
+  EXPECT_TRUE(editor.WaitForOutput(PasteOff, promptAt_));
+  const std::size_t stoppedAt = editor.Out().size();
+  ASSERT_EQ(kill(job, SIGCONT), 0);
+  EXPECT_TRUE(editor.WaitForOutput(PasteOn, stoppedAt));
+  EXPECT_EQ(RawModeFaultsNow(), "");
+  ASSERT_TRUE(editor.Type("1=\x1b\x1b"));
+  EXPECT_TRUE(editor.WaitForOutput("1=$$\r\n1\r\n*", stoppedAt)) << editor.Out();
+  ASSERT_TRUE(editor.Type("\x03\x03"));
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
   EXPECT_TRUE(ModeIsPutBack());
 }
@@ -178,6 +241,7 @@ TEST_F(EditorOnTerminal, PutsTheModeBackOnEveryWayOut) {
     ASSERT_TRUE(status) << "still running; output: " << editor.Out();
     EXPECT_TRUE(way.statusIsRight(*status)) << "wait status " << *status;
     EXPECT_TRUE(ModeIsPutBack());
+    EXPECT_TRUE(editor.Out().ends_with(PasteOff)) << "bracketed paste left on";
   }
 }
 

@@ -8,8 +8,10 @@
 
 namespace host_test {
 
-// The ways mode differs from the editor's raw mode; empty when it is that mode.
-inline std::string RawModeFaults(const termios& mode) {
+// The ways mode differs from the editor's raw mode, in which the interrupt
+// character is a key at the prompt and a signal while commands run; empty
+// when it is that mode.
+inline std::string RawModeFaults(const termios& mode, bool interruptIsKey) {
   std::string faults;
   const auto expect = [&](bool holds, const char* what) {
     if (!holds) faults += std::string(what) + "; ";
@@ -17,7 +19,8 @@ inline std::string RawModeFaults(const termios& mode) {
   expect(!(mode.c_lflag & ECHO), "echo on");
   expect(!(mode.c_lflag & ICANON), "canonical input on");
   expect(!(mode.c_lflag & IEXTEN), "extended input characters on");
-  expect(mode.c_lflag & ISIG, "interrupt signal off");
+  const bool signals = (mode.c_lflag & ISIG) != 0;
+  expect(signals != interruptIsKey, interruptIsKey ? "interrupt character raises a signal" : "interrupt signal off");
   expect(!(mode.c_iflag & (ICRNL | INLCR | IGNCR)), "input CR/LF mapping on");
   expect(!(mode.c_iflag & (IXON | IXOFF)), "flow control on");
   expect(!(mode.c_oflag & OPOST), "output processing on");
