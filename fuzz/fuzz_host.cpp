@@ -1,5 +1,6 @@
 // The host operations as the fuzzer needs them: no terminal, no keys, output
-// discarded, a fixed clock, blocks capped in size, and an interrupt raised
+// discarded, a fixed clock, blocks capped in size, texts held to a quarter of
+// that cap so that their own limit is reached first, and an interrupt raised
 // once an input has used up its budget of executed commands. Every way out of
 // the program comes back to the fuzzer as a ProgramExit exception.
 #include "fuzz/fuzz_host.h"
@@ -15,6 +16,7 @@ namespace {
 
 constexpr std::size_t LargestBlock = 1 << 20;
 long CallsBeforeFailure = 0;
+std::size_t TextLimit = LargestBlock / 4;
 int Column = 0;
 
 bool Refused(std::size_t size) {
@@ -63,3 +65,5 @@ void* ResizeBlock(void* block, std::size_t size) {
 }
 void FreeBlock(void* block) { std::free(block); }
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
+void HostLimitTextsTo(std::size_t n) { TextLimit = n; }
+std::size_t HostTextLimit() { return TextLimit; }

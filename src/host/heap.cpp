@@ -1,6 +1,7 @@
-// Heap blocks for the editor's texts and work areas, and the test switch that
-// makes one chosen allocation or resize fail. A request for 0 bytes still
-// gets a block of its own, so success never looks like failure.
+// Heap blocks for the editor's texts and work areas, and the two test
+// switches: one makes a chosen allocation or resize fail, the other lowers the
+// length that no text may pass. A request for 0 bytes still gets a block of
+// its own, so success never looks like failure.
 #include "host/platform.h"
 
 #include "host/host.h"
@@ -11,6 +12,7 @@
 namespace {
 
 long CallsBeforeFailure = 0;  // the failing call is this many calls away; 0: none fails
+std::size_t TextLimit = 0;    // the lowered text limit; 0: none
 
 bool ThisCallFails() {
   if (CallsBeforeFailure == 0) {
@@ -36,9 +38,18 @@ void FreeBlock(void* block) { std::free(block); }
 
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
 
+void HostLimitTextsTo(std::size_t n) { TextLimit = n; }
+
+std::size_t HostTextLimit() { return TextLimit; }
+
 void ReadAllocationSwitch() {
   const char* text = std::getenv("VINKX_FAIL_ALLOCATION");
   if (text != nullptr) {
     HostFailAllocationAfter(std::strtol(text, nullptr, 10));
+  }
+  const char* limit = std::getenv("VINKX_TEXT_LIMIT");
+  if (limit != nullptr) {
+    const long long n = std::strtoll(limit, nullptr, 10);
+    HostLimitTextsTo(n > 0 ? static_cast<std::size_t>(n) : 0);
   }
 }
