@@ -11,15 +11,19 @@ vinkx=${1:-build/vinkx}
 E=$'\033'
 failures=0
 
-# Runs the keys and compares the whole output, CRs dropped, with the lines given.
+# Runs the keys and compares the whole output, CRs dropped, with the lines
+# given; the program must end with status 0.
 check() {
-  local name=$1 keys=$2 expected actual start end
+  local name=$1 keys=$2 expected actual start end status=0
   shift 2
   expected=$(printf '%s\n' "$@")
   start=$(date +%s.%N)
-  actual=$(printf '%s' "$keys" | "$vinkx" | tr -d '\r')
+  actual=$(printf '%s' "$keys" | "$vinkx" | tr -d '\r') || status=$?
   end=$(date +%s.%N)
-  if [ "$actual" = "$expected" ]; then
+  if [ "$status" -ne 0 ]; then
+    printf 'FAIL  %s: exit status %d\n' "$name" "$status"
+    failures=$((failures + 1))
+  elif [ "$actual" = "$expected" ]; then
     awk -v n="$name" -v a="$start" -v b="$end" 'BEGIN { printf "ok    %-58s %6.2f s\n", n, b - a }'
   else
     printf 'FAIL  %s\n--- expected\n%s\n--- actual\n%s\n' "$name" "$expected" "$actual"
