@@ -16,7 +16,6 @@ namespace {
 
 constexpr std::size_t LargestBlock = 1 << 20;
 long CallsBeforeFailure = 0;
-std::size_t TextLimit = LargestBlock / 4;
 int Column = 0;
 
 bool Refused(std::size_t size) {
@@ -26,6 +25,8 @@ bool Refused(std::size_t size) {
 }
 
 }  // namespace
+
+std::size_t HostTextLimit = LargestBlock / 4;
 
 void HostInitialize() {}
 void HostRestoreTerminal() {}
@@ -65,5 +66,3 @@ void* ResizeBlock(void* block, std::size_t size) {
 }
 void FreeBlock(void* block) { std::free(block); }
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
-void HostLimitTextsTo(std::size_t n) { TextLimit = n; }
-std::size_t HostTextLimit() { return TextLimit; }

@@ -4,6 +4,7 @@
 // <= StorageEnd + 1.
 #include "buffer/edit_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "errors/errors.h"
@@ -31,16 +32,22 @@ void WidenGap(ptrdiff_t k) {
 
 // -count, or the most negative number when -count does not fit.
 int32_t NegatedLength(std::size_t count) {
-  return count > MaxTextLength ? INT32_MIN : -static_cast<int32_t>(count);
+  const auto fitting = static_cast<uint32_t>(std::min(count, MaxTextLength + 1));
+  return static_cast<int32_t>(0u - fitting);
 }
 
 // Inserts `first` (when given) followed by `count` bytes of `text` with one
-// growth of the gap at most.
+// growth of the gap at most. The block never passes MaxTextLength bytes, so
+// an insertion that fits in the gap can pass the limit only when the test
+// switch has lowered it; the check is left out of that common case.
 int InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
   const std::size_t total = count + (first ? 1 : 0);
   LastStringLength = NegatedLength(total);
-  if (!TextMayGrow(static_cast<std::size_t>(TextSize()), total)) return Fail(MEM);
-  if (total > static_cast<std::size_t>(GapSize()) && GrowGap(static_cast<ptrdiff_t>(total))) return -1;
+  const bool fits = total <= static_cast<std::size_t>(GapSize());
+  if ((!fits || HostTextLimit != 0) && !TextMayGrow(static_cast<std::size_t>(TextSize()), total)) {
+    return Fail(MEM);
+  }
+  if (!fits && GrowGap(static_cast<ptrdiff_t>(total))) return -1;
   unsigned char* dest = EditBuffer.Block + EditBuffer.GapStart;
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
@@ -51,8 +58,7 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
 }  // namespace
 
 bool TextMayGrow(std::size_t length, std::size_t more) {
-  const std::size_t lowered = HostTextLimit();
-  const std::size_t limit = lowered != 0 && lowered < MaxTextLength ? lowered : MaxTextLength;
+  const std::size_t limit = HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
   return length <= limit && more <= limit - length;
 }
 

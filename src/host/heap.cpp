@@ -9,10 +9,11 @@
 
 #include <cstdlib>
 
+std::size_t HostTextLimit = 0;
+
 namespace {
 
 long CallsBeforeFailure = 0;  // the failing call is this many calls away; 0: none fails
-std::size_t TextLimit = 0;    // the lowered text limit; 0: none
 
 bool ThisCallFails() {
   if (CallsBeforeFailure == 0) {
@@ -38,10 +39,6 @@ void FreeBlock(void* block) { std::free(block); }
 
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
 
-void HostLimitTextsTo(std::size_t n) { TextLimit = n; }
-
-std::size_t HostTextLimit() { return TextLimit; }
-
 void ReadAllocationSwitch() {
   const char* text = std::getenv("VINKX_FAIL_ALLOCATION");
   if (text != nullptr) {
@@ -50,6 +47,6 @@ void ReadAllocationSwitch() {
   const char* limit = std::getenv("VINKX_TEXT_LIMIT");
   if (limit != nullptr) {
     const long long n = std::strtoll(limit, nullptr, 10);
-    HostLimitTextsTo(n > 0 ? static_cast<std::size_t>(n) : 0);
+    HostTextLimit = n > 0 ? static_cast<std::size_t>(n) : 0;
   }
 }

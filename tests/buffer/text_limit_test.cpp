@@ -13,7 +13,7 @@ namespace {
 class TextLimitTest : public BufferTest {
  protected:
   void TearDown() override {
-    HostLimitTextsTo(0);
+    HostTextLimit = 0;
     for (QRegister& q : GlobalQRegisters) EmptyQRegister(q);
     BufferTest::TearDown();
   }
@@ -35,7 +35,7 @@ TEST_F(TextLimitTest, ATextGrowsUpToTheLimitAndNoFurther) {
       {10, 11, 0, false},         {SIZE_MAX, max, 1, false}, {SIZE_MAX, max, 0, true},
   };
   for (const GrowthStep& s : steps) {
-    HostLimitTextsTo(s.Limit);
+    HostTextLimit = s.Limit;
     EXPECT_EQ(TextMayGrow(s.Length, s.More), s.Allowed) << s.Limit << " " << s.Length << " + " << s.More;
   }
 }
@@ -70,7 +70,7 @@ TEST_F(TextLimitTest, AnInsertionPastTheLimitIsRefusedBeforeAnyByteIsRead) {
 }
 
 TEST_F(TextLimitTest, TheLoweredLimitHoldsThePageAndARegister) {
-  HostLimitTextsTo(6);
+  HostTextLimit = 6;
   Load("abcd", 4);
   EXPECT_EQ(Insert("xyz"), -1);
   EXPECT_EQ(LastError, MEM);

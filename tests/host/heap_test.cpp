@@ -105,7 +105,7 @@ TEST(HeapSwitch, TheTextLimitIsReadFromTheEnvironmentAtStart) {
     ChildProcess child(Keyboard::Pipe, [s] {
       setenv("VINKX_TEXT_LIMIT", s.Text, 1);
       HostInitialize();
-      std::_Exit(HostTextLimit() == s.Limit ? 0 : 1);
+      std::_Exit(HostTextLimit == s.Limit ? 0 : 1);
     });
     EXPECT_TRUE(ExitedWith(child.WaitForExit(), 0));
   }
