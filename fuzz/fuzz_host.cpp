@@ -1,5 +1,6 @@
 // The host operations as the fuzzer needs them: no terminal, no keys, output
-// discarded, a fixed clock, blocks capped in size, and an interrupt raised
+// discarded, a fixed clock, blocks capped in size, texts held to a quarter of
+// that cap so that their own limit is reached first, and an interrupt raised
 // once an input has used up its budget of executed commands. Every way out of
 // the program comes back to the fuzzer as a ProgramExit exception.
 #include "fuzz/fuzz_host.h"
@@ -24,6 +25,8 @@ bool Refused(std::size_t size) {
 }
 
 }  // namespace
+
+std::size_t HostTextLimit = LargestBlock / 4;
 
 void HostInitialize() {}
 void HostSetInterruptCharacter(HostInterruptCharacter) {}

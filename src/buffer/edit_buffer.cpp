@@ -4,6 +4,7 @@
 // <= StorageEnd + 1.
 #include "buffer/edit_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "errors/errors.h"
@@ -17,8 +18,8 @@ char RangeCommandName[6] = "";
 
 namespace {
 
-// Positions are 32-bit numbers, so the block never grows beyond what they reach.
-constexpr ptrdiff_t MaxBufferSize = INT32_MAX;
+// The block, gap and free area included, stays within what 32-bit positions reach.
+constexpr auto MaxBufferSize = static_cast<ptrdiff_t>(MaxTextLength);
 
 // Moves the text after the gap up by k bytes, taking them from the free area
 // and adding them to the gap.
@@ -29,19 +30,24 @@ void WidenGap(ptrdiff_t k) {
   EditBuffer.TextEnd += k;
 }
 
+// -count, or the most negative number when -count does not fit.
 int32_t NegatedLength(std::size_t count) {
-  return static_cast<int32_t>(0u - static_cast<uint32_t>(count));
+  const auto fitting = static_cast<uint32_t>(std::min(count, MaxTextLength + 1));
+  return static_cast<int32_t>(0u - fitting);
 }
 
 // Inserts `first` (when given) followed by `count` bytes of `text` with one
-// growth of the gap at most.
+// growth of the gap at most. The block never passes MaxTextLength bytes, so
+// an insertion that fits in the gap can pass the limit only when the test
+// switch has lowered it; the check is left out of that common case.
 int InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
   const std::size_t total = count + (first ? 1 : 0);
   LastStringLength = NegatedLength(total);
-  if (total > static_cast<std::size_t>(GapSize())) {
-    if (total > static_cast<std::size_t>(MaxBufferSize)) return Fail(MEM);
-    if (GrowGap(static_cast<ptrdiff_t>(total))) return -1;
+  const bool fits = total <= static_cast<std::size_t>(GapSize());
+  if ((!fits || HostTextLimit != 0) && !TextMayGrow(static_cast<std::size_t>(TextSize()), total)) {
+    return Fail(MEM);
   }
+  if (!fits && GrowGap(static_cast<ptrdiff_t>(total))) return -1;
   unsigned char* dest = EditBuffer.Block + EditBuffer.GapStart;
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
@@ -50,6 +56,11 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
 }
 
 }  // namespace
+
+bool TextMayGrow(std::size_t length, std::size_t more) {
+  const std::size_t limit = HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
+  return length <= limit && more <= limit - length;
+}
 
 bool AllocateEditBuffer() {
   void* block = AllocateBlock(static_cast<std::size_t>(InitialBufferSize));
@@ -109,6 +120,13 @@ void MoveGap(ptrdiff_t a) {
 void DeleteAfterPointer(ptrdiff_t n) { EditBuffer.GapEnd += n; }
 
 void DeleteBeforePointer(ptrdiff_t n) { EditBuffer.GapStart -= n; }
+
+int DeleteLastString() {
+  const ptrdiff_t length = -ptrdiff_t{LastStringLength};
+  if (length < 0 || length > EditBuffer.GapStart) return Fail(DTB);
+  DeleteBeforePointer(length);
+  return 0;
+}
 
 void EmptyText() {
   EditBuffer.GapStart = 0;

@@ -16,6 +16,13 @@ struct EditBufferState {
 
 extern EditBufferState EditBuffer;
 
+// No text (the page, a Q-register) grows past MaxTextLength bytes, so that its
+// length and every position and count in it are 32-bit numbers. The host's
+// test switch may lower the limit.
+constexpr std::size_t MaxTextLength = INT32_MAX;
+// True when a text of `length` bytes may take `more` bytes more.
+bool TextMayGrow(std::size_t length, std::size_t more);
+
 constexpr ptrdiff_t InitialBufferSize = 128000;
 constexpr ptrdiff_t GapReserve = 64000;   // gap left after a growth
 constexpr ptrdiff_t FreeReserve = 1000;   // free area kept when the gap borrows from it
@@ -44,7 +51,8 @@ void ReleaseEditBuffer();
 // Copies count bytes; the two regions may overlap either way.
 void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count);
 // Inserts count bytes at the pointer and leaves the pointer after them;
-// LastStringLength becomes -count first, also when the growth fails with MEM.
+// LastStringLength becomes -count first, also when the insertion then fails
+// with MEM, for lack of memory or because the text would pass its limit.
 // The text must not lie in the edit buffer itself (growing may move the block).
 int InsertText(const unsigned char* text, std::size_t count);
 // The same for the character `first` followed by the text, as one insertion.
@@ -62,6 +70,10 @@ ptrdiff_t LineOffset(int32_t n);
 // The in-place deletions; the caller has checked n <= Z - dot, n <= dot.
 void DeleteAfterPointer(ptrdiff_t n);
 void DeleteBeforePointer(ptrdiff_t n);
+// Deletes the last string inserted or found: the -LastStringLength characters
+// before the pointer. DTB, deleting nothing, when LastStringLength is not minus
+// a number of characters that lie before the pointer, whatever set it.
+int DeleteLastString();
 // The whole text becomes gap; the free area is untouched.
 void EmptyText();
 // Checks the m,n pair (MArg, NumArg), puts it in order and sets RangeStart and

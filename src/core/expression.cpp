@@ -3,6 +3,8 @@
 // after every push, strictly left to right with no precedence.
 #include "core/expression.h"
 
+#include <algorithm>
+
 #include "buffer/edit_buffer.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"
@@ -167,9 +169,11 @@ int CmdCtrlY() {
   return PushNumber(Dot());
 }
 
+// Each text fits a number, but their total may not: it stops at INT32_MAX.
 int CmdCtrlZ() {
-  const auto commandLength = static_cast<uint32_t>(CommandEnd - CommandStart + 1);
-  return PushNumber(Wrap(commandLength + static_cast<uint32_t>(GlobalTextTotal())));
+  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
+  const std::size_t total = commandLength + GlobalTextTotal();
+  return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }
 
 int CmdCtrlCaret() {

@@ -1,12 +1,15 @@
-// Heap blocks for the editor's texts and work areas, and the test switch that
-// makes one chosen allocation or resize fail. A request for 0 bytes still
-// gets a block of its own, so success never looks like failure.
+// Heap blocks for the editor's texts and work areas, and the two test
+// switches: one makes a chosen allocation or resize fail, the other lowers the
+// length that no text may pass. A request for 0 bytes still gets a block of
+// its own, so success never looks like failure.
 #include "host/platform.h"
 
 #include "host/host.h"
 #include "host/host_internal.h"
 
 #include <cstdlib>
+
+std::size_t HostTextLimit = 0;
 
 namespace {
 
@@ -40,5 +43,10 @@ void ReadAllocationSwitch() {
   const char* text = std::getenv("VINKX_FAIL_ALLOCATION");
   if (text != nullptr) {
     HostFailAllocationAfter(std::strtol(text, nullptr, 10));
+  }
+  const char* limit = std::getenv("VINKX_TEXT_LIMIT");
+  if (limit != nullptr) {
+    const long long n = std::strtoll(limit, nullptr, 10);
+    HostTextLimit = n > 0 ? static_cast<std::size_t>(n) : 0;
   }
 }

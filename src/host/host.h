@@ -82,3 +82,8 @@ void FreeBlock(void* block);
 // Test switch: the n-th allocation or resize from now on fails (0 turns it off).
 // The environment variable VINKX_FAIL_ALLOCATION sets it at start-up.
 void HostFailAllocationAfter(long n);
+// Test switch: when not 0, no text the editor builds may pass this many bytes
+// (a value above the editor's own limit changes nothing). The environment
+// variable VINKX_TEXT_LIMIT sets it at start-up. A variable, not a call, since
+// every insertion reads it.
+extern std::size_t HostTextLimit;

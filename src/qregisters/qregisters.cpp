@@ -8,6 +8,7 @@
 #include <array>
 #include <cstring>
 
+#include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/interpreter.h"
 #include "core/macros.h"
@@ -83,6 +84,7 @@ void EmptyQRegister(QRegister& q) {
 int ReserveQRegisterText(std::size_t n) {
   QRegister& q = *CurrentQRegister;
   const std::size_t length = TextLength(q);
+  if (!TextMayGrow(length, n)) return Fail(MEM);
   const bool running = q.TextStart != nullptr && MacroTextIsRunning(q.TextStart);
   unsigned char* block;
   if (q.TextStart == nullptr || running) {

@@ -32,7 +32,8 @@ int QRegisterIndex(unsigned char c);
 // name) and selects it as CurrentQRegister; IQN for a bad name.
 int SelectQRegister();
 // Makes room for n more characters after the text of CurrentQRegister; the
-// caller copies them to TextEnd and advances it. MEM leaves the old text.
+// caller copies them to TextEnd and advances it. MEM, for lack of memory or
+// because the text would pass its limit, leaves the old text.
 int ReserveQRegisterText(std::size_t n);
 // Appends n characters to the text of CurrentQRegister.
 int AppendQRegisterText(const unsigned char* text, std::size_t n);

@@ -83,7 +83,7 @@ int CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough)
 int CmdFD() {
   if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
   if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
-  if (SearchFound) DeleteBeforePointer(-ptrdiff_t{LastStringLength});
+  if (SearchFound && DeleteLastString() < 0) return -1;
   ModifierFlags = 0;
   return 0;
 }
@@ -91,9 +91,7 @@ int CmdFD() {
 // Replaces the last string inserted or found: it is deleted, and the text
 // argument, which always ends at ESC, is inserted as I inserts it.
 int CmdFR() {
-  const ptrdiff_t length = -ptrdiff_t{LastStringLength};
-  if (Dot() < length) return Fail(DTB);
-  DeleteBeforePointer(length);
+  if (DeleteLastString() < 0) return -1;
   ModifierFlags = static_cast<unsigned char>(ModifierFlags & ColonFlag);
   EmptyLevel();
   return CmdI();

@@ -98,6 +98,6 @@ int SearchAndReplace(SearchKind kind) {
   CommandText replacement{nullptr, 0};
   if (ExecuteSearch(kind, &replacement) < 0) return -1;
   if (!SearchFound) return 0;
-  DeleteBeforePointer(-ptrdiff_t{LastStringLength});
+  if (DeleteLastString() < 0) return -1;
   return InsertText(replacement.Start, replacement.Length);
 }

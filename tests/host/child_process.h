@@ -71,7 +71,8 @@ class ChildProcess {
       close(keyboard_);
       if (login_tty(terminal_) != 0 || chdir(directory) != 0) std::_Exit(126);
       CloseAllAbove(STDERR_FILENO);
-      for (const char* name : {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "COMSPEC", "VINKX_FAIL_ALLOCATION"}) {
+      for (const char* name :
+           {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "COMSPEC", "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT"}) {
         unsetenv(name);
       }
       if (jobControl) RunAsJob();

@@ -93,4 +93,22 @@ TEST(HeapSwitch, IsReadFromTheEnvironmentAtStart) {
   EXPECT_TRUE(ExitedWith(child.WaitForExit(), 0));
 }
 
+struct TextLimitSetting {
+  const char* Text;
+  std::size_t Limit;
+};
+
+TEST(HeapSwitch, TheTextLimitIsReadFromTheEnvironmentAtStart) {
+  const TextLimitSetting settings[] = {{"123", 123}, {"0", 0}, {"-5", 0}, {"none", 0}};
+  for (const TextLimitSetting& s : settings) {
+    SCOPED_TRACE(s.Text);
+    ChildProcess child(Keyboard::Pipe, [s] {
+      setenv("VINKX_TEXT_LIMIT", s.Text, 1);
+      HostInitialize();
+      std::_Exit(HostTextLimit == s.Limit ? 0 : 1);
+    });
+    EXPECT_TRUE(ExitedWith(child.WaitForExit(), 0));
+  }
+}
+
 }  // namespace
