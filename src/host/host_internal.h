@@ -5,7 +5,7 @@
 // The byte the terminal's Backspace key sends (its erase character), or -1
 // when the keyboard is not a terminal or has no erase character.
 int TerminalEraseCharacter();
-// Reads the allocation-failure test switch from the environment.
+// Reads the allocation-failure and text-limit test switches from the environment.
 void ReadAllocationSwitch();
 // Reads the keys typed ahead that are already waiting; true when a ^C is
 // among them, outside a paste.
