@@ -1,0 +1,23 @@
+// A long search asks whether execution must stop (a ^C, handled as the
+// driver handles it after every command) every few thousand comparisons, on
+// every path: the scan, the runs, the comparison at each candidate and the
+// repetition over the count. Between those questions it only counts.
+#pragma once
+
+#include <cstddef>
+
+#include "input/input.h"
+
+constexpr ptrdiff_t ComparisonsBetweenPolls = 4096;
+
+inline ptrdiff_t ComparisonsUntilPoll = ComparisonsBetweenPolls;
+
+// Counts `comparisons` more; true when a poll falls due and finds that
+// execution must stop, in which case the search returns -1 and the driver
+// reports XAB.
+inline bool SearchMustStop(ptrdiff_t comparisons) {
+  ComparisonsUntilPoll -= comparisons;
+  if (ComparisonsUntilPoll > 0) return false;
+  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  return AbortRequested();
+}
