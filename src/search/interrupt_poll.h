@@ -1,14 +1,15 @@
 // A long search asks whether execution must stop (a ^C, handled as the
-// driver handles it after every command) every few thousand comparisons, on
+// driver handles it after every command) every few hundred comparisons, on
 // every path: the scan, the runs, the comparison at each candidate and the
-// repetition over the count. Between those questions it only counts.
+// repetition over the count. Between those questions it only counts, so the
+// question costs next to nothing however often it falls due.
 #pragma once
 
 #include <cstddef>
 
 #include "input/input.h"
 
-constexpr ptrdiff_t ComparisonsBetweenPolls = 4096;
+constexpr ptrdiff_t ComparisonsBetweenPolls = 256;
 
 inline ptrdiff_t ComparisonsUntilPoll = ComparisonsBetweenPolls;
 

@@ -37,9 +37,9 @@ constexpr std::array<unsigned char, 256> FoldTable(bool caseBlind) {
 constexpr std::array<unsigned char, 256> CaseBlindFold = FoldTable(true);
 constexpr std::array<unsigned char, 256> ExactFold = FoldTable(false);
 
-// The scan looks at many bytes a step; a stretch this long between polls
-// costs about as much as a few thousand comparisons.
-constexpr ptrdiff_t ScanStretch = 16 * ComparisonsBetweenPolls;
+// The scan looks at many bytes a step: it polls after each stretch of this
+// length, which it passes over in a few microseconds.
+constexpr ptrdiff_t ScanStretch = 64 << 10;
 
 enum class Comparison { Matched, Mismatch, SearchOver };
 
