@@ -102,10 +102,13 @@ TEST_P(SearchInterrupt, AnAbsorbedInterruptLetsTheSearchFinish) {
   EXPECT_EQ(ModeFlags.ET, 0);
 }
 
+// "a forward scan" is named AForwardScan.
 std::string CaseName(const testing::TestParamInfo<InterruptedSearch>& info) {
   std::string name;
+  bool wordStart = true;
   for (const char* c = info.param.Work; *c != '\0'; ++c) {
-    if (*c != ' ') name += name.empty() || c[-1] == ' ' ? static_cast<char>(std::toupper(*c)) : *c;
+    if (*c != ' ') name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    wordStart = *c == ' ';
   }
   return name;
 }
