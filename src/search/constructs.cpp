@@ -11,6 +11,8 @@
 #include "core/interpreter.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
+#include "search/interrupt_poll.h"
+#include "search/runs.h"
 
 namespace {
 
@@ -80,7 +82,7 @@ int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct&
   const QRegister& q = *CurrentQRegister;
   for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) c.Class.Add(*t);
   c.Next = name + (local ? 2 : 1);
-  return 0;
+  return SearchMustStop(q.TextEnd - q.TextStart) ? -1 : 0;
 }
 
 int ReadRepetition(const MatchContext& m, const unsigned char* operand, Construct& c) {
@@ -149,17 +151,6 @@ int ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c) {
   return 0;
 }
 
-// ^N c: c is tested at the same position and the answer inverted.
-int MatchNegation(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
-  if (p + 1 == m.PatternEnd) return Fail(ISS);
-  if (MatchConstruct(m, p + 1, position, test) < 0) return -1;
-  test.Matched = !test.Matched;
-  test.Class.Invert();
-  test.Last = position;
-  test.Reach = Extent::Single;
-  return 0;
-}
-
 // ^EM c: a match of c, then every following position that c's class holds.
 int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position,
                     ConstructTest& test) {
@@ -167,8 +158,7 @@ int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff
   if (MatchConstruct(m, operand, position, test) < 0) return -1;
   test.Reach = Extent::Run;
   if (!test.Matched) return 0;
-  while (test.Last < m.Limit && test.Class.Has(CharAt(test.Last + 1))) ++test.Last;
-  return 0;
+  return ReachOfRun(m, operand - 2, test.Class, test.Last);
 }
 
 // ^E[ ]: the alternatives are tried in order and the first that matches
@@ -240,8 +230,10 @@ int OctalCodeValue(const unsigned char* p) {
   return value;
 }
 
+// ^N c matches where c does not, and c's match at a position depends on the
+// character there alone, so it is tested through its class: a run under ^N is
+// never extended.
 int MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
-  if (*p == ConstructCtrlN) return MatchNegation(m, p, position, test);
   const unsigned char letter = *p == ConstructCtrlE && p + 1 != m.PatternEnd ? FoldUpper(p[1]) : 0;
   if (letter == 'M') return MatchRepetition(m, p + 2, position, test);
   if (letter == '[') return MatchAlternatives(m, p + 2, position, test);
@@ -252,8 +244,5 @@ int MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t posi
   test.Reach = c.Reach;
   test.Last = position;
   test.Matched = c.Class.Has(CharAt(position));
-  if (test.Matched && c.Reach == Extent::Run) {
-    while (test.Last < m.Limit && c.Class.Has(CharAt(test.Last + 1))) ++test.Last;
-  }
-  return 0;
+  return test.Matched && c.Reach == Extent::Run ? ReachOfRun(m, p, c.Class, test.Last) : 0;
 }

@@ -10,8 +10,9 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "errors/errors.h"
-#include "input/input.h"
 #include "search/constructs.h"
+#include "search/interrupt_poll.h"
+#include "search/runs.h"
 #include "search/scan.h"
 #include "search/search_string.h"
 
@@ -36,12 +37,9 @@ constexpr std::array<unsigned char, 256> FoldTable(bool caseBlind) {
 constexpr std::array<unsigned char, 256> CaseBlindFold = FoldTable(true);
 constexpr std::array<unsigned char, 256> ExactFold = FoldTable(false);
 
-struct FirstConstruct {
-  CharSet Class;
-  bool IsRun = false;
-  const unsigned char* Rest = nullptr;  // the constructs after it
-  ScanPlan Plan;
-};
+// The scan looks at many bytes a step: it polls after each stretch of this
+// length, which it passes over in a few microseconds.
+constexpr ptrdiff_t ScanStretch = 64 << 10;
 
 enum class Comparison { Matched, Mismatch, SearchOver };
 
@@ -64,33 +62,35 @@ bool ReadAtFirstCandidate(const MatchContext& m, const unsigned char* p) {
   return m.PatternEnd - p >= 2 && p[0] == ConstructCtrlE && p[1] == '[';
 }
 
-int ReadFirstConstruct(const MatchContext& m, const unsigned char* p, FirstConstruct& first) {
+int ReadFirstConstruct(const MatchContext& m, const unsigned char* p, SearchPlan& plan) {
   Construct c;
   if (ReadConstruct(m, p, c) < 0) return -1;
   if (LeadingCodeTooHigh(m, p)) return Fail(ICE);
-  first.Class = c.Class;
-  first.IsRun = c.Reach == Extent::Run;
-  first.Rest = c.Next;
+  plan.Class = c.Class;
+  plan.IsRun = c.Reach == Extent::Run;
+  plan.Rest = c.Next;
   // After a single position, a stretch of ordinary bytes covers the positions
   // that follow it one each; the scan tests the last of them with the first.
   ptrdiff_t stretch = 0;
-  if (!first.IsRun) {
-    while (first.Rest + stretch != m.PatternEnd && !IsConstructMarker(first.Rest[stretch])) ++stretch;
+  if (!plan.IsRun) {
+    while (plan.Rest + stretch != m.PatternEnd && !IsConstructMarker(plan.Rest[stretch])) ++stretch;
   }
-  const CharSet last = stretch > 0 ? OrdinaryByteClass(first.Rest[stretch - 1], m.CaseBlind) : CharSet{};
-  PlanScan(first.Class, stretch > 0 ? &last : nullptr, stretch, first.Plan);
+  const CharSet last = stretch > 0 ? OrdinaryByteClass(plan.Rest[stretch - 1], m.CaseBlind) : CharSet{};
+  PlanScan(plan.Class, stretch > 0 ? &last : nullptr, stretch, plan.Scan);
+  plan.Read = true;
   return 0;
 }
 
 // Compares the constructs from p on, the first of them at end + 1; end ends
-// on the last position covered. Past the limit a forward search is over, a
-// backward one only fails at this candidate.
+// on the last position covered and p after the construct that decided. Past
+// the limit a forward search is over, a backward one only fails at this
+// candidate.
 //
 // When the first run is reached through single positions only, a later
 // candidate up to `passable` positions on would start that run inside the
 // same stretch, end it at the same place and meet the same mismatch after it.
-int CompareRest(const MatchContext& m, const unsigned char* p, ptrdiff_t& end, bool forward, Comparison& result,
-                ptrdiff_t& passable) {
+int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward,
+                      Comparison& result, ptrdiff_t& passable) {
   const std::array<unsigned char, 256>& fold = m.CaseBlind ? CaseBlindFold : ExactFold;
   result = Comparison::Mismatch;
   passable = 0;
@@ -102,20 +102,50 @@ int CompareRest(const MatchContext& m, const unsigned char* p, ptrdiff_t& end, b
       return 0;
     }
     if (!IsConstructMarker(*p)) {
-      if (fold[*p] != fold[CharAt(end)]) return 0;
-      ++p;
+      if (fold[*p++] != fold[CharAt(end)]) return 0;
       continue;
     }
     ConstructTest test;
     if (MatchConstruct(m, p, end, test) < 0) return -1;
+    p = test.Next;
     if (!test.Matched) return 0;
     if (singlePositions && test.Reach == Extent::Run) passable = test.Last - end;
     if (test.Reach != Extent::Single) singlePositions = false;
     end = test.Last;
-    p = test.Next;
   }
   result = Comparison::Matched;
   return 0;
+}
+
+// The comparison at one candidate, counted as one comparison for each byte of
+// the pattern it passed; runs count their own.
+int CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward,
+                Comparison& result, ptrdiff_t& passable) {
+  const unsigned char* p = rest;
+  if (CompareConstructs(m, p, end, forward, result, passable) < 0) return -1;
+  return SearchMustStop(p - rest + 1) ? -1 : 0;
+}
+
+// The next candidate, moving up from `from` to `to`, a stretch at a time;
+// found is -1 when there is none.
+int ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+  for (;;) {
+    const ptrdiff_t stop = std::min(to, from + ScanStretch - 1);
+    found = ScanForward(plan, from, stop);
+    if (SearchMustStop((found < 0 ? stop : found) - from + 1)) return -1;
+    if (found >= 0 || stop == to) return 0;
+    from = stop + 1;
+  }
+}
+
+int ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+  for (;;) {
+    const ptrdiff_t stop = std::max(to, from - ScanStretch + 1);
+    found = ScanBackward(plan, from, stop);
+    if (SearchMustStop(from - (found < 0 ? stop : found) + 1)) return -1;
+    if (found >= 0 || stop == to) return 0;
+    from = stop - 1;
+  }
 }
 
 void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
@@ -125,48 +155,44 @@ void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
   LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
-int SearchForward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t from, ptrdiff_t to) {
+int SearchForward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from, ptrdiff_t to) {
   for (ptrdiff_t candidate = from; candidate <= to;) {
-    const ptrdiff_t start = ScanForward(first.Plan, candidate, to);
+    ptrdiff_t start = -1;
+    if (ScanUp(plan.Scan, candidate, to, start) < 0) return -1;
     if (start < 0) return 0;
     ptrdiff_t end = start;
-    if (first.IsRun) {
-      while (end < to && first.Class.Has(CharAt(end + 1))) ++end;
-    }
+    if (plan.IsRun && ExtendRunUp(plan.Class, end, to) < 0) return -1;
     const ptrdiff_t runEnd = end;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, first.Rest, end, true, result, passable) < 0) return -1;
+    if (CompareRest(m, plan.Rest, end, true, result, passable) < 0) return -1;
     if (result == Comparison::SearchOver) return 0;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
       return 0;
     }
-    if (AbortRequested()) return -1;
     // A candidate inside a leading run has the same run end, so the same
     // comparison after it: none of them can match.
-    candidate = first.IsRun ? runEnd + 1 : start + 1 + passable;
+    candidate = plan.IsRun ? runEnd + 1 : start + 1 + passable;
   }
   return 0;
 }
 
-int SearchBackward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t from, ptrdiff_t to) {
+int SearchBackward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from, ptrdiff_t to) {
   for (ptrdiff_t candidate = from; candidate >= to;) {
-    const ptrdiff_t found = ScanBackward(first.Plan, candidate, to);
+    ptrdiff_t found = -1;
+    if (ScanDown(plan.Scan, candidate, to, found) < 0) return -1;
     if (found < 0) return 0;
     ptrdiff_t start = found;
-    if (first.IsRun) {
-      while (start > to && first.Class.Has(CharAt(start - 1))) --start;
-    }
+    if (plan.IsRun && ExtendRunDown(plan.Class, start, to) < 0) return -1;
     ptrdiff_t end = found;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, first.Rest, end, false, result, passable) < 0) return -1;
+    if (CompareRest(m, plan.Rest, end, false, result, passable) < 0) return -1;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
       return 0;
     }
-    if (AbortRequested()) return -1;
     candidate = start - 1;
   }
   return 0;
@@ -174,7 +200,8 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& first, ptrdiff_t
 
 }  // namespace
 
-int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
+int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                   ptrdiff_t extentLimit) {
   SearchDirection = direction;
   CandidateLimit = candidateLimit;
   ExtentLimit = extentLimit;
@@ -187,11 +214,18 @@ int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateL
   const ptrdiff_t from = forward ? std::max<ptrdiff_t>(firstCandidate, 0) : std::min(firstCandidate, last);
   const ptrdiff_t to = forward ? std::min(candidateLimit, last) : std::max<ptrdiff_t>(candidateLimit, 0);
   const bool anyCandidate = forward ? from <= to : from >= to;
-  if (!anyCandidate && ReadAtFirstCandidate(m, SearchString)) {
-    return SearchString[0] == ConstructCtrlN && SearchStringLength == 1 ? Fail(ISS) : 0;
+  if (!plan.Read) {
+    if (!anyCandidate && ReadAtFirstCandidate(m, SearchString)) {
+      return SearchString[0] == ConstructCtrlN && SearchStringLength == 1 ? Fail(ISS) : 0;
+    }
+    if (ReadFirstConstruct(m, SearchString, plan) < 0) return -1;
   }
-  FirstConstruct first;
-  if (ReadFirstConstruct(m, SearchString, first) < 0) return -1;
   if (!anyCandidate) return 0;
-  return forward ? SearchForward(m, first, from, to) : SearchBackward(m, first, from, to);
+  ForgetRunStretches();
+  return forward ? SearchForward(m, plan, from, to) : SearchBackward(m, plan, from, to);
+}
+
+int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
+  SearchPlan plan;
+  return FindOccurrence(plan, direction, firstCandidate, candidateLimit, extentLimit);
 }

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 
+#include "search/constructs.h"
+#include "search/scan.h"
+
 extern int SearchDirection;         // +1 forward, -1 backward
 extern ptrdiff_t MatchStart;        // first position of the occurrence
 extern ptrdiff_t MatchEnd;          // last position of the occurrence (inclusive)
@@ -11,9 +14,24 @@ extern ptrdiff_t CandidateLimit;    // the last (forward) or first (backward) po
 extern ptrdiff_t ExtentLimit;       // forward: the last position an occurrence may cover
 extern bool SearchFound;
 
+// The first construct of SearchString, read and planned once for all the
+// occurrences that one command looks for (its reading may wait for the first
+// candidate, so it is read by the first search that gets that far).
+struct SearchPlan {
+  bool Read = false;
+  CharSet Class;
+  bool IsRun = false;
+  const unsigned char* Rest = nullptr;  // the constructs after it
+  ScanPlan Scan;
+};
+
 // Looks for one occurrence beginning at a candidate from firstCandidate on to
 // candidateLimit. Found: SearchFound, MatchStart, MatchEnd and LastStringLength
-// are set. None: SearchFound is cleared. Fails only on a malformed construct
-// or a bad register name. A backward search compares on past extentLimit, up
-// to the end of the text. Neither the pointer nor the text change.
+// are set. None: SearchFound is cleared. Fails on a malformed construct or a
+// bad register name, and (unreported) when execution must stop. A backward
+// search compares on past extentLimit, up to the end of the text. Neither the
+// pointer nor the text change.
+int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                   ptrdiff_t extentLimit);
+// The same for a single search of SearchString as it stands.
 int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);

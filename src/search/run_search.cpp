@@ -10,6 +10,7 @@
 #include "core/expression.h"
 #include "core/flags.h"
 #include "errors/errors.h"
+#include "search/interrupt_poll.h"
 #include "search/matcher.h"
 #include "search/search.h"
 
@@ -32,11 +33,16 @@ void DeleteThroughOccurrence() {
   DeleteAfterPointer(high - low);
 }
 
+// One plan serves every occurrence of the count, on every page. Each round
+// of the repetition counts as a comparison, so that a count of occurrences
+// found at once, or of empty pages, still stops when asked.
 int SearchForwardFor(SearchKind kind, int32_t n) {
+  SearchPlan plan;
   ptrdiff_t candidate = Dot();
   while (n > 0) {
+    if (SearchMustStop(1)) return -1;
     const ptrdiff_t last = TextSize() - 1;
-    if (FindOccurrence(1, candidate, last, last) < 0) return -1;
+    if (FindOccurrence(plan, 1, candidate, last, last) < 0) return -1;
     if (SearchFound) {
       --n;
       candidate = EdBit(EdOverlappingSearch) ? MatchStart + 1 : MatchEnd + 1;
@@ -55,8 +61,10 @@ int SearchForwardFor(SearchKind kind, int32_t n) {
 int SearchBackwardFor(SearchKind kind, int32_t n) {
   const ptrdiff_t dot = Dot();
   ptrdiff_t candidate = dot - 1;
+  SearchPlan plan;
   while (n < 0) {
-    if (FindOccurrence(-1, candidate, 0, dot - 1) < 0) return -1;
+    if (SearchMustStop(1)) return -1;
+    if (FindOccurrence(plan, -1, candidate, 0, dot - 1) < 0) return -1;
     if (!SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
     ++n;
     candidate = MatchStart - 1;

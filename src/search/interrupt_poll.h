@@ -1,0 +1,24 @@
+// A long search asks whether execution must stop (a ^C, handled as the
+// driver handles it after every command) every few hundred comparisons, on
+// every path: the scan, the runs, the comparison at each candidate and the
+// repetition over the count. Between those questions it only counts, so the
+// question costs next to nothing however often it falls due.
+#pragma once
+
+#include <cstddef>
+
+#include "input/input.h"
+
+constexpr ptrdiff_t ComparisonsBetweenPolls = 256;
+
+inline ptrdiff_t ComparisonsUntilPoll = ComparisonsBetweenPolls;
+
+// Counts `comparisons` more; true when a poll falls due and finds that
+// execution must stop, in which case the search returns -1 and the driver
+// reports XAB.
+inline bool SearchMustStop(ptrdiff_t comparisons) {
+  ComparisonsUntilPoll -= comparisons;
+  if (ComparisonsUntilPoll > 0) return false;
+  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  return AbortRequested();
+}

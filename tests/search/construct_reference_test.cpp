@@ -1,0 +1,193 @@
+// Searches with ^X, runs, ^N and ^E[ ] nested in one another, forward and
+// backward, checked against a reference that tries every candidate in turn
+// and tests every construct afresh: the matcher tests ^N through the class
+// alone, remembers how far each run reached, passes over candidates and plans
+// the first construct once for all the occurrences of a count, and must still
+// find exactly what the reference finds, occurrence after occurrence.
+#include <optional>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "search/matcher.h"
+#include "search_fixture.h"
+
+namespace {
+
+constexpr char CtrlE = 5;
+constexpr char CtrlN = 14;
+constexpr char CtrlX = 24;
+
+struct Node {
+  enum class Kind { Letter, Any, Run, Not, Choice } What = Kind::Letter;
+  char Letter = 'a';
+  std::vector<Node> Parts;  // Run and Not: one; Choice: the alternatives
+};
+
+using Kind = Node::Kind;
+
+std::string Encode(const Node& n) {
+  switch (n.What) {
+    case Kind::Letter: return std::string(1, n.Letter);
+    case Kind::Any: return std::string(1, CtrlX);
+    case Kind::Run: return std::string{CtrlE, 'M'} + Encode(n.Parts[0]);
+    case Kind::Not: return std::string(1, CtrlN) + Encode(n.Parts[0]);
+    case Kind::Choice: break;
+  }
+  std::string text{CtrlE, '['};
+  for (std::size_t i = 0; i < n.Parts.size(); ++i) text += (i > 0 ? "," : "") + Encode(n.Parts[i]);
+  return text + "]";
+}
+
+std::string Encode(const std::vector<Node>& pattern) {
+  std::string text;
+  for (const Node& n : pattern) text += Encode(n);
+  return text;
+}
+
+bool Matches(const Node& n, char c) {
+  switch (n.What) {
+    case Kind::Letter: return c == n.Letter;
+    case Kind::Any: return true;
+    case Kind::Run: return Matches(n.Parts[0], c);
+    case Kind::Not: return !Matches(n.Parts[0], c);
+    case Kind::Choice: break;
+  }
+  for (const Node& alternative : n.Parts) {
+    if (Matches(alternative, c)) return true;
+  }
+  return false;
+}
+
+// The last position that n covers when tested at `at`, or -1; runs stop at `limit`.
+int Reach(const Node& n, const std::string& text, int at, int limit) {
+  if (!Matches(n, text[at])) return -1;
+  if (n.What == Kind::Run) {
+    int end = Reach(n.Parts[0], text, at, limit);
+    while (end < limit && Matches(n.Parts[0], text[end + 1])) ++end;
+    return end;
+  }
+  if (n.What == Kind::Choice) {
+    for (const Node& alternative : n.Parts) {
+      if (const int end = Reach(alternative, text, at, limit); end >= 0) return end;
+    }
+  }
+  return at;
+}
+
+using Occurrence = std::optional<std::pair<int, int>>;
+
+// The constructs after the first, from end + 1 on; false at a mismatch or
+// past the end of the text, where `over` tells that a forward search ends.
+bool CompareRest(const std::vector<Node>& pattern, const std::string& text, int& end, bool& over) {
+  const int last = static_cast<int>(text.size()) - 1;
+  for (std::size_t k = 1; k < pattern.size(); ++k) {
+    if (++end > last) {
+      over = true;
+      return false;
+    }
+    end = Reach(pattern[k], text, end, last);
+    if (end < 0) return false;
+  }
+  return true;
+}
+
+// Forward every candidate is tried; a leading run stops at the last candidate.
+Occurrence ReferenceForward(const std::string& text, const std::vector<Node>& pattern, int from) {
+  const int last = static_cast<int>(text.size()) - 1;
+  for (int start = from; start <= last; ++start) {
+    if (!Matches(pattern[0], text[start])) continue;
+    int end = start;
+    if (pattern[0].What == Kind::Run) {
+      while (end < last && Matches(pattern[0], text[end + 1])) ++end;
+    }
+    bool over = false;
+    if (CompareRest(pattern, text, end, over)) return std::make_pair(start, end);
+    if (over) return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// Backward a leading run reaches down from the candidate found first, and the
+// next candidate lies below the whole run.
+Occurrence ReferenceBackward(const std::string& text, const std::vector<Node>& pattern, int from) {
+  for (int found = from; found >= 0; --found) {
+    if (!Matches(pattern[0], text[found])) continue;
+    int start = found;
+    if (pattern[0].What == Kind::Run) {
+      while (start > 0 && Matches(pattern[0], text[start - 1])) --start;
+    }
+    int end = found;
+    bool over = false;
+    if (CompareRest(pattern, text, end, over)) return std::make_pair(start, end);
+    found = start;
+  }
+  return std::nullopt;
+}
+
+Node RandomNode(std::mt19937& random, int depth) {
+  Node n;
+  switch (random() % (depth > 0 ? 10 : 5)) {
+    case 0: case 1: case 2: case 3:
+      n.Letter = "aaabbc"[random() % 6];
+      return n;
+    case 4:
+      n.What = Kind::Any;
+      return n;
+    case 5: case 6:
+      n.What = Kind::Run;
+      break;
+    case 7:
+      n.What = Kind::Not;
+      break;
+    default:
+      n.What = Kind::Choice;
+      for (int i = static_cast<int>(random() % 4); i > 0; --i) n.Parts.push_back(RandomNode(random, depth - 1));
+      return n;
+  }
+  n.Parts.push_back(RandomNode(random, depth - 1));
+  return n;
+}
+
+// Stretches of one letter, so that runs grow long.
+std::string RandomText(std::mt19937& random) {
+  std::string text;
+  for (int pieces = 1 + static_cast<int>(random() % 8); pieces > 0; --pieces) {
+    text += std::string(1 + random() % 9, "aaabbc"[random() % 6]);
+  }
+  return text;
+}
+
+class ConstructReference : public SearchTest {};
+
+TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFinds) {
+  std::mt19937 random(20270105);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string text = RandomText(random);
+    std::vector<Node> pattern(1 + random() % 4);
+    for (Node& n : pattern) n = RandomNode(random, 2);
+    const std::string encoded = Encode(pattern);
+    SetSearchString(encoded);
+    Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
+    const int last = static_cast<int>(text.size()) - 1;
+    const bool forward = random() % 2 == 0;
+    SearchPlan plan;
+    int candidate = forward ? 0 : last;
+    for (int occurrence = 0;; ++occurrence) {
+      SCOPED_TRACE(testing::Message() << "round " << round << ", occurrence " << occurrence << ", text " << text
+                                      << ", pattern " << testing::PrintToString(encoded));
+      const Occurrence expected = forward ? ReferenceForward(text, pattern, candidate)
+                                          : ReferenceBackward(text, pattern, candidate);
+      ASSERT_EQ(FindOccurrence(plan, forward ? 1 : -1, candidate, forward ? last : 0, last), 0);
+      ASSERT_EQ(SearchFound, expected.has_value());
+      if (!expected) break;
+      ASSERT_EQ(MatchStart, expected->first);
+      ASSERT_EQ(MatchEnd, expected->second);
+      candidate = forward ? expected->second + 1 : expected->first - 1;
+      if (candidate < 0 || candidate > last) break;
+    }
+  }
+}
+
+}  // namespace
