@@ -126,6 +126,18 @@ TEST_F(EditorOnTerminal, CtrlCStopsAnEndlessLoop) {
   TypeAndExpect("5=\x1b\x1b", "?XAB   Execution aborted\r\n*5=$$\r\n5\r\n*");
 }
 
+// Some 84 million occurrences to count: without a stop this search runs for
+// many seconds.
+TEST_F(EditorOnTerminal, CtrlCStopsALongCountedSearch) {
+  ChildProcess& editor = Start();
+  TypeAndExpect("Iabcdefghij\x1b\x1b", "Iabcdefghij$$\r\n*");
+  TypeAndExpect("23<HXaGa>\x1b\x1b", "23<HXaGa>$$\r\n*");
+  TypeAndExpect("J2147483647:S\x05" "A\x1b\x1b", "J2147483647:S^EA$$\r\n");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_TRUE(editor.Type("\x03"));
+  EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", promptAt_, 5000)) << editor.Out();
+}
+
 TEST_F(EditorOnTerminal, CtrlCStopsALongTypeout) {
   ChildProcess& editor = Start();
   TypeAndExpect("100000<Ithe quick brown fox jumps over the lazy dog\n\x1b>\x1b\x1b",
