@@ -1,8 +1,9 @@
 // How the cost of a search grows with the text, through the real driver, as
 // the text doubles from 64 Ki to 1 Mi characters: runs tested under ^N and as
 // an alternative at every candidate, where each candidate must cost no more
-// than the pattern while the run itself is passed over once, and a counted
-// search that finds a one-character occurrence at every position.
+// than the pattern while the run itself is passed over once, a register set
+// tested at every candidate, and a counted search that finds a one-character
+// occurrence at every position.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -61,6 +62,14 @@ BENCHMARK(BM_RepetitionAfterAlternatives)
     ->Range(64 << 10, 1 << 20)
     ->Complexity()
     ->Unit(benchmark::kMillisecond);
+
+// A register set after the first construct, at every candidate of a text of
+// a's: the set of the register's 4096 characters is built once per search.
+void BM_RegisterSetAfterFirst(benchmark::State& state) {
+  RunText("^UA\x1b" "4096<:^UAb\x1b>");
+  SearchGrowing(state, std::string(Size(state), 'a'), "J:S\x05Xa\x05GA\x1b");
+}
+BENCHMARK(BM_RegisterSetAfterFirst)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
 
 // Z occurrences of one letter each, counted through the whole text.
 void BM_CountEveryLetter(benchmark::State& state) {

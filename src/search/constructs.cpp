@@ -13,6 +13,7 @@
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
+#include "search/search_string.h"
 
 namespace {
 
@@ -72,16 +73,35 @@ int SelectRegisterInPattern(const unsigned char* name, const unsigned char* patt
   return result;
 }
 
+// The set a ^EG construct built during the current search, kept under the
+// construct's distance from the end of the pattern: no register changes while
+// a search runs, so the set is built from the register's text once.
+struct RegisterSet {
+  uint64_t Search = 0;
+  CharSet Set;
+};
+
+RegisterSet RegisterSets[SearchStringSize];
+
 int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct& c) {
   if (name == m.PatternEnd) return Fail(ICE);
   const bool local = *name == '.';
   if (local && name + 1 == m.PatternEnd) return Fail(ICE);
   const unsigned char nameChar = name[local ? 1 : 0];
   if (QRegisterIndex(nameChar) < 0) return FailWithChar(IQN, nameChar);
+  c.Next = name + (local ? 2 : 1);
+  const ptrdiff_t key = m.PatternEnd - name;
+  RegisterSet* const known = key < static_cast<ptrdiff_t>(SearchStringSize) ? &RegisterSets[key] : nullptr;
+  if (known != nullptr && known->Search == CurrentSearchNumber()) {
+    c.Class.Merge(known->Set);
+    return 0;
+  }
   if (SelectRegisterInPattern(name, m.PatternEnd) < 0) return -1;
   const QRegister& q = *CurrentQRegister;
-  for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) c.Class.Add(*t);
-  c.Next = name + (local ? 2 : 1);
+  CharSet set;
+  for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) set.Add(*t);
+  c.Class.Merge(set);
+  if (known != nullptr) *known = {CurrentSearchNumber(), set};
   return SearchMustStop(q.TextEnd - q.TextStart) ? -1 : 0;
 }
 

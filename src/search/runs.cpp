@@ -46,6 +46,8 @@ int ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit) {
 
 void ForgetRunStretches() { ++CurrentSearch; }
 
+uint64_t CurrentSearchNumber() { return CurrentSearch; }
+
 // A run that begins below the known stretch and reaches it goes on to its end.
 int ReachOfRun(const MatchContext& m, const unsigned char* construct, const CharSet& set, ptrdiff_t& last) {
   const ptrdiff_t key = m.PatternEnd - construct;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "search/constructs.h"
 
@@ -16,6 +17,9 @@ int ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit);
 int ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit);
 // Starts a search: no stretch is known.
 void ForgetRunStretches();
+// The number of the current search, which ForgetRunStretches advances; what
+// is remembered under an older number is forgotten.
+uint64_t CurrentSearchNumber();
 // The run of the construct at `construct`, of class `set`, from `last` (a
 // member) up to the context's limit; `last` ends on its last position.
 int ReachOfRun(const MatchContext& context, const unsigned char* construct, const CharSet& set, ptrdiff_t& last);

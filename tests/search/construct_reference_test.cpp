@@ -1,4 +1,4 @@
-// Searches with ^X, runs, ^N and ^E[ ] nested in one another, forward and
+// Searches with ^X, register sets, runs, ^N and ^E[ ] nested in one another, forward and
 // backward, checked against a reference that tries every candidate in turn
 // and tests every construct afresh: the matcher tests ^N through the class
 // alone, remembers how far each run reached, passes over candidates and plans
@@ -7,9 +7,11 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
+#include "qregisters/qregisters.h"
 #include "search/matcher.h"
 #include "search_fixture.h"
 
@@ -18,9 +20,12 @@ namespace {
 constexpr char CtrlE = 5;
 constexpr char CtrlN = 14;
 constexpr char CtrlX = 24;
+// The register whose text is the set of ^EG.
+constexpr char SetRegister = 'q';
+constexpr char SetText[] = "bc";
 
 struct Node {
-  enum class Kind { Letter, Any, Run, Not, Choice } What = Kind::Letter;
+  enum class Kind { Letter, Any, Set, Run, Not, Choice } What = Kind::Letter;
   char Letter = 'a';
   std::vector<Node> Parts;  // Run and Not: one; Choice: the alternatives
 };
@@ -31,6 +36,7 @@ std::string Encode(const Node& n) {
   switch (n.What) {
     case Kind::Letter: return std::string(1, n.Letter);
     case Kind::Any: return std::string(1, CtrlX);
+    case Kind::Set: return std::string{CtrlE, 'G', SetRegister};
     case Kind::Run: return std::string{CtrlE, 'M'} + Encode(n.Parts[0]);
     case Kind::Not: return std::string(1, CtrlN) + Encode(n.Parts[0]);
     case Kind::Choice: break;
@@ -50,6 +56,7 @@ bool Matches(const Node& n, char c) {
   switch (n.What) {
     case Kind::Letter: return c == n.Letter;
     case Kind::Any: return true;
+    case Kind::Set: return std::string_view(SetText).find(c) != std::string_view::npos;
     case Kind::Run: return Matches(n.Parts[0], c);
     case Kind::Not: return !Matches(n.Parts[0], c);
     case Kind::Choice: break;
@@ -128,17 +135,20 @@ Occurrence ReferenceBackward(const std::string& text, const std::vector<Node>& p
 
 Node RandomNode(std::mt19937& random, int depth) {
   Node n;
-  switch (random() % (depth > 0 ? 10 : 5)) {
+  switch (random() % (depth > 0 ? 11 : 6)) {
     case 0: case 1: case 2: case 3:
       n.Letter = "aaabbc"[random() % 6];
       return n;
     case 4:
       n.What = Kind::Any;
       return n;
-    case 5: case 6:
+    case 5:
+      n.What = Kind::Set;
+      return n;
+    case 6: case 7:
       n.What = Kind::Run;
       break;
-    case 7:
+    case 8:
       n.What = Kind::Not;
       break;
     default:
@@ -159,7 +169,18 @@ std::string RandomText(std::mt19937& random) {
   return text;
 }
 
-class ConstructReference : public SearchTest {};
+class ConstructReference : public SearchTest {
+ protected:
+  void SetUp() override {
+    SearchTest::SetUp();
+    CurrentQRegister = &GlobalQRegisters[QRegisterIndex(SetRegister)];
+    ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(SetText), sizeof SetText - 1), 0);
+  }
+  void TearDown() override {
+    EmptyQRegister(GlobalQRegisters[QRegisterIndex(SetRegister)]);
+    SearchTest::TearDown();
+  }
+};
 
 TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFinds) {
   std::mt19937 random(20270105);
