@@ -1,0 +1,82 @@
+// Replacing a file by its new text so that its name never lacks a file: the
+// backup is a hard link (or a copy), the new file is renamed over the old one
+// in one step, and a file with several links is rewritten in place instead.
+#include <cstring>
+
+#include "files/streams.h"
+
+namespace {
+
+// Copies source to destination through the streams' buffers. The destination
+// gets the source's permission bits, and its times when keepTimes is set.
+// Nothing is deleted on failure: the caller knows whether the destination may go.
+int CopyFile(const char* source, const char* destination, bool keepTimes) {
+  HostFile* in = HostOpenForReading(source, std::strlen(source));
+  if (in == nullptr) return -1;
+  HostFileStatus status{};
+  HostFile* out = HostFileStatusOf(in, status) < 0 ? nullptr : HostCreateForWriting(destination);
+  bool copied = out != nullptr && HostSetMode(out, status.Mode) == 0;
+  for (;;) {
+    const unsigned char* bytes = nullptr;
+    const std::ptrdiff_t n = copied ? HostPeekFile(in, bytes) : 0;
+    if (n <= 0) {
+      copied = copied && n == 0;
+      break;
+    }
+    copied = HostWriteFile(out, bytes, static_cast<std::size_t>(n)) == static_cast<std::size_t>(n);
+    HostSkipFile(in, static_cast<std::size_t>(n));
+  }
+  copied = copied && HostSyncFile(out) == 0 && (!keepTimes || HostSetTimes(out, status.Times) == 0);
+  const bool outClosed = out == nullptr || HostCloseFile(out) == 0;
+  const bool inClosed = HostCloseFile(in) == 0;
+  return copied && outClosed && inClosed ? 0 : -1;
+}
+
+// The old file stays under its name and also becomes name.bak: a hard link
+// when the old file is not rewritten in place and links are allowed, a copy
+// otherwise. An older backup is replaced.
+int MakeBackup(const char* target, bool copyNeeded) {
+  char backup[BackupNameSize];
+  FormBackupName(target, backup);
+  if (HostUnlink(backup) < 0 && !HostErrorIsMissing()) return -1;
+  if (!copyNeeded && HostLink(target, backup) == 0) return 0;
+  if (CopyFile(target, backup, true) == 0) return 0;
+  HostUnlink(backup);
+  return -1;
+}
+
+}  // namespace
+
+void FormBackupName(const char* target, char* backup) {
+  const std::size_t length = std::strlen(target);
+  std::size_t cut = length;
+  for (std::size_t i = length; i > 0 && target[i - 1] != '/' && target[i - 1] != '\\'; --i) {
+    if (target[i - 1] == '.') {
+      cut = i - 1;
+      break;
+    }
+  }
+  std::memcpy(backup, target, cut);
+  std::memcpy(backup + cut, ".bak", 5);
+}
+
+int MoveFileByCopy(const char* source, const char* destination) {
+  if (CopyFile(source, destination, true) < 0) return -1;
+  return HostUnlink(source);
+}
+
+void ReplaceTarget(const OutputSlot& s) {
+  const char* target = s.TargetName;
+  const char* written = s.WrittenName;
+  HostFileStatus old{};
+  if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
+  const bool shared = old.LinkCount > 1;
+  if (s.Backup && MakeBackup(target, shared) < 0) FailClose(written);
+  if (shared) {
+    if (CopyFile(written, target, false) < 0) FailClose(written);
+    if (HostUnlink(written) < 0) FailClose(nullptr);
+  } else if (HostRename(written, target) < 0 && MoveFileByCopy(written, target) < 0) {
+    FailClose(written);
+  }
+  if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);
+}
