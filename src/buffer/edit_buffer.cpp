@@ -62,6 +62,11 @@ bool TextMayGrow(std::size_t length, std::size_t more) {
   return length <= limit && more <= limit - length;
 }
 
+std::size_t TextRoom(std::size_t length) {
+  const std::size_t limit = HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
+  return length < limit ? limit - length : 0;
+}
+
 bool AllocateEditBuffer() {
   void* block = AllocateBlock(static_cast<std::size_t>(InitialBufferSize));
   if (!block) return false;

@@ -22,6 +22,8 @@ extern EditBufferState EditBuffer;
 constexpr std::size_t MaxTextLength = INT32_MAX;
 // True when a text of `length` bytes may take `more` bytes more.
 bool TextMayGrow(std::size_t length, std::size_t more);
+// How many bytes more a text of `length` bytes may take.
+std::size_t TextRoom(std::size_t length);
 
 constexpr ptrdiff_t InitialBufferSize = 128000;
 constexpr ptrdiff_t GapReserve = 64000;   // gap left after a growth

@@ -10,6 +10,7 @@
 #include "core/flow.h"
 #include "core/interpreter.h"
 #include "core/macros.h"
+#include "files/file_commands.h"
 #include "qregisters/qregisters.h"
 #include "search/search_commands.h"
 #include "typeout/typeout.h"
@@ -21,9 +22,9 @@ constexpr CommandHandler Later = CmdNotImplemented;
 
 constexpr CommandEntry CommandList[] = {
     {0, CmdNoOp},          {1, CmdCtrlA},          {2, CmdCtrlB},      {3, CmdCtrlC},
-    {4, CmdCtrlD},         {5, Later},             {6, CmdNotImplemented},
+    {4, CmdCtrlD},         {5, CmdCtrlE},             {6, CmdNotImplemented},
     {8, CmdCtrlH},         {9, CmdCtrlI},          {10, CmdNoOp},      {12, CmdCtrlL},
-    {13, CmdNoOp},         {14, Later},            {15, CmdCtrlO},     {17, CmdCtrlQ},
+    {13, CmdNoOp},         {14, CmdCtrlN},            {15, CmdCtrlO},     {17, CmdCtrlQ},
     {18, CmdCtrlR},        {19, CmdCtrlS},         {20, CmdCtrlT},     {21, CmdCtrlU},
     {22, CmdCtrlV},        {23, CmdCtrlW},         {24, CmdCtrlX},     {25, CmdCtrlY},
     {26, CmdCtrlZ},        {27, CmdEscape},        {30, CmdCtrlCaret}, {31, CmdCtrlUnderscore},
@@ -35,13 +36,13 @@ constexpr CommandEntry CommandList[] = {
     {'4', CmdDigit},       {'5', CmdDigit},        {'6', CmdDigit},    {'7', CmdDigit},
     {'8', CmdDigit},       {'9', CmdDigit},        {':', CmdColon},    {';', CmdSemicolon},
     {'<', CmdLessThan},          {'=', CmdEquals},       {'>', CmdGreaterThan},       {'?', CmdQuestionMark},
-    {'@', CmdAtSign},      {'A', Later},           {'B', CmdB},        {'C', CmdC},
+    {'@', CmdAtSign},      {'A', CmdA},            {'B', CmdB},        {'C', CmdC},
     {'D', CmdD},           {'E', CmdE},            {'F', CmdF},        {'G', CmdG},
     {'H', CmdH},           {'I', CmdI},            {'J', CmdJ},        {'K', CmdK},
     {'L', CmdL},           {'M', CmdM},           {'N', CmdN},       {'O', CmdO},
-    {'P', Later},          {'Q', CmdQ},           {'R', CmdR},        {'S', CmdS},
+    {'P', CmdP},           {'Q', CmdQ},           {'R', CmdR},        {'S', CmdS},
     {'T', CmdT},           {'U', CmdU},           {'V', CmdV},        {'W', CmdW},
-    {'X', CmdX},          {'Y', Later},           {'Z', CmdZ},        {'[', CmdLeftBracket},
+    {'X', CmdX},          {'Y', CmdY},            {'Z', CmdZ},        {'[', CmdLeftBracket},
     {'\\', CmdBackslash},  {']', CmdRightBracket},           {'^', CmdCaret},    {'_', CmdUnderscore},
     {'|', CmdVerticalBar},
 };
@@ -52,12 +53,12 @@ struct ECommandEntry {
 };
 
 constexpr ECommandEntry ECommandList[] = {
-    {'A', Later}, {'B', Later}, {'C', Later}, {'D', CmdED}, {'F', Later},
-    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', Later},
+    {'A', CmdEA}, {'B', CmdEB}, {'C', CmdEC}, {'D', CmdED}, {'F', CmdEF},
+    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', CmdEK},
     {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', Later},
-    {'O', Later}, {'P', Later}, {'Q', Later}, {'R', Later}, {'S', CmdES},
-    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', Later}, {'X', Later},
-    {'Y', Later}, {'Z', CmdEZ},
+    {'O', Later}, {'P', CmdEP}, {'Q', CmdEQ}, {'R', CmdER}, {'S', CmdES},
+    {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', CmdEW}, {'X', CmdEX},
+    {'Y', CmdEY}, {'Z', CmdEZ},
 };
 
 constexpr std::array<CommandHandler, 26> BuildETable() {

@@ -4,6 +4,7 @@
 #include "core/flow.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"
+#include "files/file_commands.h"
 #include "search/search_commands.h"
 
 namespace {
@@ -26,7 +27,7 @@ constexpr FCommand FList[] = {
 int CmdE() {
   if (NextCommandChar() < 0) return -1;
   const unsigned char folded = FoldUpper(*CommandCursor);
-  if (folded == '%') return CmdNotImplemented();
+  if (folded == '%') return CmdEPercent();
   if (folded == '_') return CmdEUnderscore();
   if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
   return ETable[folded - 'A']();

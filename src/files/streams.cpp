@@ -1,21 +1,75 @@
-// The terminal write of the file layer and the exit-time release of every
-// stream, work area and register text.
+// The slot tables, the byte writers, the report of a host failure, the fatal
+// end after a failed close and the exit-time release of every stream, work
+// area and register text.
 #include "files/streams.h"
+
+#include <cstring>
 
 #include "core/interpreter.h"
 #include "core/macros.h"
-#include "host/host.h"
+#include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
 
 unsigned char* FileNameBuffer = nullptr;
 std::size_t FileNameLength = 0;
+InputSlot InputSlots[InputSlotCount] = {};
+OutputSlot OutputSlots[OutputSlotCount] = {};
+int CurrentInput = 0;
+int CurrentOutput = 0;
+int32_t FormFeedFlag = 0;
 
 std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+
+std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream) {
+  return HostWriteFile(stream, bytes, count);
+}
+
+void ReportHostError() {
+  const char* text = HostErrorText();
+  if (text == nullptr || *text == '\0') text = "???";
+  std::size_t length = std::strlen(text);
+  if (text[length - 1] == '\n') --length;
+  const auto* first = reinterpret_cast<const unsigned char*>(text);
+  ReportErrorWithRange(SYS, first, first + length);
+}
+
+namespace {
+
+void NameKeptFile(const char* name) {
+  static const char kept[] = "% The new text is kept in ";
+  ZDspBf(kept, sizeof kept - 1);
+  ZDspBf(name, std::strlen(name));
+  ZDspBf("\r\n", 2);
+}
+
+}  // namespace
+
+// The outputs still open hold what the user wrote: their bytes are written
+// out, and one that was to replace a file is named where it lies.
+void EndAfterFailedClose(const char* keptName) {
+  if (keptName != nullptr) NameKeptFile(keptName);
+  for (OutputSlot& s : OutputSlots) {
+    if (!s.Open) continue;
+    HostSyncFile(s.Stream);
+    if (s.TargetName[0] != '\0') NameKeptFile(s.WrittenName);
+  }
+  HostExit(1);
+}
+
+void FailClose(const char* keptName) {
+  ReportHostError();
+  ReportError(UCO);
+  EndAfterFailedClose(keptName);
+}
 
 // The registers go first: a text that a running macro executes is handed over
 // to its frame, and the frames then release it with their local sets.
 void ReleaseAll() {
+  CloseInputFile(0);
+  CloseInputFile(1);
+  DiscardOutputFile(0);
+  DiscardOutputFile(1);
   EmptyAllQRegisters();
   ReleaseMacroFrames();
   ReleaseWorkAreas();

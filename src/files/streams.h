@@ -1,14 +1,100 @@
-// File streams and the exit-time release of everything the program holds.
+// File streams and page I/O: the input and output slot tables, opening,
+// closing and replacing files, reading pages and lines into the end of the
+// edit buffer, writing ranges of it, and the exit-time release of everything.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-constexpr std::size_t FileNameBufferSize = 80;
+#include "host/host.h"
 
-extern unsigned char* FileNameBuffer;  // the last file name, at most 79 characters
+// The last file name given to a file command; it holds up to the host's
+// longest name and one byte more for the terminator written before a host call.
+constexpr std::size_t FileNameBufferSize = HostNameSize;
+constexpr std::size_t FileNameCapacity = FileNameBufferSize - 1;
+extern unsigned char* FileNameBuffer;
 extern std::size_t FileNameLength;
+
+constexpr int InputSlotCount = 8;   // 0 primary, 1 secondary, 2 EQ, 3..7 command files
+constexpr int OutputSlotCount = 3;  // 0 primary, 1 secondary, 2 E%
+constexpr int RegisterInputSlot = 2;
+constexpr int RegisterOutputSlot = 2;
+// A backup name is the target name with ".bak" added at most.
+constexpr std::size_t BackupNameSize = HostNameSize + 4;
+
+struct InputSlot {
+  bool Open;
+  HostFile* Stream;
+  bool EndOfFile;  // a read found no more bytes
+};
+
+struct OutputSlot {
+  bool Open;
+  HostFile* Stream;
+  bool Backup;                     // the old file becomes name.bak on close
+  bool InPlace;                    // a device or FIFO written as it is: never deleted or renamed
+  char WrittenName[HostNameSize];  // the file the stream writes
+  char TargetName[HostNameSize];   // the name it finally takes; empty for a new file
+};
+
+extern InputSlot InputSlots[InputSlotCount];
+extern OutputSlot OutputSlots[OutputSlotCount];
+extern int CurrentInput;
+extern int CurrentOutput;
+extern int32_t FormFeedFlag;  // -1 when the last page read ended with a form feed
 
 // Writes to the terminal output stream; returns the number of bytes taken.
 std::size_t Zfwrite(const void* bytes, std::size_t count);
-// Exit-time cleanup: closes the streams, releases the storage, types CR LF.
+// Writes to a file stream; returns the number of bytes taken.
+std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);
+// SYS with the host's text for the last failed file call.
+void ReportHostError();
+// Ends the process after a failed close or delete (UCO, UCI, UCD already
+// reported): the terminal is given back, nothing else is closed or deleted,
+// and a kept file that holds the new text is named.
+[[noreturn]] void EndAfterFailedClose(const char* keptName);
+// SYS with the host's text, UCO, and the end after a failed close.
+[[noreturn]] void FailClose(const char* keptName);
+
+// Opens the name in FileNameBuffer for reading on the slot, closing the slot
+// first: 0 when open, 3 when the file does not exist and `report` is false
+// (nothing reported), -1 otherwise.
+int OpenInputFile(int slot, bool report);
+// Opens the name in FileNameBuffer for writing on the slot.
+int OpenOutputFile(int slot, bool report, bool backup);
+void CloseInputFile(int slot);
+// Gives the written file its final name. A failure to write out the last
+// bytes is UWL and leaves the slot open; any later failure ends the process.
+int CloseOutputFile(int slot);
+// Closes the slot and deletes the written file; the old file stays as it was.
+void DiscardOutputFile(int slot);
+// The backup name of a target: cut at the last period of the last path
+// component and ".bak" appended; `backup` holds BackupNameSize bytes.
+void FormBackupName(const char* target, char* backup);
+// Copies the source over the destination (created or truncated in place,
+// with the source's permission bits) and deletes the source.
+int MoveFileByCopy(const char* source, const char* destination);
+// Gives an output slot's closed written file the target's name, backing the
+// old file up first when asked; a failure ends the process (FailClose).
+void ReplaceTarget(const OutputSlot& slot);
+
+// Reads one line of the slot's stream into destination: up to limit (at most
+// 32767) bytes, ending after LF or VT or at a form feed, which sets
+// FormFeedFlag and is not stored unless EZ makes it ordinary. Nothing read
+// sets the slot's end-of-file flag.
+int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count);
+// Makes room after the text for input; sets memoryFull when it cannot.
+void MakeRoomForInput(bool& memoryFull);
+int ReadLine(bool& memoryFull);
+int ReadPage();
+// Writes the storage offsets from..to (inclusive, on either side of the gap)
+// and then a form feed when formFeed is set.
+int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed);
+int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
+// Writes the whole buffer to the current output, empties it, reads the next page.
+int AdvancePage();
+// The work of EC: writes the buffer and the rest of the input, closes the files.
+int FinishFiles();
+// Exit-time cleanup: closes the inputs, deletes unfinished outputs, releases
+// the storage, types CR LF.
 void ReleaseAll();

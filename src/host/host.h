@@ -1,10 +1,11 @@
 // The platform layer: the one place that talks to the operating system.
-// Every other subsystem reaches the keyboard, the terminal output stream, the
-// clock, the heap and the process through the operations declared here.
+// Every other subsystem reaches the keyboard, the terminal output stream,
+// files, the clock, the heap and the process through the operations declared here.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 // ---- Start and end ----------------------------------------------------------
 
@@ -87,3 +88,73 @@ void HostFailAllocationAfter(long n);
 // variable VINKX_TEXT_LIMIT sets it at start-up. A variable, not a call, since
 // every insertion reads it.
 extern std::size_t HostTextLimit;
+
+// ---- Files ------------------------------------------------------------------
+
+// The longest file name the host takes, plus its terminator. Names are
+// terminated strings except where a length is passed, which is where a name
+// from the user first reaches the host: one holding a NUL names no file.
+constexpr std::size_t HostNameSize = 4096;
+
+// An open file with a buffer of its own, for reading or for writing.
+struct HostFile;
+
+struct HostFileTimes {
+  int64_t AccessSeconds;
+  int64_t AccessNanoseconds;
+  int64_t ModifySeconds;
+  int64_t ModifyNanoseconds;
+};
+
+struct HostFileStatus {
+  unsigned Mode;          // the permission bits (07777)
+  int64_t Owner;
+  int64_t Group;
+  uint64_t LinkCount;
+  bool Regular;           // an ordinary file, not a device, FIFO or directory
+  HostFileTimes Times;
+};
+
+// False, with the error EINVAL, when the name of `length` bytes holds a NUL.
+bool HostNameIsUsable(const char* name, std::size_t length);
+// Opens for reading; nullptr on failure. A directory is refused (EISDIR).
+HostFile* HostOpenForReading(const char* name, std::size_t length);
+// Creates the file, or truncates it in place, for writing; a new file gets
+// 0666 less the umask.
+HostFile* HostCreateForWriting(const char* name);
+// Creates a new file of a unique name in the directory of `target`, owner-only,
+// and writes its name to `written` (HostNameSize bytes).
+HostFile* HostCreateTemporary(const char* target, char* written);
+// Reads as far as the buffer holds, refilling it when empty: sets `bytes` and
+// returns how many wait there, 0 at the end, -1 on a read error.
+std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes);
+// Consumes n of the bytes HostPeekFile showed.
+void HostSkipFile(HostFile* file, std::size_t n);
+// The bytes left to read when the host knows them (a regular file), else -1.
+int64_t HostRemainingBytes(HostFile* file);
+// Buffered write; returns the bytes taken, fewer once a write has failed.
+std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count);
+// Writes out the buffer, then makes the file's bytes durable.
+int HostSyncFile(HostFile* file);
+// Closes the file, dropping bytes not yet written out; the handle is gone
+// also when the close fails.
+int HostCloseFile(HostFile* file);
+int HostFileStatusOf(HostFile* file, HostFileStatus& status);
+// The status of the file a name leads to (links followed).
+int HostStatus(const char* name, HostFileStatus& status);
+bool HostMayWrite(const char* name);
+// Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to:
+// 1 when the name is a link, 0 when it is not (or leads nowhere), -1 on failure.
+int HostResolveLink(const char* name, char* resolved);
+int HostSetMode(HostFile* file, unsigned mode);
+int HostSetOwner(HostFile* file, int64_t owner, int64_t group);
+int HostSetTimes(HostFile* file, const HostFileTimes& times);
+int HostRename(const char* from, const char* to);
+int HostUnlink(const char* name);
+int HostLink(const char* existing, const char* name);
+// Makes the directory entry of `name` durable: fsync of its directory.
+int HostSyncDirectoryOf(const char* name);
+// The text of the last failed file call, and whether it said that the file
+// or a directory of its path does not exist.
+const char* HostErrorText();
+bool HostErrorIsMissing();

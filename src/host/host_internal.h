@@ -12,3 +12,12 @@ void ReadAllocationSwitch();
 bool CtrlCTypedAhead();
 // Removes the first such ^C from the keys typed ahead.
 void TakeTypedAheadCtrlC();
+
+// The host file calls that the test switch can make fail.
+enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Link, Rename, Unlink, Stat, Count };
+// Reads VINKX_FAIL_FILE_CALL: a comma-separated list of kind:n:error, each
+// making the n-th call of that kind from start-up fail with that error
+// (a name such as EXDEV, or a number).
+void ReadFileCallSwitch();
+// Counts a call of this kind; true, with errno set, when the switch makes it fail.
+bool FileCallFails(FileCall kind);

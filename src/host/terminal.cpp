@@ -206,6 +206,7 @@ void HostInitialize() {
     EnterRawMode();
   }
   ReadAllocationSwitch();
+  ReadFileCallSwitch();
 }
 
 // Keys typed before the switch to running commands wait as bytes; a ^C among

@@ -55,6 +55,13 @@ std::string DecodeBytes(const std::string& field) {
       case 'n': bytes += '\n'; break;
       case 't': bytes += '\t'; break;
       case '\\': bytes += '\\'; break;
+      case '{': {
+        const std::size_t close = field.find('}', i);
+        if (bytes.empty() || close == std::string::npos) throw std::runtime_error("\\{n} needs a byte before it and a }");
+        bytes.append(std::stoul(field.substr(i + 1, close - i - 1)), bytes.back());
+        i = close;
+        break;
+      }
       case 'x': {
         const int high = i + 1 < field.size() ? HexValue(field[i + 1]) : -1;
         const int low = i + 2 < field.size() ? HexValue(field[i + 2]) : -1;
@@ -130,7 +137,7 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
         if (equals == std::string::npos) throw std::runtime_error("env needs NAME=value");
         c.Environment.emplace_back(value.substr(0, equals), DecodeBytes(value.substr(equals + 1)));
       } else {
-        throw std::runtime_error("unknown field " + key);
+        ApplyFileField(c, key, value);
       }
     } catch (const std::exception& e) {
       throw std::runtime_error(path + ":" + std::to_string(number) + ": " + e.what());
@@ -139,12 +146,81 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
   return cases;
 }
 
+namespace {
+
+std::pair<std::string, std::string> NameAndValue(const std::string& value) {
+  const std::size_t equals = value.find('=');
+  if (equals == std::string::npos || equals == 0) throw std::runtime_error("needs NAME=value");
+  return {value.substr(0, equals), value.substr(equals + 1)};
+}
+
+bool IsRunnerFile(const std::string& name) { return name == ".stdin" || name == ".stdout" || name == ".stderr"; }
+
+// Every entry of the directory but the runner's own; what is not a regular
+// file shows as "<not a file>".
+std::map<std::string, std::string> ListFiles(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    const std::string name = entry.path().filename().string();
+    if (IsRunnerFile(name)) continue;
+    files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : "<not a file>";
+  }
+  return files;
+}
+
+}  // namespace
+
+void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& value) {
+  c.CheckFiles = true;
+  if (key == "absent") {
+    c.Absent.push_back(value);
+    return;
+  }
+  const auto [name, text] = NameAndValue(value);
+  if (key == "file") {
+    c.Before[name].Bytes += DecodeBytes(text);
+  } else if (key == "mode") {
+    c.Before[name].Mode = static_cast<unsigned>(std::stoul(text, nullptr, 8));
+  } else if (key == "after") {
+    c.After[name] += DecodeBytes(text);
+  } else if (key == "copy") {
+    c.Copies[name] = text;
+  } else {
+    throw std::runtime_error("unknown field " + key);
+  }
+}
+
+std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
+  std::map<std::string, std::string> files;
+  for (const auto& [name, file] : c.Before) files[name] = file.Bytes;
+  for (const auto& [name, bytes] : c.After) files[name] = bytes;
+  for (const auto& [name, source] : c.Copies) {
+    const auto before = c.Before.find(source);
+    if (before == c.Before.end()) throw std::runtime_error("copy: of " + source + ", a file not given before");
+    files[name] = before->second.Bytes;
+  }
+  for (const std::string& name : c.Absent) files.erase(name);
+  return files;
+}
+
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::vector<std::string>& arguments, int timeoutSeconds) {
+                     const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   char pattern[] = "/tmp/vinkx-case-XXXXXX";
   const fs::path directory = mkdtemp(pattern);
-  WriteWholeFile(directory / ".stdin", input);
+  for (const auto& [name, file] : files) {
+    WriteWholeFile(directory / name, file.Bytes);
+    if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
+  }
+  RunResult result = RunProgramIn(directory.string(), input, environment, arguments, timeoutSeconds);
+  fs::remove_all(directory);
+  return result;
+}
+
+RunResult RunProgramIn(const std::string& directory, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       const std::vector<std::string>& arguments, int timeoutSeconds) {
+  WriteWholeFile(fs::path(directory) / ".stdin", input);
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -175,8 +251,9 @@ RunResult RunProgram(const std::string& input,
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!result.TimedOut && WIFEXITED(status)) result.Status = WEXITSTATUS(status);
-  result.Output = ReadWholeFile(directory / ".stdout");
-  result.Error = ReadWholeFile(directory / ".stderr");
-  fs::remove_all(directory);
+  result.Output = ReadWholeFile(fs::path(directory) / ".stdout");
+  result.Error = ReadWholeFile(fs::path(directory) / ".stderr");
+  result.Files = ListFiles(directory);
+  for (const char* name : {".stdin", ".stdout", ".stderr"}) fs::remove(fs::path(directory) / name);
   return result;
 }

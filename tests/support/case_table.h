@@ -2,9 +2,17 @@
 // and running one case against the real program.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A file in the case's directory: its bytes and, when not 0, its mode.
+struct CaseFile {
+  std::string Bytes;
+  unsigned Mode = 0;
+};
+using CaseFiles = std::map<std::string, CaseFile>;
 
 struct EndToEndCase {
   std::string File;  // the table it comes from
@@ -16,13 +24,23 @@ struct EndToEndCase {
   bool CheckError = false;
   int Status = 0;
   std::vector<std::pair<std::string, std::string>> Environment;
+  CaseFiles Before;                               // written into the directory before the run
+  std::map<std::string, std::string> After;       // after: the bytes a file must hold
+  std::map<std::string, std::string> Copies;      // copy: a file must hold another's bytes before
+  std::vector<std::string> Absent;                // absent: files that must be gone
+  bool CheckFiles = false;                        // any file field given
 };
+
+// The directory a case expects after its run: the files before, changed by
+// its after:, copy: and absent: fields, and nothing else.
+std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c);
 
 struct RunResult {
   std::string Output;
   std::string Error;
   int Status = -1;        // exit status, or -1 when the program did not exit normally
   bool TimedOut = false;
+  std::map<std::string, std::string> Files;  // the directory's files after the run, by name
 };
 
 // Decodes the escapes of a byte field; throws std::runtime_error on a bad escape.
@@ -36,4 +54,12 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path);
 // environment additions and arguments, and a time limit in seconds.
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::vector<std::string>& arguments, int timeoutSeconds);
+                     const std::vector<std::string>& arguments, int timeoutSeconds,
+                     const CaseFiles& files = {});
+// Runs the program in an existing directory, which keeps its files afterwards
+// (the runner's own .stdin, .stdout and .stderr removed).
+RunResult RunProgramIn(const std::string& directory, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       const std::vector<std::string>& arguments, int timeoutSeconds);
+// Reads one of the file fields (file, mode, after, copy, absent) into the case.
+void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& value);

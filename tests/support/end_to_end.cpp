@@ -34,16 +34,32 @@ class EndToEndTest : public testing::Test {
 
   void TestBody() override {
     SCOPED_TRACE(case_.File + ":" + std::to_string(case_.Line));
-    const RunResult result = RunProgram(case_.Input, case_.Environment, {}, 10);
+    const RunResult result = RunProgram(case_.Input, case_.Environment, {}, 10, case_.Before);
     ASSERT_FALSE(result.TimedOut) << "the program did not finish; output so far: " << EncodeBytes(result.Output);
     EXPECT_TRUE(result.Output == case_.Output) << Difference("standard output", case_.Output, result.Output);
     if (case_.CheckError) {
       EXPECT_TRUE(result.Error == case_.Error) << Difference("standard error", case_.Error, result.Error);
     }
     EXPECT_EQ(result.Status, case_.Status);
+    if (case_.CheckFiles) CheckFiles(result.Files);
   }
 
  private:
+  void CheckFiles(const std::map<std::string, std::string>& actual) const {
+    const std::map<std::string, std::string> expected = ExpectedFiles(case_);
+    for (const auto& [name, bytes] : expected) {
+      const auto found = actual.find(name);
+      if (found == actual.end()) {
+        ADD_FAILURE() << "file " << name << " is missing";
+      } else {
+        EXPECT_TRUE(found->second == bytes) << Difference("file " + name, bytes, found->second);
+      }
+    }
+    for (const auto& [name, bytes] : actual) {
+      if (expected.count(name) == 0) ADD_FAILURE() << "unexpected file " << name << ": " << EncodeBytes(bytes.substr(0, 60));
+    }
+  }
+
   EndToEndCase case_;
 };
 

@@ -1,0 +1,110 @@
+// The commands that open, select and close files: ER, EW, EB, EP, EA, EF,
+// EK, EC and EX. The colon forms turn a missing input file and any failure to
+// open an output file into the value 0.
+#include <cstring>
+
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "files/file_commands.h"
+#include "files/streams.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+// The name is built apart from FileNameBuffer, since ^EQ* copies from it.
+unsigned char NameBeingBuilt[FileNameCapacity];
+
+// Takes the colon modifier and clears the modifiers and arguments.
+bool TakeColon() {
+  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  ClearArguments();
+  return colon;
+}
+
+int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
+
+int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
+
+}  // namespace
+
+int BuildFileName() {
+  std::size_t length = 0;
+  if (BuildTextArgument(NameBeingBuilt, FileNameCapacity, length) < 0) return -1;
+  std::memcpy(FileNameBuffer, NameBeingBuilt, length);
+  FileNameLength = length;
+  return 0;
+}
+
+int CmdER() {
+  if (BuildFileName() < 0) return -1;
+  if (FileNameLength == 0) {
+    CurrentInput = 0;
+    ClearArguments();
+    return 0;
+  }
+  const bool colon = TakeColon();
+  const int result = OpenInputFile(CurrentInput, !colon);
+  if (result == 3) return PushNumber(0);
+  return result < 0 ? -1 : Succeed(colon);
+}
+
+int CmdEW() {
+  if (BuildFileName() < 0) return -1;
+  if (FileNameLength == 0) {
+    CurrentOutput = 0;
+    ClearArguments();
+    return 0;
+  }
+  const bool colon = TakeColon();
+  return OpenOutputFile(CurrentOutput, !colon, false) < 0 ? FailOrZero(colon) : Succeed(colon);
+}
+
+int CmdEB() {
+  if (BuildFileName() < 0) return -1;
+  const bool colon = TakeColon();
+  const int result = OpenInputFile(CurrentInput, !colon);
+  if (result == 3) return PushNumber(0);
+  if (result < 0) return -1;
+  return OpenOutputFile(CurrentOutput, !colon, true) < 0 ? FailOrZero(colon) : Succeed(colon);
+}
+
+int CmdEP() {
+  CurrentInput = 1;
+  ClearArguments();
+  return 0;
+}
+
+int CmdEA() {
+  CurrentOutput = 1;
+  ClearArguments();
+  return 0;
+}
+
+int CmdEF() {
+  if (CloseOutputFile(CurrentOutput) < 0) return -1;
+  ClearArguments();
+  return 0;
+}
+
+int CmdEK() {
+  DiscardOutputFile(CurrentOutput);
+  ClearArguments();
+  return 0;
+}
+
+int CmdEC() {
+  if (HasArgument()) {
+    static const char message[] = "memory expand as per page 84\r\n";
+    ZDspBf(message, sizeof message - 1);
+  } else if (FinishFiles() < 0) {
+    return -1;
+  }
+  ClearArguments();
+  return 0;
+}
+
+int CmdEX() {
+  if (CmdEC() < 0) return -1;
+  CleanUpAndExit(0);
+}

@@ -1,0 +1,131 @@
+// Opening and closing the slots. An output that replaces an existing file is
+// written to a temporary file beside it, so that until the close the old file
+// is untouched and discarding the output loses only the new text.
+#include <cstring>
+
+#include "errors/errors.h"
+#include "files/streams.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+const char* TerminatedName() {
+  FileNameBuffer[FileNameLength] = '\0';
+  return reinterpret_cast<const char*>(FileNameBuffer);
+}
+
+int FailOpen(ErrorCode code, bool report) {
+  if (!report) return -1;
+  ReportHostError();
+  ReportErrorWithRange(code, FileNameBuffer, FileNameBuffer + FileNameLength);
+  return -1;
+}
+
+void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
+
+// An existing regular file: the new text goes to a temporary file that
+// already has the old file's permission bits (and owner, where the process
+// may give it).
+int OpenReplacement(OutputSlot& s, const char* target, const HostFileStatus& old) {
+  s.Stream = HostCreateTemporary(target, s.WrittenName);
+  if (s.Stream == nullptr) return -1;
+  HostSetOwner(s.Stream, old.Owner, old.Group);
+  if (HostSetMode(s.Stream, old.Mode) < 0) {
+    HostCloseFile(s.Stream);
+    HostUnlink(s.WrittenName);
+    return -1;
+  }
+  CopyName(s.TargetName, target);
+  return 0;
+}
+
+// Where the stream of the name in FileNameBuffer goes: a new file is
+// created under its name, a device or FIFO is written in place, an existing
+// file (or the file a symbolic link leads to) is replaced on close.
+int OpenWrittenFile(OutputSlot& s) {
+  const char* name = TerminatedName();
+  if (!HostNameIsUsable(name, FileNameLength)) return -1;
+  char resolved[HostNameSize];
+  const int link = HostResolveLink(name, resolved);
+  if (link < 0) return -1;
+  const char* target = link > 0 ? resolved : name;
+  HostFileStatus old{};
+  const bool exists = HostStatus(target, old) == 0;
+  if (!exists && !HostErrorIsMissing()) return -1;
+  s.TargetName[0] = '\0';
+  s.InPlace = exists && !old.Regular;
+  if (exists && !HostMayWrite(target)) return -1;
+  if (exists && old.Regular) return OpenReplacement(s, target, old);
+  CopyName(s.WrittenName, name);
+  s.Stream = HostCreateForWriting(name);
+  return s.Stream != nullptr ? 0 : -1;
+}
+
+}  // namespace
+
+int OpenInputFile(int slot, bool report) {
+  CloseInputFile(slot);
+  InputSlot& s = InputSlots[slot];
+  s.Stream = HostOpenForReading(TerminatedName(), FileNameLength);
+  if (s.Stream == nullptr) {
+    if (!report && HostErrorIsMissing()) return 3;
+    return FailOpen(UFI, true);
+  }
+  s.Open = true;
+  s.EndOfFile = false;
+  return 0;
+}
+
+int OpenOutputFile(int slot, bool report, bool backup) {
+  OutputSlot& s = OutputSlots[slot];
+  if (s.Open) return Fail(OFO);
+  if (OpenWrittenFile(s) < 0) return FailOpen(UFO, report);
+  s.Backup = backup;
+  s.Open = true;
+  if (s.TargetName[0] != '\0' && report && !backup) {
+    static const char superseding[] = "% Superseding existing file\r\n";
+    ZDspBf(superseding, sizeof superseding - 1);
+  }
+  return 0;
+}
+
+void CloseInputFile(int slot) {
+  InputSlot& s = InputSlots[slot];
+  if (!s.Open) return;
+  s.Open = false;
+  if (HostCloseFile(s.Stream) < 0) {
+    ReportHostError();
+    ReportError(UCI);
+    EndAfterFailedClose(nullptr);
+  }
+}
+
+int CloseOutputFile(int slot) {
+  OutputSlot& s = OutputSlots[slot];
+  if (!s.Open) return 0;
+  if (HostSyncFile(s.Stream) < 0) {
+    ReportHostError();
+    return Fail(UWL);
+  }
+  const bool replacing = s.TargetName[0] != '\0';
+  s.Open = false;
+  if (HostCloseFile(s.Stream) < 0) FailClose(replacing ? s.WrittenName : nullptr);
+  if (replacing) {
+    ReplaceTarget(s);
+  } else if (!s.InPlace && HostSyncDirectoryOf(s.WrittenName) < 0) {
+    FailClose(nullptr);
+  }
+  return 0;
+}
+
+void DiscardOutputFile(int slot) {
+  OutputSlot& s = OutputSlots[slot];
+  if (!s.Open) return;
+  s.Open = false;
+  if (HostCloseFile(s.Stream) < 0) FailClose(nullptr);
+  if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {
+    ReportHostError();
+    ReportErrorWithString(UCD, s.WrittenName);
+    EndAfterFailedClose(nullptr);
+  }
+}

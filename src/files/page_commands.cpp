@@ -1,0 +1,126 @@
+// The page commands: Y and EY read the next page into an emptied buffer, A
+// appends a page or lines, P and PW write pages and ranges, ^E and ^N give
+// the page and end flags.
+#include <cstdint>
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "files/file_commands.h"
+#include "files/streams.h"
+
+namespace {
+
+bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
+
+int WriteWholeBuffer(bool formFeed) { return WritePage(CurrentOutput, 0, EditBuffer.TextEnd, formFeed); }
+
+// n:A: up to n lines; -1 after n lines or when memory is full, 0 at the end.
+int AppendLines(int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    bool memoryFull = false;
+    if (ReadLine(memoryFull) < 0) return -1;
+    if (memoryFull) break;
+    if (InputAtEnd()) return PushNumber(0);
+  }
+  return PushNumber(-1);
+}
+
+// nA: the code of the character n places after the pointer, -1 off the buffer.
+int CharacterCode(int32_t n) {
+  const int64_t position = int64_t{Dot()} + n;
+  return PushNumber(position >= 0 && position < TextSize() ? CharAt(static_cast<ptrdiff_t>(position)) : -1);
+}
+
+bool TakeW() {
+  if (CommandCursor >= CommandEnd || (CommandCursor[1] != 'W' && CommandCursor[1] != 'w')) return false;
+  NextCommandChar();
+  return true;
+}
+
+int WriteRange(int32_t n, bool w) {
+  if (MArg == n) return 0;
+  static_assert(sizeof RangeCommandName >= sizeof "m,nPW");
+  std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
+  NumArg = n;
+  if (ComputeRange() < 0) return -1;
+  return WritePage(CurrentOutput, RangeStart, RangeEnd, false);
+}
+
+int WriteCopies(int32_t n) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (WriteWholeBuffer(true) < 0) return -1;
+  }
+  return 0;
+}
+
+int AdvancePages(int32_t n) {
+  do {
+    if (AdvancePage() < 0) return -1;
+  } while (--n > 0 && !InputAtEnd());
+  return 0;
+}
+
+}  // namespace
+
+int CmdY() {
+  if (HasArgument()) return Fail(NYA);
+  if (!EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0) return Fail(YCA);
+  return CmdEY();
+}
+
+int CmdEY() {
+  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  ClearArguments();
+  EmptyText();
+  if (InputAtEnd()) return colon ? PushNumber(0) : 0;
+  if (ReadPage() < 0) return -1;
+  return colon ? PushNumber(-1) : 0;
+}
+
+int CmdA() {
+  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
+  if (LevelIsEmpty()) {
+    ClearArguments();
+    if (InputAtEnd()) return colon ? PushNumber(0) : 0;
+    if (ReadPage() < 0) return -1;
+    return colon ? PushNumber(-1) : 0;
+  }
+  int32_t n = 0;
+  if (PopCount(1, n) < 0) return -1;
+  ClearArguments();
+  if (!colon) return CharacterCode(n);
+  if (n < 1) return Fail(IPA);
+  return AppendLines(n);
+}
+
+int CmdP() {
+  const bool atEnd = InputAtEnd();
+  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool range = (ModifierFlags & CommaFlag) != 0;
+  int32_t n = 1;
+  if (!LevelIsEmpty()) {
+    if (PopNumber() < 0) return -1;
+    n = NumArg;
+  }
+  if (!range && n <= 0) return Fail(IPA);
+  const bool w = TakeW();
+  const int result = range ? WriteRange(n, w) : w ? WriteCopies(n) : AdvancePages(n);
+  if (result < 0) return -1;
+  ClearArguments();
+  return colon ? PushNumber(atEnd ? 0 : -1) : 0;
+}
+
+int CmdCtrlE() {
+  if (HasArgument()) {
+    if (PopNumber() < 0) return -1;
+    FormFeedFlag = NumArg == -1 ? -1 : 0;
+    ClearArguments();
+    return 0;
+  }
+  return PushNumber(FormFeedFlag);
+}
+
+int CmdCtrlN() { return PushNumber(InputAtEnd() ? -1 : 0); }

@@ -1,0 +1,152 @@
+// Page and line input: bytes of the current input are appended straight into
+// the free area behind the text. A form feed ends a page and is dropped
+// (unless EZ makes it ordinary); a read that finds no byte marks the end.
+#include <algorithm>
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "core/flags.h"
+#include "errors/errors.h"
+#include "files/streams.h"
+
+namespace {
+
+constexpr std::size_t LongestLinePiece = 32767;
+constexpr ptrdiff_t InputReserve = 1000;  // free bytes wanted before a read
+constexpr unsigned char LineFeed = 10;
+constexpr unsigned char VerticalTab = 11;
+constexpr unsigned char FormFeed = 12;
+
+bool FormFeedEndsPage() { return !FlagBit(ModeFlags.EZ, EzFormFeedOrdinary); }
+
+// The first byte of bytes[0..n) that ends the read, or n.
+std::size_t EndOfPiece(const unsigned char* bytes, std::size_t n, bool lines, bool formFeedEnds) {
+  if (!lines) {
+    const void* found = formFeedEnds ? std::memchr(bytes, FormFeed, n) : nullptr;
+    return found ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - bytes) : n;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = bytes[i];
+    if (c == LineFeed || c == VerticalTab || (c == FormFeed && formFeedEnds)) return i;
+  }
+  return n;
+}
+
+// Reads into destination up to limit bytes, ending after a line end when
+// `lines` is set and at a form feed that ends pages, which is consumed but
+// not stored. A read that gets nothing at all marks the end of the input.
+int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool lines, std::size_t& count) {
+  const bool formFeedEnds = FormFeedEndsPage();
+  count = 0;
+  while (count < limit) {
+    const unsigned char* bytes = nullptr;
+    const std::ptrdiff_t available = HostPeekFile(s.Stream, bytes);
+    if (available < 0) {
+      count = 0;
+      ReportHostError();
+      return -1;
+    }
+    if (available == 0) {
+      if (count == 0) s.EndOfFile = true;
+      return 0;
+    }
+    const std::size_t n = std::min(static_cast<std::size_t>(available), limit - count);
+    const std::size_t end = EndOfPiece(bytes, n, lines, formFeedEnds);
+    const bool formFeed = end < n && bytes[end] == FormFeed;
+    const std::size_t stored = end < n && !formFeed ? end + 1 : end;
+    std::memcpy(destination + count, bytes, stored);
+    count += stored;
+    HostSkipFile(s.Stream, end < n ? end + 1 : n);
+    if (formFeed) FormFeedFlag = -1;
+    if (end < n) return 0;
+  }
+  return 0;
+}
+
+// The bytes input may append now: the free area, held to the text limit.
+std::size_t InputRoom() {
+  return std::min(static_cast<std::size_t>(FreeSize()), TextRoom(static_cast<std::size_t>(TextSize())));
+}
+
+// Makes room when little is free; false when memory is full.
+bool RoomForInput() {
+  bool memoryFull = false;
+  if (FreeSize() < InputReserve) MakeRoomForInput(memoryFull);
+  return !memoryFull && InputRoom() > 0;
+}
+
+// Appends what ReadPiece delivers behind the text; a read that finds the end
+// adds nothing.
+int AppendInput(bool lines) {
+  InputSlot& s = InputSlots[CurrentInput];
+  const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
+  std::size_t count = 0;
+  if (ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, count) < 0) return Fail(URL);
+  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+  return 0;
+}
+
+// The storage to add so that `free` bytes free become at least 65000: more
+// when the rest of the input needs it, doubling the block at most per step,
+// so that reading a large page costs few resizes.
+ptrdiff_t Growth(ptrdiff_t least) {
+  const int64_t rest = HostRemainingBytes(InputSlots[CurrentInput].Stream);
+  const ptrdiff_t doubled = EditBuffer.StorageEnd + 1;
+  const ptrdiff_t wanted = rest < 0 ? doubled : std::min<ptrdiff_t>(doubled, static_cast<ptrdiff_t>(rest) + InputReserve);
+  return std::max(least, wanted);
+}
+
+bool Resize(ptrdiff_t grow) {
+  void* block = ResizeBlock(EditBuffer.Block, static_cast<std::size_t>(EditBuffer.StorageEnd + 1 + grow));
+  if (block == nullptr) return false;
+  EditBuffer.Block = static_cast<unsigned char*>(block);
+  EditBuffer.StorageEnd += grow;
+  return true;
+}
+
+}  // namespace
+
+int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count) {
+  return ReadPiece(InputSlots[slot], destination, std::min(limit, LongestLinePiece), true, count);
+}
+
+void MakeRoomForInput(bool& memoryFull) {
+  if (GapSize() > GapReserve) {
+    const ptrdiff_t cut = GapSize() - GapReserve;
+    unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
+    MoveBlock(after - cut, after, static_cast<std::size_t>(EditBuffer.TextEnd - EditBuffer.GapEnd));
+    EditBuffer.GapEnd -= cut;
+    EditBuffer.TextEnd -= cut;
+  }
+  if (FreeSize() >= InputReserve) return;
+  const ptrdiff_t least = InputReserve - FreeSize() + GapReserve;
+  const ptrdiff_t most = static_cast<ptrdiff_t>(MaxTextLength) - (EditBuffer.StorageEnd + 1);
+  const ptrdiff_t grow = std::min(Growth(least), most);
+  if (grow >= least && (Resize(grow) || (grow > least && Resize(least)))) return;
+  memoryFull = true;
+}
+
+int ReadLine(bool& memoryFull) {
+  FormFeedFlag = 0;
+  if (!InputSlots[CurrentInput].Open) return Fail(NFI);
+  if (InputSlots[CurrentInput].EndOfFile) return 0;
+  if (!RoomForInput()) {
+    memoryFull = true;
+    return 0;
+  }
+  return AppendInput(true);
+}
+
+// The whole page is read in pieces as large as the free area: the pieces of
+// a line only matter where lines are counted (ReadLine), so the page ends at
+// the same byte, with the same flags, as when it is read line by line.
+int ReadPage() {
+  FormFeedFlag = 0;
+  const InputSlot& s = InputSlots[CurrentInput];
+  if (!s.Open) return Fail(NFI);
+  while (!s.EndOfFile && FormFeedFlag == 0) {
+    if (!RoomForInput()) return 0;
+    if (AppendInput(false) < 0) return -1;
+  }
+  return 0;
+}

@@ -1,0 +1,82 @@
+// EQ and E%: a whole file into a Q-register and a Q-register into a file,
+// through slots of their own, so that the files being edited are not touched.
+#include "buffer/edit_buffer.h"
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "files/file_commands.h"
+#include "files/streams.h"
+#include "qregisters/qregisters.h"
+
+namespace {
+
+// Selects the register named after the command and builds the file name;
+// an empty name is an unterminated command. The register is returned, since
+// the name may select others on its way (^EQq).
+int TakeRegisterAndName(QRegister*& q) {
+  if (NextCommandChar() < 0 || SelectQRegister() < 0) return -1;
+  q = CurrentQRegister;
+  if (BuildFileName() < 0) return -1;
+  if (FileNameLength == 0) return FailUnterminated();
+  return 0;
+}
+
+// Reads all of the register input slot behind the text. A read that adds
+// nothing and ends no page means the file does not fit (MEM).
+int ReadWholeFile() {
+  while (!InputSlots[RegisterInputSlot].EndOfFile) {
+    const int32_t before = TextSize();
+    if (ReadPage() < 0) return -1;
+    if (TextSize() == before && FormFeedFlag == 0 && !InputSlots[RegisterInputSlot].EndOfFile) return Fail(MEM);
+  }
+  return 0;
+}
+
+// The bytes from position `from` to the end become the text of q.
+int StoreTail(QRegister* q, int32_t from) {
+  const auto count = static_cast<std::size_t>(TextSize() - from);
+  CurrentQRegister = q;
+  EmptyQRegister(*q);
+  return AppendQRegisterText(EditBuffer.Block + EditBuffer.TextEnd + 1 - count, count);
+}
+
+}  // namespace
+
+int CmdEQ() {
+  QRegister* q = nullptr;
+  if (TakeRegisterAndName(q) < 0) return -1;
+  if (OpenInputFile(RegisterInputSlot, true) < 0) return -1;
+  const int savedInput = CurrentInput;
+  const int32_t savedFormFeed = FormFeedFlag;
+  const int32_t savedSize = TextSize();
+  CurrentInput = RegisterInputSlot;
+  const int result = ReadWholeFile() < 0 || StoreTail(q, savedSize) < 0 ? -1 : 0;
+  FormFeedFlag = savedFormFeed;
+  EditBuffer.TextEnd -= TextSize() - savedSize;
+  CurrentInput = savedInput;
+  CloseInputFile(RegisterInputSlot);
+  ClearArguments();
+  return result;
+}
+
+// A failed write is reported only without the colon, and the slot is freed
+// again with the partial output deleted; the old file stays as it was.
+int CmdEPercent() {
+  QRegister* q = nullptr;
+  if (TakeRegisterAndName(q) < 0) return -1;
+  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  ClearArguments();
+  if (OpenOutputFile(RegisterOutputSlot, !colon, false) < 0) return colon ? PushNumber(0) : -1;
+  HostFile* stream = OutputSlots[RegisterOutputSlot].Stream;
+  const std::size_t length = TextLength(*q);
+  if ((length > 0 && Zfwrite(q->TextStart, length, stream) != length) || HostSyncFile(stream) < 0) {
+    if (!colon) {
+      ReportHostError();
+      ReportError(UWL);
+    }
+    DiscardOutputFile(RegisterOutputSlot);
+    return colon ? PushNumber(0) : -1;
+  }
+  if (CloseOutputFile(RegisterOutputSlot) < 0) return -1;
+  return colon ? PushNumber(-1) : 0;
+}

@@ -1,0 +1,94 @@
+// Replacing a file by its new text so that its name never lacks a file: the
+// backup is a hard link (or a copy), the new file is renamed over the old one
+// in one step, and a file with several links is rewritten in place instead.
+#include <cstring>
+
+#include "files/streams.h"
+
+namespace {
+
+// Copies source to destination through the streams' buffers. The destination
+// gets the source's permission bits, and its times when keepTimes is set; a
+// destination this copy created is deleted again when the copy fails.
+int CopyFile(const char* source, const char* destination, bool keepTimes, bool deleteOnFailure) {
+  HostFile* in = HostOpenForReading(source, std::strlen(source));
+  if (in == nullptr) return -1;
+  HostFileStatus status{};
+  HostFile* out = HostFileStatusOf(in, status) < 0 ? nullptr : HostCreateForWriting(destination);
+  bool copied = out != nullptr && HostSetMode(out, status.Mode) == 0;
+  for (;;) {
+    const unsigned char* bytes = nullptr;
+    const std::ptrdiff_t n = copied ? HostPeekFile(in, bytes) : 0;
+    if (n <= 0) {
+      copied = copied && n == 0;
+      break;
+    }
+    copied = HostWriteFile(out, bytes, static_cast<std::size_t>(n)) == static_cast<std::size_t>(n);
+    HostSkipFile(in, static_cast<std::size_t>(n));
+  }
+  copied = copied && HostSyncFile(out) == 0 && (!keepTimes || HostSetTimes(out, status.Times) == 0);
+  const bool outClosed = out == nullptr || HostCloseFile(out) == 0;
+  const bool inClosed = HostCloseFile(in) == 0;
+  if (copied && outClosed && inClosed) return 0;
+  if (out != nullptr && deleteOnFailure) HostUnlink(destination);
+  return -1;
+}
+
+enum class Backup { Linked, Copied };
+
+// The old file stays under its name and also becomes name.bak: a hard link
+// when the old file is not rewritten in place and links are allowed, a copy
+// otherwise. An older backup is replaced.
+int MakeBackup(const char* target, bool copyNeeded, Backup& made) {
+  char backup[BackupNameSize];
+  FormBackupName(target, backup);
+  if (HostUnlink(backup) < 0 && !HostErrorIsMissing()) return -1;
+  made = Backup::Linked;
+  if (!copyNeeded && HostLink(target, backup) == 0) return 0;
+  made = Backup::Copied;
+  return CopyFile(target, backup, true, true);
+}
+
+// The new text goes over the old file in place, where a rename cannot put
+// it; a backup that is a link to the old file is made a copy first.
+int MoveOver(const char* written, const char* target, bool backup, Backup made) {
+  if (backup && made == Backup::Linked && MakeBackup(target, true, made) < 0) return -1;
+  return MoveFileByCopy(written, target);
+}
+
+}  // namespace
+
+void FormBackupName(const char* target, char* backup) {
+  const std::size_t length = std::strlen(target);
+  std::size_t cut = length;
+  for (std::size_t i = length; i > 0 && target[i - 1] != '/' && target[i - 1] != '\\'; --i) {
+    if (target[i - 1] == '.') {
+      cut = i - 1;
+      break;
+    }
+  }
+  std::memcpy(backup, target, cut);
+  std::memcpy(backup + cut, ".bak", 5);
+}
+
+int MoveFileByCopy(const char* source, const char* destination) {
+  if (CopyFile(source, destination, true, false) < 0) return -1;
+  return HostUnlink(source);
+}
+
+void ReplaceTarget(const OutputSlot& s) {
+  const char* target = s.TargetName;
+  const char* written = s.WrittenName;
+  HostFileStatus old{};
+  if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
+  const bool shared = old.LinkCount > 1;
+  Backup made = Backup::Copied;
+  if (s.Backup && MakeBackup(target, shared, made) < 0) FailClose(written);
+  if (shared) {
+    if (CopyFile(written, target, false, false) < 0) FailClose(written);
+    if (HostUnlink(written) < 0) FailClose(nullptr);
+  } else if (HostRename(written, target) < 0 && MoveOver(written, target, s.Backup, made) < 0) {
+    FailClose(written);
+  }
+  if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);
+}

@@ -1,0 +1,112 @@
+// The file calls on names: status, permission, links, renames, deletion, the
+// durable directory entry, and the text of the last failed call.
+#include "host/platform.h"
+
+#include "host/host.h"
+#include "host/host_files.h"
+#include "host/host_internal.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+static_assert(PATH_MAX <= HostNameSize, "a name the system takes fits the editor's name areas");
+
+namespace {
+
+int LastFileError = 0;
+
+int Fail() {
+  RememberFileError();
+  return -1;
+}
+
+}  // namespace
+
+void RememberFileError() { LastFileError = errno; }
+
+bool HostNameIsUsable(const char* name, std::size_t length) {
+  if (std::memchr(name, '\0', length) == nullptr) return true;
+  errno = EINVAL;
+  RememberFileError();
+  return false;
+}
+
+int HostStatus(const char* name, HostFileStatus& status) {
+  if (FileCallFails(FileCall::Stat)) return Fail();
+  struct stat s {};
+  if (stat(name, &s) != 0) return Fail();
+  status = {static_cast<unsigned>(s.st_mode & 07777), static_cast<int64_t>(s.st_uid), static_cast<int64_t>(s.st_gid),
+            static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
+            {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
+             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+  return 0;
+}
+
+bool HostMayWrite(const char* name) {
+  if (access(name, W_OK) == 0) return true;
+  RememberFileError();
+  return false;
+}
+
+int HostResolveLink(const char* name, char* resolved) {
+  struct stat s {};
+  if (lstat(name, &s) != 0 || !S_ISLNK(s.st_mode)) return 0;
+  char* path = realpath(name, nullptr);
+  if (path == nullptr) return errno == ENOENT ? 0 : Fail();
+  const std::size_t length = std::strlen(path);
+  if (length >= HostNameSize) {
+    std::free(path);
+    errno = ENAMETOOLONG;
+    return Fail();
+  }
+  std::memcpy(resolved, path, length + 1);
+  std::free(path);
+  return 1;
+}
+
+int HostRename(const char* from, const char* to) {
+  if (FileCallFails(FileCall::Rename) || rename(from, to) != 0) return Fail();
+  return 0;
+}
+
+int HostUnlink(const char* name) {
+  if (FileCallFails(FileCall::Unlink) || unlink(name) != 0) return Fail();
+  return 0;
+}
+
+int HostLink(const char* existing, const char* name) {
+  if (FileCallFails(FileCall::Link) || link(existing, name) != 0) return Fail();
+  return 0;
+}
+
+int HostSyncDirectoryOf(const char* name) {
+  char directory[HostNameSize];
+  const char* slash = std::strrchr(name, '/');
+  if (slash == nullptr) {
+    std::memcpy(directory, ".", 2);
+  } else {
+    const auto length = static_cast<std::size_t>(slash - name);
+    if (length >= HostNameSize) {
+      errno = ENAMETOOLONG;
+      return Fail();
+    }
+    std::memcpy(directory, length == 0 ? "/" : name, length == 0 ? 1 : length);
+    directory[length == 0 ? 1 : length] = '\0';
+  }
+  const int descriptor = open(directory, O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) return Fail();
+  const bool refused = FileCallFails(FileCall::Fsync);
+  const bool synced = !refused && fsync(descriptor) == 0;
+  if (!synced) RememberFileError();
+  close(descriptor);
+  return synced ? 0 : -1;
+}
+
+const char* HostErrorText() { return LastFileError != 0 ? std::strerror(LastFileError) : nullptr; }
+
+bool HostErrorIsMissing() { return LastFileError == ENOENT || LastFileError == ENOTDIR; }
