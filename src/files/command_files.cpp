@@ -16,11 +16,10 @@
 #include "files/streams.h"
 #include "input/input.h"
 
-int CommandFileDepth = 2;
+int CommandFileDepth = NoCommandFile;
 
 namespace {
 
-constexpr int NoCommandFile = 2;
 constexpr int DeepestCommandFile = InputSlotCount - 1;
 constexpr std::size_t FirstBlockSize = 16000;
 constexpr std::size_t BlockGrowth = 8000;

@@ -5,8 +5,9 @@
 
 #include <cstddef>
 
-// 2 while no command file runs; otherwise the input slot of the innermost
-// running command file (3 for the first, up to 7).
+constexpr int NoCommandFile = 2;
+// NoCommandFile while no command file runs; otherwise the input slot of the
+// innermost running command file (3 for the first, up to 7).
 extern int CommandFileDepth;
 
 // Reads lines of the slot's command file into its block until the bytes held
