@@ -101,3 +101,9 @@ int HostLink(const char*, const char*) { return -1; }
 int HostSyncDirectoryOf(const char*) { return -1; }
 const char* HostErrorText() { return NoFiles; }
 bool HostErrorIsMissing() { return true; }
+
+// No command file is found in a library, no directory holds a file, and the
+// environment is empty.
+HostFile* HostOpenForReadingAfter(const char*, const char*, std::size_t) { return nullptr; }
+int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
+const char* HostGetEnvironment(const char*) { return nullptr; }

@@ -10,6 +10,8 @@
 #include "core/flow.h"
 #include "core/interpreter.h"
 #include "core/macros.h"
+#include "files/command_files.h"
+#include "files/directory_search.h"
 #include "files/file_commands.h"
 #include "qregisters/qregisters.h"
 #include "search/search_commands.h"
@@ -54,8 +56,8 @@ struct ECommandEntry {
 
 constexpr ECommandEntry ECommandList[] = {
     {'A', CmdEA}, {'B', CmdEB}, {'C', CmdEC}, {'D', CmdED}, {'F', CmdEF},
-    {'G', Later}, {'H', CmdEH}, {'I', Later}, {'J', CmdEJ}, {'K', CmdEK},
-    {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', Later},
+    {'G', Later}, {'H', CmdEH}, {'I', CmdEI}, {'J', CmdEJ}, {'K', CmdEK},
+    {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', CmdEN},
     {'O', Later}, {'P', CmdEP}, {'Q', CmdEQ}, {'R', CmdER}, {'S', CmdES},
     {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', CmdEW}, {'X', CmdEX},
     {'Y', CmdEY}, {'Z', CmdEZ},

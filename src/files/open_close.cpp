@@ -21,6 +21,25 @@ int FailOpen(ErrorCode code, bool report) {
   return -1;
 }
 
+// A command file's name without a period anywhere gets the default type.
+int AddDefaultType() {
+  static const char defaultType[] = ".vin";
+  constexpr std::size_t typeLength = sizeof defaultType - 1;
+  if (std::memchr(FileNameBuffer, '.', FileNameLength) != nullptr) return 0;
+  if (FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
+  std::memcpy(FileNameBuffer + FileNameLength, defaultType, typeLength);
+  FileNameLength += typeLength;
+  return 0;
+}
+
+// A command file not found under its name is looked for in the library:
+// the name right after the value of VIN$LIBRARY, which normally ends in "/".
+HostFile* OpenInLibrary() {
+  const char* library = HostGetEnvironment("VIN$LIBRARY");
+  if (library == nullptr) return nullptr;
+  return HostOpenForReadingAfter(library, TerminatedName(), FileNameLength);
+}
+
 void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
 
 // An existing regular file: the new text goes to a temporary file that
@@ -63,10 +82,12 @@ int OpenWrittenFile(OutputSlot& s) {
 
 }  // namespace
 
-int OpenInputFile(int slot, bool report) {
+int OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
+  if (defaultType && AddDefaultType() < 0) return -1;
   InputSlot& s = InputSlots[slot];
   s.Stream = HostOpenForReading(TerminatedName(), FileNameLength);
+  if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return 3;
     return FailOpen(UFI, true);

@@ -8,6 +8,8 @@
 #include "core/interpreter.h"
 #include "core/macros.h"
 #include "errors/errors.h"
+#include "files/command_files.h"
+#include "files/directory_search.h"
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
 
@@ -68,6 +70,8 @@ void FailClose(const char* keptName) {
 void ReleaseAll() {
   CloseInputFile(0);
   CloseInputFile(1);
+  ReleaseCommandFiles();
+  ReleaseDirectoryMatchList();
   DiscardOutputFile(0);
   DiscardOutputFile(1);
   EmptyAllQRegisters();

@@ -58,8 +58,11 @@ void ReportHostError();
 
 // Opens the name in FileNameBuffer for reading on the slot, closing the slot
 // first: 0 when open, 3 when the file does not exist and `report` is false
-// (nothing reported), -1 otherwise.
-int OpenInputFile(int slot, bool report);
+// (nothing reported), -1 otherwise. With `defaultType` (command files) a name
+// holding no period gets ".vin" appended in FileNameBuffer (STL when that
+// leaves no room), and a name not found as it is is looked for after the
+// prefix that VIN$LIBRARY gives.
+int OpenInputFile(int slot, bool report, bool defaultType = false);
 // Opens the name in FileNameBuffer for writing on the slot.
 int OpenOutputFile(int slot, bool report, bool backup);
 void CloseInputFile(int slot);

@@ -87,6 +87,19 @@ HostFile* HostOpenForReading(const char* name, std::size_t length) {
   return Adopt(descriptor, S_ISREG(status.st_mode) ? static_cast<int64_t>(status.st_size) : -1);
 }
 
+HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length) {
+  const std::size_t prefixLength = std::strlen(prefix);
+  if (prefixLength >= HostNameSize || length >= HostNameSize - prefixLength) {
+    errno = ENAMETOOLONG;
+    return Fail(), nullptr;
+  }
+  char joined[HostNameSize];
+  std::memcpy(joined, prefix, prefixLength);
+  std::memcpy(joined + prefixLength, name, length);
+  joined[prefixLength + length] = '\0';
+  return HostOpenForReading(joined, prefixLength + length);
+}
+
 HostFile* HostCreateForWriting(const char* name) {
   if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
   const int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

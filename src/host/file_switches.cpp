@@ -29,14 +29,14 @@ struct Named {
 };
 
 constexpr const char* KindNames[] = {"open", "read", "write", "close", "fsync", "mkstemp",
-                                     "chmod", "chown", "link", "rename", "unlink", "stat"};
+                                     "chmod", "chown", "link", "rename", "unlink", "stat", "glob"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == static_cast<int>(FileCall::Count));
 
 constexpr Named ErrorNames[] = {
     {"EACCES", EACCES}, {"EBADF", EBADF},   {"EDQUOT", EDQUOT}, {"EEXIST", EEXIST}, {"EFBIG", EFBIG},
     {"EINTR", EINTR},   {"EINVAL", EINVAL}, {"EIO", EIO},       {"EISDIR", EISDIR}, {"EMLINK", EMLINK},
-    {"ENAMETOOLONG", ENAMETOOLONG},         {"ENOENT", ENOENT}, {"ENOSPC", ENOSPC}, {"ENOTDIR", ENOTDIR},
-    {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
+    {"ENAMETOOLONG", ENAMETOOLONG},         {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}, {"ENOSPC", ENOSPC},
+    {"ENOTDIR", ENOTDIR},                   {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
 };
 
 // The length of the piece of `text` up to `stop` or the end.

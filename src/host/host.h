@@ -119,6 +119,10 @@ struct HostFileStatus {
 bool HostNameIsUsable(const char* name, std::size_t length);
 // Opens for reading; nullptr on failure. A directory is refused (EISDIR).
 HostFile* HostOpenForReading(const char* name, std::size_t length);
+// Opens for reading the name formed by `prefix` immediately followed by the
+// name of `length` bytes; a joined name longer than the host takes is
+// refused (ENAMETOOLONG) without being formed.
+HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length);
 // Creates the file, or truncates it in place, for writing; a new file gets
 // 0666 less the umask.
 HostFile* HostCreateForWriting(const char* name);
@@ -158,3 +162,23 @@ int HostSyncDirectoryOf(const char* name);
 // or a directory of its path does not exist.
 const char* HostErrorText();
 bool HostErrorIsMissing();
+
+// ---- Directory search -------------------------------------------------------
+
+// Receives one name of a directory search; returns false to stop the search
+// because the name cannot be kept (no memory).
+using HostFileMatch = bool (*)(const char* name, std::size_t length);
+// Expands the pattern (`length` bytes, terminated) with the host's wildcards and
+// hands `match` every regular file it names, in the order glob sorts them, as
+// glob writes the name: the pattern's directory part followed by the file's
+// own name. Names that begin with "." are hidden. Names and the pattern keep
+// their case; a pattern holding a NUL names nothing. Returns 0, or -1 when the
+// host has no memory for the search or `match` stopped it.
+int HostFindFiles(const char* pattern, std::size_t length, HostFileMatch match);
+
+// ---- Environment --------------------------------------------------------------
+
+// The value of an environment variable, or nullptr when it is not defined.
+// POSIX shells cannot export a name holding "$", so a name VIN$X that is not
+// defined is read as VIN_X.
+const char* HostGetEnvironment(const char* name);

@@ -13,8 +13,9 @@ bool CtrlCTypedAhead();
 // Removes the first such ^C from the keys typed ahead.
 void TakeTypedAheadCtrlC();
 
-// The host file calls that the test switch can make fail.
-enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Link, Rename, Unlink, Stat, Count };
+// The host file calls that the test switch can make fail; a failed glob is
+// one that found no memory.
+enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Link, Rename, Unlink, Stat, Glob, Count };
 // Reads VINKX_FAIL_FILE_CALL: a comma-separated list of kind:n:error, each
 // making the n-th call of that kind from start-up fail with that error
 // (a name such as EXDEV, or a number).

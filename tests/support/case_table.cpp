@@ -156,14 +156,21 @@ std::pair<std::string, std::string> NameAndValue(const std::string& value) {
 
 bool IsRunnerFile(const std::string& name) { return name == ".stdin" || name == ".stdout" || name == ".stderr"; }
 
-// Every entry of the directory but the runner's own; what is not a regular
-// file shows as "<not a file>".
+constexpr const char* DirectoryEntry = "<directory>";
+
+// Every entry of the directory and its subdirectories but the runner's own,
+// named by its path from the directory; a subdirectory shows as "NAME/" and
+// anything else that is not a regular file as "<not a file>".
 std::map<std::string, std::string> ListFiles(const fs::path& directory) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    const std::string name = entry.path().filename().string();
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const std::string name = fs::relative(entry.path(), directory).string();
     if (IsRunnerFile(name)) continue;
-    files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : "<not a file>";
+    if (entry.is_directory() && !entry.is_symlink()) {
+      files[name + "/"] = DirectoryEntry;
+    } else {
+      files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : "<not a file>";
+    }
   }
   return files;
 }
@@ -192,7 +199,12 @@ void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& 
 
 std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
   std::map<std::string, std::string> files;
-  for (const auto& [name, file] : c.Before) files[name] = file.Bytes;
+  for (const auto& [name, file] : c.Before) {
+    files[name] = file.Bytes;
+    for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1)) {
+      files[name.substr(0, slash + 1)] = DirectoryEntry;
+    }
+  }
   for (const auto& [name, bytes] : c.After) files[name] = bytes;
   for (const auto& [name, source] : c.Copies) {
     const auto before = c.Before.find(source);
@@ -209,6 +221,7 @@ RunResult RunProgram(const std::string& input,
   char pattern[] = "/tmp/vinkx-case-XXXXXX";
   const fs::path directory = mkdtemp(pattern);
   for (const auto& [name, file] : files) {
+    fs::create_directories((directory / name).parent_path());
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }

@@ -1,0 +1,36 @@
+// The directory search of EN: a pattern set by EN with a name, and the list of
+// the files it matches, delivered one name at a time into FileNameBuffer.
+#pragma once
+
+#include <cstddef>
+
+#include "files/streams.h"
+
+enum class DirectorySearchState { NotStarted, Started, Failed };
+
+struct DirectoryMatchListState {
+  char Pattern[FileNameBufferSize];  // terminated; empty until a pattern is set
+  std::size_t PatternLength;
+  DirectorySearchState State;
+  // Consecutive terminated names ended by an empty one, or nullptr: no list.
+  char* List;
+  std::size_t Size;
+  std::size_t Fill;
+  std::size_t Cursor;  // the next name to deliver
+};
+
+extern DirectoryMatchListState DirectoryMatchList;
+
+enum class DirectoryMatch { Found, NoMore, Failed };
+
+// Forgets the list and takes the name in FileNameBuffer as the pattern; no
+// directory is read yet.
+void SetDirectoryPattern();
+// Puts the next matching name into FileNameBuffer. The first call after a
+// pattern was set asks the host for every match; no memory for the list is
+// MEM, and the search answers NoMore until the next pattern.
+DirectoryMatch NextDirectoryMatch();
+// Exit-time cleanup: releases the list.
+void ReleaseDirectoryMatchList();
+
+int CmdEN();
