@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/host.h"
+#include "support/editor_environment.h"
 
 #include <cerrno>
 #include <chrono>
@@ -71,10 +72,7 @@ class ChildProcess {
       close(keyboard_);
       if (login_tty(terminal_) != 0 || chdir(directory) != 0) std::_Exit(126);
       CloseAllAbove(STDERR_FILENO);
-      for (const char* name :
-           {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "COMSPEC", "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT"}) {
-        unsetenv(name);
-      }
+      ClearEditorEnvironment();
       if (jobControl) RunAsJob();
       execl(program, program, static_cast<char*>(nullptr));
       std::_Exit(127);

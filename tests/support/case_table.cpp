@@ -1,6 +1,7 @@
 // Parses the case tables and runs the program as a child process with its
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
+#include "support/editor_environment.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -243,6 +244,7 @@ RunResult RunProgramIn(const std::string& directory, const std::string& input,
     dup2(in, 0);
     dup2(out, 1);
     dup2(err, 2);
+    ClearEditorEnvironment();
     for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(VINKX_BINARY));

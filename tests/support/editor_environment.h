@@ -1,0 +1,12 @@
+// The variables that change what the editor does: every test run of the
+// program starts without them, whatever the environment of the test itself.
+#pragma once
+
+#include <cstdlib>
+
+inline void ClearEditorEnvironment() {
+  for (const char* name : {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "VIN_INIT", "VIN_MEMORY", "VIN_LIBRARY", "COMSPEC",
+                           "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT", "VINKX_FAIL_FILE_CALL"}) {
+    unsetenv(name);
+  }
+}
