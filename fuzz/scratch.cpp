@@ -41,8 +41,11 @@ const SeedFile Seeds[] = {
     {"a.txt", "", 0},
     {"c.vin", Commands, sizeof Commands - 1},
 };
-// A line longer than a line piece, in a page of its own.
+// A line longer than a line piece in a page of its own, then a page of short
+// lines large enough that reading both makes the edit buffer grow.
 constexpr std::size_t LongLine = 40000;
+constexpr std::size_t ShortLines = 10000;
+constexpr char ShortLine[] = "foo line\n";
 
 void WriteSeed(const char* name, const char* bytes, std::size_t length) {
   const int descriptor = openat(Directory, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -53,9 +56,14 @@ void WriteSeed(const char* name, const char* bytes, std::size_t length) {
 }
 
 void WriteLongSeed() {
-  static char bytes[LongLine + 4];
+  constexpr std::size_t lines = ShortLines * (sizeof ShortLine - 1);
+  static char bytes[LongLine + 2 + lines + 3];
   std::memset(bytes, 'x', LongLine);
-  std::memcpy(bytes + LongLine, "\n\fy\n", 4);
+  std::memcpy(bytes + LongLine, "\n\f", 2);
+  for (std::size_t i = 0; i < ShortLines; ++i) {
+    std::memcpy(bytes + LongLine + 2 + i * (sizeof ShortLine - 1), ShortLine, sizeof ShortLine - 1);
+  }
+  std::memcpy(bytes + LongLine + 2 + lines, "\fy\n", 3);
   WriteSeed("x.c", bytes, sizeof bytes);
 }
 
