@@ -1,7 +1,9 @@
-// Feeds arbitrary bytes to the interpreter. The first byte chooses the form:
-// even, the rest is typed command strings, each ended by ESC ESC and run in
-// turn as the main loop would; odd, the rest becomes the text of register A
-// and runs as a macro. Each input starts from the state of a fresh start-up.
+// Feeds arbitrary bytes to the interpreter. The low bit of the first byte
+// chooses the form: clear, the rest is typed command strings, each ended by
+// ESC ESC and run in turn as the main loop would; set, the rest becomes the
+// text of register A and runs as a macro. Its other bits, when not 0, choose
+// the file call of the input that fails. Each input starts from the state of
+// a fresh start-up, in a scratch directory holding only the seed files.
 #include <cstdint>
 #include <cstring>
 
@@ -15,6 +17,7 @@
 #include "errors/errors.h"
 #include "files/streams.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/scratch.h"
 #include "input/input.h"
 #include "qregisters/qregisters.h"
 #include "search/search_string.h"
@@ -23,8 +26,18 @@ namespace {
 
 constexpr long BudgetPerInput = 5000;
 
+// The slots of the last input refer to files that are gone.
+void ResetFiles() {
+  for (InputSlot& s : InputSlots) s = InputSlot{};
+  for (OutputSlot& s : OutputSlots) s = OutputSlot{};
+  CurrentInput = 0;
+  CurrentOutput = 0;
+  FormFeedFlag = 0;
+}
+
 void ResetInterpreter() {
   if (CommandBuffer == nullptr) AllocateWorkAreas();
+  ResetFiles();
   EmptyAllQRegisters();
   for (QRegister& q : GlobalQRegisters) q.Number = 0;
   for (QRegister& q : TopLevelLocalQRegisters) q.Number = 0;
@@ -74,19 +87,30 @@ void RunAsMacro(const unsigned char* data, std::size_t size) {
   Run(call, sizeof call);
 }
 
+// An end after a failed close skips the release of the normal exit, which
+// the process's end would make; the next input starts from new work areas.
+void ReleaseAfterExit() {
+  if (CommandBuffer == nullptr) return;
+  EmptyAllQRegisters();
+  ReleaseMacroFrames();
+  ReleaseWorkAreas();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   try {
     ResetInterpreter();
+    BeginScratchInput(data[0] >> 1);
     if (data[0] & 1) {
       RunAsMacro(data + 1, size - 1);
     } else {
       RunCommandStrings(data + 1, size - 1);
     }
   } catch (const ProgramExit&) {
-    CommandBuffer = nullptr;
+    ReleaseAfterExit();
   }
+  EndScratchInput();
   return 0;
 }

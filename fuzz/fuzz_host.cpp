@@ -1,11 +1,13 @@
-// The host operations as the fuzzer needs them: no terminal, no keys, output
-// discarded, a fixed clock, blocks capped in size, texts held to a quarter of
-// that cap so that their own limit is reached first, and an interrupt raised
-// once an input has used up its budget of executed commands. Every way out of
-// the program comes back to the fuzzer as a ProgramExit exception.
+// The host operations as the fuzzer needs them (the file calls are in
+// fuzz_files.cpp): no terminal, no keys, output discarded, a fixed clock,
+// blocks capped in size, texts held to a quarter of that cap so that their
+// own limit is reached first, and an interrupt raised once an input has used
+// up its budget of executed commands. Every way out of the program comes back
+// to the fuzzer as a ProgramExit exception.
 #include "fuzz/fuzz_host.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "host/host.h"
 
@@ -68,42 +70,13 @@ void* ResizeBlock(void* block, std::size_t size) {
 void FreeBlock(void* block) { std::free(block); }
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
 
-// No file can be opened or created, so every file command takes its failure
-// path; the calls on names fail the same way.
-struct HostFile {};
-
-namespace {
-
-const char* const NoFiles = "Files are not available";
-
-}  // namespace
-
-bool HostNameIsUsable(const char*, std::size_t) { return true; }
-HostFile* HostOpenForReading(const char*, std::size_t) { return nullptr; }
-HostFile* HostCreateForWriting(const char*) { return nullptr; }
-HostFile* HostCreateTemporary(const char*, char*) { return nullptr; }
-std::ptrdiff_t HostPeekFile(HostFile*, const unsigned char*&) { return -1; }
-void HostSkipFile(HostFile*, std::size_t) {}
-int64_t HostRemainingBytes(HostFile*) { return -1; }
-std::size_t HostWriteFile(HostFile*, const void*, std::size_t) { return 0; }
-int HostSyncFile(HostFile*) { return -1; }
-int HostCloseFile(HostFile*) { return -1; }
-int HostFileStatusOf(HostFile*, HostFileStatus&) { return -1; }
-int HostStatus(const char*, HostFileStatus&) { return -1; }
-bool HostMayWrite(const char*) { return false; }
-int HostResolveLink(const char*, char*) { return 0; }
-int HostSetMode(HostFile*, unsigned) { return -1; }
-int HostSetOwner(HostFile*, int64_t, int64_t) { return -1; }
-int HostSetTimes(HostFile*, const HostFileTimes&) { return -1; }
-int HostRename(const char*, const char*) { return -1; }
-int HostUnlink(const char*) { return -1; }
-int HostLink(const char*, const char*) { return -1; }
-int HostSyncDirectoryOf(const char*) { return -1; }
-const char* HostErrorText() { return NoFiles; }
-bool HostErrorIsMissing() { return true; }
-
-// No command file is found in a library, no directory holds a file, and the
-// environment is empty.
-HostFile* HostOpenForReadingAfter(const char*, const char*, std::size_t) { return nullptr; }
+// Command files are found in the scratch directory only (a library prefix
+// would give a name with "/", which it refuses), no directory search finds a
+// file, and the environment is empty.
+HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length) {
+  std::string joined(prefix);
+  joined.append(name, length);
+  return HostOpenForReading(joined.c_str(), joined.size());
+}
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 const char* HostGetEnvironment(const char*) { return nullptr; }

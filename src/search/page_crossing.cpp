@@ -1,9 +1,50 @@
 // Moving a forward page-crossing search (N, _, E_, FN, F_) on to the next
-// page once the current one holds no further occurrence. Writing, reading and
-// discarding pages belong to the file layer, which is not part of the program
-// yet: until it is, a search that has to leave its page reports NYI here,
-// with the pointer and the page unchanged.
+// page once the current one holds no further occurrence: N and FN write the
+// page they leave, _ and F_ drop it unless that would lose text meant for an
+// open output, E_ drops it always. At the end of the input the search fails.
+#include "buffer/edit_buffer.h"
+#include "core/flags.h"
 #include "errors/errors.h"
+#include "files/streams.h"
 #include "search/search.h"
 
-int AdvanceSearchPage(SearchKind, bool&) { return Fail(NYI); }
+namespace {
+
+bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
+
+// The last page goes to the output as it stands, and the buffer is left empty.
+int WriteLastPage() {
+  if (WritePage(CurrentOutput, 0, EditBuffer.TextEnd, FormFeedFlag == -1) < 0) return -1;
+  EmptyText();
+  return 0;
+}
+
+int WriteAndAdvance(bool& anotherPage) {
+  if (InputAtEnd()) return WriteLastPage();
+  if (AdvancePage() < 0) return -1;
+  anotherPage = true;
+  return 0;
+}
+
+int DiscardAndAdvance(bool& anotherPage) {
+  EmptyText();
+  if (InputAtEnd()) return 0;
+  if (ReadPage() < 0) return -1;
+  anotherPage = true;
+  return 0;
+}
+
+// Text in the buffer would be lost for an open output, unless ED allows it.
+bool DropRefused() {
+  return !EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0;
+}
+
+}  // namespace
+
+// Called for the page-crossing kinds only.
+int AdvanceSearchPage(SearchKind kind, bool& anotherPage) {
+  anotherPage = false;
+  if (kind == SearchKind::WritingPages) return WriteAndAdvance(anotherPage);
+  if (kind == SearchKind::ReadingPages && DropRefused()) return Fail(YCA);
+  return DiscardAndAdvance(anotherPage);
+}
