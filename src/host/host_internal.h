@@ -22,3 +22,6 @@ enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Li
 void ReadFileCallSwitch();
 // Counts a call of this kind; true, with errno set, when the switch makes it fail.
 bool FileCallFails(FileCall kind);
+// Whether the output stream puts a CR before each line feed that lacks one:
+// while the terminal's own output processing is switched off.
+void SetReturnBeforeLineFeed(bool on);

@@ -1,6 +1,9 @@
 // The terminal output stream: one buffer in front of fd 1, the cursor column
 // counted from the bytes that pass through it, and the bell on fd 2. Once a
 // write to fd 1 has failed the stream stays failed and writes nothing more.
+// While the keyboard's raw mode has switched the terminal's own output
+// processing off, a line feed that follows no carriage return gets one
+// before it, so that a line of text still starts at the left margin.
 #include "host/platform.h"
 
 #include "host/host.h"
@@ -24,6 +27,8 @@ struct OutputStream {
   std::size_t used;                        // buffer[0..used) wait to be written
   std::size_t column;                      // bytes since the last CR or LF, less one per BS
   bool failed;                             // a write to fd 1 failed; the stream is dead
+  bool returnBeforeLineFeed;               // fd 1 is a terminal without output processing
+  bool afterReturn;                        // the last byte queued was a CR
 };
 
 OutputStream Stream = {};
@@ -84,13 +89,31 @@ void CountColumns(const unsigned char* bytes, std::size_t count) {
   }
 }
 
+// Queues the bytes with a CR before every line feed that lacks one.
+bool PutReturningLines(const unsigned char* bytes, std::size_t count) {
+  static const unsigned char Return = CarriageReturn;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool lacksReturn = bytes[i] == LineFeed && !(i > 0 ? bytes[i - 1] == CarriageReturn : Stream.afterReturn);
+    if (lacksReturn && (!Put(bytes + start, i - start) || !Put(&Return, 1))) return false;
+    if (lacksReturn) start = i;
+  }
+  return Put(bytes + start, count - start);
+}
+
 }  // namespace
+
+void SetReturnBeforeLineFeed(bool on) { Stream.returnBeforeLineFeed = on; }
 
 std::size_t HostWrite(const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
-  if (!Put(text, count)) {
+  if (count == 0) {
     return 0;
   }
+  if (!(Stream.returnBeforeLineFeed ? PutReturningLines(text, count) : Put(text, count))) {
+    return 0;
+  }
+  Stream.afterReturn = text[count - 1] == CarriageReturn;
   CountColumns(text, count);
   return count;
 }

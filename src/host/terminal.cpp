@@ -194,6 +194,7 @@ void ReadTerminal() {
 void EnterRawMode() {
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.running) != 0) return;
   Terminal.isRaw = 1;
+  SetReturnBeforeLineFeed(Terminal.pastes);
   WriteControl(PasteOn, sizeof PasteOn - 1);
 }
 
@@ -227,6 +228,7 @@ void HostSetInterruptCharacter(HostInterruptCharacter use) {
 void HostRestoreTerminal() {
   if (Terminal.isRaw) {
     Terminal.isRaw = 0;
+    SetReturnBeforeLineFeed(false);
     WriteControl(PasteOff, sizeof PasteOff - 1);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.saved);
   }

@@ -110,9 +110,9 @@ TEST_F(EditorOnTerminal, BackspaceRubsOut) {
 TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iab", "Iab");
-  TypeAndExpect("\x03", "^C\n\r*");
+  TypeAndExpect("\x03", "^C\r\n\r*");
   TypeAndExpect("HT\x1b\x1b", "HT$$\r\n*");
-  TypeAndExpect("\x03", "^C\n\r*");
+  TypeAndExpect("\x03", "^C\r\n\r*");
   TypeAndExpect("\x03", "^C\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
 }
@@ -141,9 +141,9 @@ TEST_F(EditorOnTerminal, CtrlCStopsALongCountedSearch) {
 TEST_F(EditorOnTerminal, CtrlCStopsALongTypeout) {
   ChildProcess& editor = Start();
   TypeAndExpect("100000<Ithe quick brown fox jumps over the lazy dog\n\x1b>\x1b\x1b",
-                "100000<Ithe quick brown fox jumps over the lazy dog\n$>$$\r\n*");
+                "100000<Ithe quick brown fox jumps over the lazy dog\r\n$>$$\r\n*");
   ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
-  ASSERT_TRUE(editor.WaitForOutput("HT$$\r\nthe quick brown fox jumps over the lazy dog\n", promptAt_));
+  ASSERT_TRUE(editor.WaitForOutput("HT$$\r\nthe quick brown fox jumps over the lazy dog\r\n", promptAt_));
   const std::size_t typedBefore = editor.Out().size();
   ASSERT_TRUE(editor.Type("\x03"));
   EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", typedBefore, 20000));
@@ -160,6 +160,14 @@ TEST_F(EditorOnTerminal, CtrlCWithExitOnErrorEndsTheProgram) {
   EXPECT_TRUE(ModeIsPutBack());
 }
 
+// The terminal's own output processing is off, so the editor itself returns
+// to the left margin before each line of a text whose lines end in LF alone.
+TEST_F(EditorOnTerminal, LinesEndingInLineFeedStartAtTheLeftMargin) {
+  Start();
+  TypeAndExpect("Ione\ntwo\rthree\x1b\x1b", "Ione\r\ntwo\r\nthree$$\r\n*");
+  TypeAndExpect("HT\x1b\x1b", "HT$$\r\none\r\ntwo\r\nthree*");
+}
+
 // Each string below reaches the editor in one write, as type-ahead, a fast
 // link or a terminal that sends several keys at once delivers it.
 TEST_F(EditorOnTerminal, ABurstActsAsTheSameKeysTypedOneByOne) {
@@ -172,9 +180,9 @@ TEST_F(EditorOnTerminal, ABurstActsAsTheSameKeysTypedOneByOne) {
 
 TEST_F(EditorOnTerminal, CtrlCInABurstActsInItsPlace) {
   ChildProcess& editor = Start();
-  TypeAndExpect("Iab\x03Icd\x1b\x1b", "Iab^C\n\r*Icd$$\r\n*");
+  TypeAndExpect("Iab\x03Icd\x1b\x1b", "Iab^C\r\n\r*Icd$$\r\n*");
   TypeAndExpect("HT\x1b\x1b", "HT$$\r\ncd*");
-  TypeAndExpect("\x03\x03", "^C\n\r*^C\r\n" + PasteOff);
+  TypeAndExpect("\x03\x03", "^C\r\n\r*^C\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
 }
 
@@ -227,7 +235,7 @@ const WayOut WaysOut[] = {
     {"two ^C",
      [](ChildProcess& editor) {
        editor.Type("\x03");
-       editor.WaitForOutput("^C\n\r*");
+       editor.WaitForOutput("^C\r\n\r*");
        editor.Type("\x03");
      },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
