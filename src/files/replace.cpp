@@ -32,17 +32,33 @@ int CopyFile(const char* source, const char* destination, bool keepTimes) {
   return copied && outClosed && inClosed ? 0 : -1;
 }
 
+// An older backup goes before the target's links are counted: a save
+// interrupted between its link and its rename leaves the backup as a second
+// link to the target, which is no reason to rewrite the target in place.
+int RemoveOldBackup(const char* target) {
+  char backup[BackupNameSize];
+  FormBackupName(target, backup);
+  return HostUnlink(backup) < 0 && !HostErrorIsMissing() ? -1 : 0;
+}
+
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
-// otherwise. An older backup is replaced.
+// otherwise.
 int MakeBackup(const char* target, bool copyNeeded) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
-  if (HostUnlink(backup) < 0 && !HostErrorIsMissing()) return -1;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
   if (CopyFile(target, backup, true) == 0) return 0;
   HostUnlink(backup);
   return -1;
+}
+
+// A target named like its own backup (x.bak) cannot have one: it is simply
+// replaced.
+bool NamedLikeItsBackup(const char* target) {
+  char backup[BackupNameSize];
+  FormBackupName(target, backup);
+  return std::strcmp(backup, target) == 0;
 }
 
 }  // namespace
@@ -68,10 +84,12 @@ int MoveFileByCopy(const char* source, const char* destination) {
 void ReplaceTarget(const OutputSlot& s) {
   const char* target = s.TargetName;
   const char* written = s.WrittenName;
+  const bool backup = s.Backup && !NamedLikeItsBackup(target);
+  if (backup && RemoveOldBackup(target) < 0) FailClose(written);
   HostFileStatus old{};
   if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
   const bool shared = old.LinkCount > 1;
-  if (s.Backup && MakeBackup(target, shared) < 0) FailClose(written);
+  if (backup && MakeBackup(target, shared) < 0) FailClose(written);
   if (shared) {
     if (CopyFile(written, target, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
