@@ -51,6 +51,7 @@ int OpenWrittenFile(OutputSlot& s) {
   const char* target = link > 0 ? resolved : name;
   HostFileStatus old{};
   const bool exists = HostStatus(target, old) == 0;
+  if (!exists && !HostErrorIsMissing()) return -1;
   s.TargetName[0] = '\0';
   s.InPlace = exists && !old.Regular;
   if (exists && !HostMayWrite(target)) return -1;

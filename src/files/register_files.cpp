@@ -3,6 +3,7 @@
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
+#include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"
 #include "qregisters/qregisters.h"
@@ -58,17 +59,24 @@ int CmdEQ() {
   return result;
 }
 
+// A failed write is reported only without the colon, and the slot is freed
+// again with the partial output deleted; the old file stays as it was.
 int CmdEPercent() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
   const bool colon = (ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   if (OpenOutputFile(RegisterOutputSlot, !colon, false) < 0) return colon ? PushNumber(0) : -1;
+  HostFile* stream = OutputSlots[RegisterOutputSlot].Stream;
   const std::size_t length = TextLength(*q);
-  if ((length > 0 && WriteStreamBytes(RegisterOutputSlot, q->TextStart, length) < 0) ||
-      CloseOutputFile(RegisterOutputSlot) < 0) {
+  if ((length > 0 && Zfwrite(q->TextStart, length, stream) != length) || HostSyncFile(stream) < 0) {
+    if (!colon) {
+      ReportHostError();
+      ReportError(UWL);
+    }
     DiscardOutputFile(RegisterOutputSlot);
     return colon ? PushNumber(0) : -1;
   }
+  if (CloseOutputFile(RegisterOutputSlot) < 0) return -1;
   return colon ? PushNumber(-1) : 0;
 }

@@ -8,9 +8,9 @@
 namespace {
 
 // Copies source to destination through the streams' buffers. The destination
-// gets the source's permission bits, and its times when keepTimes is set.
-// Nothing is deleted on failure: the caller knows whether the destination may go.
-int CopyFile(const char* source, const char* destination, bool keepTimes) {
+// gets the source's permission bits, and its times when keepTimes is set; a
+// destination this copy created is deleted again when the copy fails.
+int CopyFile(const char* source, const char* destination, bool keepTimes, bool deleteOnFailure) {
   HostFile* in = HostOpenForReading(source, std::strlen(source));
   if (in == nullptr) return -1;
   HostFileStatus status{};
@@ -29,36 +29,36 @@ int CopyFile(const char* source, const char* destination, bool keepTimes) {
   copied = copied && HostSyncFile(out) == 0 && (!keepTimes || HostSetTimes(out, status.Times) == 0);
   const bool outClosed = out == nullptr || HostCloseFile(out) == 0;
   const bool inClosed = HostCloseFile(in) == 0;
-  return copied && outClosed && inClosed ? 0 : -1;
+  if (copied && outClosed && inClosed) return 0;
+  if (out != nullptr && deleteOnFailure) HostUnlink(destination);
+  return -1;
 }
+
+enum class Backup { Linked, Copied };
 
 // An older backup goes before the target's links are counted: a save
 // interrupted between its link and its rename leaves the backup as a second
 // link to the target, which is no reason to rewrite the target in place.
-int RemoveOldBackup(const char* target) {
-  char backup[BackupNameSize];
-  FormBackupName(target, backup);
-  return HostUnlink(backup) < 0 && !HostErrorIsMissing() ? -1 : 0;
-}
+int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !HostErrorIsMissing() ? -1 : 0; }
 
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
-// otherwise.
-int MakeBackup(const char* target, bool copyNeeded) {
+// otherwise. An older backup is replaced.
+int MakeBackup(const char* target, bool copyNeeded, Backup& made) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
+  if (RemoveOldBackup(backup) < 0) return -1;
+  made = Backup::Linked;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
-  if (CopyFile(target, backup, true) == 0) return 0;
-  HostUnlink(backup);
-  return -1;
+  made = Backup::Copied;
+  return CopyFile(target, backup, true, true);
 }
 
-// A target named like its own backup (x.bak) cannot have one: it is simply
-// replaced.
-bool NamedLikeItsBackup(const char* target) {
-  char backup[BackupNameSize];
-  FormBackupName(target, backup);
-  return std::strcmp(backup, target) == 0;
+// The new text goes over the old file in place, where a rename cannot put
+// it; a backup that is a link to the old file is made a copy first.
+int MoveOver(const char* written, const char* target, bool backup, Backup made) {
+  if (backup && made == Backup::Linked && MakeBackup(target, true, made) < 0) return -1;
+  return MoveFileByCopy(written, target);
 }
 
 }  // namespace
@@ -77,23 +77,27 @@ void FormBackupName(const char* target, char* backup) {
 }
 
 int MoveFileByCopy(const char* source, const char* destination) {
-  if (CopyFile(source, destination, true) < 0) return -1;
+  if (CopyFile(source, destination, true, false) < 0) return -1;
   return HostUnlink(source);
 }
 
 void ReplaceTarget(const OutputSlot& s) {
   const char* target = s.TargetName;
   const char* written = s.WrittenName;
-  const bool backup = s.Backup && !NamedLikeItsBackup(target);
-  if (backup && RemoveOldBackup(target) < 0) FailClose(written);
+  // A target named like its own backup (x.bak) cannot have one: it is simply replaced.
+  char backupName[BackupNameSize];
+  FormBackupName(target, backupName);
+  const bool backup = s.Backup && std::strcmp(backupName, target) != 0;
+  if (backup && RemoveOldBackup(backupName) < 0) FailClose(written);
   HostFileStatus old{};
   if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
   const bool shared = old.LinkCount > 1;
-  if (backup && MakeBackup(target, shared) < 0) FailClose(written);
+  Backup made = Backup::Copied;
+  if (backup && MakeBackup(target, shared, made) < 0) FailClose(written);
   if (shared) {
-    if (CopyFile(written, target, false) < 0) FailClose(written);
+    if (CopyFile(written, target, false, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
-  } else if (HostRename(written, target) < 0 && MoveFileByCopy(written, target) < 0) {
+  } else if (HostRename(written, target) < 0 && MoveOver(written, target, backup, made) < 0) {
     FailClose(written);
   }
   if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);

@@ -34,12 +34,25 @@ void ReportHostError() {
   ReportErrorWithRange(SYS, first, first + length);
 }
 
+namespace {
+
+void NameKeptFile(const char* name) {
+  static const char kept[] = "% The new text is kept in ";
+  ZDspBf(kept, sizeof kept - 1);
+  ZDspBf(name, std::strlen(name));
+  ZDspBf("\r\n", 2);
+}
+
+}  // namespace
+
+// The outputs still open hold what the user wrote: their bytes are written
+// out, and one that was to replace a file is named where it lies.
 void EndAfterFailedClose(const char* keptName) {
-  if (keptName != nullptr) {
-    static const char kept[] = "% The new text is kept in ";
-    ZDspBf(kept, sizeof kept - 1);
-    ZDspBf(keptName, std::strlen(keptName));
-    ZDspBf("\r\n", 2);
+  if (keptName != nullptr) NameKeptFile(keptName);
+  for (OutputSlot& s : OutputSlots) {
+    if (!s.Open) continue;
+    HostSyncFile(s.Stream);
+    if (s.TargetName[0] != '\0') NameKeptFile(s.WrittenName);
   }
   HostExit(1);
 }

@@ -208,11 +208,19 @@ RunResult RunProgram(const std::string& input,
                      const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   char pattern[] = "/tmp/vinkx-case-XXXXXX";
   const fs::path directory = mkdtemp(pattern);
-  WriteWholeFile(directory / ".stdin", input);
   for (const auto& [name, file] : files) {
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
+  RunResult result = RunProgramIn(directory.string(), input, environment, arguments, timeoutSeconds);
+  fs::remove_all(directory);
+  return result;
+}
+
+RunResult RunProgramIn(const std::string& directory, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       const std::vector<std::string>& arguments, int timeoutSeconds) {
+  WriteWholeFile(fs::path(directory) / ".stdin", input);
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(directory.c_str()) != 0) _exit(126);
@@ -243,9 +251,9 @@ RunResult RunProgram(const std::string& input,
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   if (!result.TimedOut && WIFEXITED(status)) result.Status = WEXITSTATUS(status);
-  result.Output = ReadWholeFile(directory / ".stdout");
-  result.Error = ReadWholeFile(directory / ".stderr");
+  result.Output = ReadWholeFile(fs::path(directory) / ".stdout");
+  result.Error = ReadWholeFile(fs::path(directory) / ".stderr");
   result.Files = ListFiles(directory);
-  fs::remove_all(directory);
+  for (const char* name : {".stdin", ".stdout", ".stderr"}) fs::remove(fs::path(directory) / name);
   return result;
 }

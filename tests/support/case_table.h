@@ -56,5 +56,10 @@ RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds,
                      const CaseFiles& files = {});
+// Runs the program in an existing directory, which keeps its files afterwards
+// (the runner's own .stdin, .stdout and .stderr removed).
+RunResult RunProgramIn(const std::string& directory, const std::string& input,
+                       const std::vector<std::pair<std::string, std::string>>& environment,
+                       const std::vector<std::string>& arguments, int timeoutSeconds);
 // Reads one of the file fields (file, mode, after, copy, absent) into the case.
 void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& value);

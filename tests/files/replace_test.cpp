@@ -1,0 +1,166 @@
+// Replacing files through the real program: permission bits, symbolic links,
+// hard links and the fatal close that keeps the new text; and the backup-name rule.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "files/streams.h"
+#include "support/case_table.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Write(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+unsigned ModeOf(const fs::path& path) {
+  struct stat s {};
+  EXPECT_EQ(lstat(path.c_str(), &s), 0);
+  return s.st_mode & 07777;
+}
+
+// A scratch directory of its own for each test.
+class ReplaceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-replace-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  RunResult Run(const std::string& keys, const std::vector<std::pair<std::string, std::string>>& env = {}) {
+    return RunProgramIn(dir_.string(), keys, env, {}, 10);
+  }
+
+  fs::path dir_;
+};
+
+const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";
+
+TEST_F(ReplaceTest, AnEditedFileKeepsItsPermissionBits) {
+  Write(dir_ / "a", "old\n");
+  fs::permissions(dir_ / "a", static_cast<fs::perms>(0755));
+  const RunResult result = Run(EditToNew);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(Read(dir_ / "a"), "new\n");
+  EXPECT_EQ(ModeOf(dir_ / "a"), 0755u);
+  EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0755u);
+}
+
+TEST_F(ReplaceTest, ACopiedFileKeepsItsPermissionBits) {
+  Write(dir_ / "a", "old\n");
+  fs::permissions(dir_ / "a", static_cast<fs::perms>(0751));
+  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,link:1:EMLINK"}});
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(Read(dir_ / "a"), "new\n");
+  EXPECT_EQ(Read(dir_ / "a.bak"), "old\n");
+  EXPECT_EQ(ModeOf(dir_ / "a"), 0751u);
+  EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0751u);
+}
+
+TEST_F(ReplaceTest, ANewFileGetsTheModeLessTheUmask) {
+  const mode_t umask = ::umask(027);
+  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  ::umask(umask);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(Read(dir_ / "a"), "new");
+  EXPECT_EQ(ModeOf(dir_ / "a"), 0640u);
+}
+
+TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
+  fs::create_directory(dir_ / "real");
+  Write(dir_ / "real" / "b.txt", "old\n");
+  fs::create_symlink("real/b.txt", dir_ / "a");
+  const RunResult result = Run(EditToNew);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
+  EXPECT_EQ(fs::read_symlink(dir_ / "a"), "real/b.txt");
+  EXPECT_EQ(Read(dir_ / "real" / "b.txt"), "new\n");
+  EXPECT_EQ(Read(dir_ / "real" / "b.bak"), "old\n");
+  EXPECT_FALSE(fs::exists(dir_ / "a.bak"));
+}
+
+TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
+  Write(dir_ / "a", "old\n");
+  fs::create_hard_link(dir_ / "a", dir_ / "other");
+  const RunResult result = Run(EditToNew);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(Read(dir_ / "a"), "new\n");
+  EXPECT_EQ(Read(dir_ / "other"), "new\n");
+  EXPECT_EQ(fs::hard_link_count(dir_ / "a"), 2u);
+  EXPECT_TRUE(fs::equivalent(dir_ / "a", dir_ / "other"));
+  EXPECT_EQ(Read(dir_ / "a.bak"), "old\n");
+  EXPECT_EQ(fs::hard_link_count(dir_ / "a.bak"), 1u);
+}
+
+std::vector<std::string> Names(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The backup cannot be made: the program ends, the old file is untouched and
+// the new text is kept in the temporary file that the last line names.
+TEST_F(ReplaceTest, AFailedBackupEndsTheProgramAndNamesTheNewText) {
+  Write(dir_ / "a", "old\n");
+  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
+  EXPECT_EQ(result.Status, 1);
+  std::smatch kept;
+  const std::regex message(
+      "\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
+  ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
+  EXPECT_EQ(Read(dir_ / "a"), "old\n");
+  EXPECT_EQ(Read(dir_ / kept[1].str()), "new\n");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", kept[1].str()}));
+}
+
+// The close of the input fails while an output is open: what was written is
+// kept and named, since nothing the user wrote is deleted on a fatal path.
+TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
+  Write(dir_ / "a", "old\n");
+  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
+  EXPECT_EQ(result.Status, 1);
+  std::smatch kept;
+  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
+  ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
+  EXPECT_EQ(Read(dir_ / "a"), "old\n");
+  EXPECT_EQ(Read(dir_ / kept[1].str()), "new\n");
+}
+
+struct BackupNameCase {
+  const char* Target;
+  const char* Backup;
+};
+
+class BackupNameTest : public testing::TestWithParam<BackupNameCase> {};
+
+TEST_P(BackupNameTest, CutsAtTheLastPeriodOfTheLastComponent) {
+  char backup[BackupNameSize];
+  FormBackupName(GetParam().Target, backup);
+  EXPECT_STREQ(backup, GetParam().Backup);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, BackupNameTest,
+                         testing::Values(BackupNameCase{"a.txt", "a.bak"}, BackupNameCase{"a.tar.gz", "a.tar.bak"},
+                                         BackupNameCase{"dir.x/name", "dir.x/name.bak"},
+                                         BackupNameCase{"dir.x\\name", "dir.x\\name.bak"},
+                                         BackupNameCase{"name", "name.bak"}, BackupNameCase{".profile", ".bak"},
+                                         BackupNameCase{"a.", "a.bak"}, BackupNameCase{"/d/a.b.c", "/d/a.b.bak"}));
+
+}  // namespace
