@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the editor on real files beside peer tools doing the same work, in one
 # run, and prints the medians and the ratios in one table:
-#   save unchanged  EBf$Y$EX              beside  cp f g && sync g
+#   save unchanged  EBf$Y$EX              beside  cp f g && sync g (and cat f > g)
 #   replace         EBf$Y$<FSfoo$bar$;>EX beside  perl, sed and mawk, then sync g
 #   paged           ERp$EWg$Y1000000PEC   on 4 KB form-feed pages beside one page
 #   peak memory     of the replace, beside the file's size
@@ -79,6 +79,9 @@ cp_save=$(median "$fresh" "cp f.txt g.txt && sync g.txt")
 row "vinkx  EBf\$Y\$EX (100 MB, one page)" "$v_save"
 row "cp f g && sync g" "$cp_save"
 ratio "vinkx / cp" "$v_save" "$cp_save" "<= 1.5"
+cat_save=$(median "$fresh" "cat f.txt > g.txt && sync g.txt")
+row "cat f > g && sync g (through user memory)" "$cat_save"
+ratio "vinkx / cat" "$v_save" "$cat_save" "(reference)"
 
 # Replace every foo by bar.
 v_replace=$(median "$fresh" "printf '%s' '$replace' | '$vinkx'")
