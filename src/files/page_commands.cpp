@@ -2,6 +2,7 @@
 // appends a page or lines, P and PW write pages and ranges, ^E and ^N give
 // the page and end flags.
 #include <cstdint>
+#include <cstring>
 
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
@@ -40,9 +41,8 @@ bool TakeW() {
 
 int WriteRange(int32_t n, bool w) {
   if (MArg == n) return 0;
-  const char* name = w ? "m,nPW" : "m,nP";
-  for (int i = 0; (RangeCommandName[i] = name[i]) != '\0'; ++i) {
-  }
+  static_assert(sizeof RangeCommandName >= sizeof "m,nPW");
+  std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
   NumArg = n;
   if (ComputeRange() < 0) return -1;
   return WritePage(CurrentOutput, RangeStart, RangeEnd, false);

@@ -1,0 +1,117 @@
+// The host's file operations on a scratch directory: names holding a NUL and
+// directories are refused at open time, reads come through the buffer in
+// place, temporary files lie beside their target, and links resolve.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "host/host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class HostFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-host-files-XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  void Write(const char* name, const std::string& bytes) const {
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& path) const {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  fs::path dir_;
+};
+
+std::string ReadThrough(HostFile* file) {
+  std::string text;
+  const unsigned char* bytes = nullptr;
+  for (std::ptrdiff_t n; (n = HostPeekFile(file, bytes)) > 0;) {
+    text.append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(n));
+    HostSkipFile(file, static_cast<std::size_t>(n));
+  }
+  return text;
+}
+
+TEST_F(HostFiles, ANameHoldingANulNamesNoFile) {
+  Write("a", "x");
+  const std::string name = Path("a") + std::string(1, '\0') + "b";
+  EXPECT_EQ(HostOpenForReading(name.c_str(), name.size()), nullptr);
+  EXPECT_STREQ(HostErrorText(), std::strerror(EINVAL));
+  EXPECT_FALSE(HostErrorIsMissing());
+}
+
+TEST_F(HostFiles, ADirectoryIsRefusedAtOpenTime) {
+  const std::string name = dir_.string();
+  EXPECT_EQ(HostOpenForReading(name.c_str(), name.size()), nullptr);
+  EXPECT_STREQ(HostErrorText(), std::strerror(EISDIR));
+}
+
+TEST_F(HostFiles, AMissingFileIsMissing) {
+  const std::string name = Path("none/deeper");
+  EXPECT_EQ(HostOpenForReading(name.c_str(), name.size()), nullptr);
+  EXPECT_TRUE(HostErrorIsMissing());
+}
+
+TEST_F(HostFiles, ReadingDeliversEveryByteAndCountsWhatIsLeft) {
+  std::string bytes(700000, 'a');
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+  Write("a", bytes);
+  const std::string name = Path("a");
+  HostFile* file = HostOpenForReading(name.c_str(), name.size());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(HostRemainingBytes(file), 700000);
+  EXPECT_EQ(ReadThrough(file), bytes);
+  EXPECT_EQ(HostRemainingBytes(file), 0);
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
+TEST_F(HostFiles, WritesOfAnySizeArriveInOrder) {
+  const std::string name = Path("out");
+  HostFile* file = HostCreateForWriting(name.c_str());
+  ASSERT_NE(file, nullptr);
+  const std::string small = "head\n";
+  const std::string large(600000, 'z');
+  EXPECT_EQ(HostWriteFile(file, small.data(), small.size()), small.size());
+  EXPECT_EQ(HostWriteFile(file, large.data(), large.size()), large.size());
+  EXPECT_EQ(HostWriteFile(file, small.data(), small.size()), small.size());
+  EXPECT_EQ(HostSyncFile(file), 0);
+  EXPECT_EQ(HostCloseFile(file), 0);
+  EXPECT_EQ(Read(name), small + large + small);
+}
+
+TEST_F(HostFiles, ATemporaryFileLiesInItsTargetsDirectory) {
+  fs::create_directory(dir_ / "sub");
+  const std::string target = Path("sub/a.txt");
+  char written[HostNameSize];
+  HostFile* file = HostCreateTemporary(target.c_str(), written);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(fs::path(written).parent_path(), dir_ / "sub");
+  EXPECT_TRUE(fs::exists(written));
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
+TEST_F(HostFiles, ALinkResolvesToTheFileItLeadsTo) {
+  Write("real", "x");
+  fs::create_symlink("real", dir_ / "link");
+  char resolved[HostNameSize];
+  EXPECT_EQ(HostResolveLink(Path("link").c_str(), resolved), 1);
+  EXPECT_EQ(fs::path(resolved), fs::canonical(dir_ / "real"));
+  EXPECT_EQ(HostResolveLink(Path("real").c_str(), resolved), 0);
+  fs::create_symlink("nowhere", dir_ / "dangling");
+  EXPECT_EQ(HostResolveLink(Path("dangling").c_str(), resolved), 0);
+}
+
+}  // namespace
