@@ -36,13 +36,18 @@ int CopyFile(const char* source, const char* destination, bool keepTimes, bool d
 
 enum class Backup { Linked, Copied };
 
+// An older backup goes before the target's links are counted: a save
+// interrupted between its link and its rename leaves the backup as a second
+// link to the target, which is no reason to rewrite the target in place.
+int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !HostErrorIsMissing() ? -1 : 0; }
+
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
 // otherwise. An older backup is replaced.
 int MakeBackup(const char* target, bool copyNeeded, Backup& made) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
-  if (HostUnlink(backup) < 0 && !HostErrorIsMissing()) return -1;
+  if (RemoveOldBackup(backup) < 0) return -1;
   made = Backup::Linked;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
   made = Backup::Copied;
@@ -79,15 +84,20 @@ int MoveFileByCopy(const char* source, const char* destination) {
 void ReplaceTarget(const OutputSlot& s) {
   const char* target = s.TargetName;
   const char* written = s.WrittenName;
+  // A target named like its own backup (x.bak) cannot have one: it is simply replaced.
+  char backupName[BackupNameSize];
+  FormBackupName(target, backupName);
+  const bool backup = s.Backup && std::strcmp(backupName, target) != 0;
+  if (backup && RemoveOldBackup(backupName) < 0) FailClose(written);
   HostFileStatus old{};
   if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
   const bool shared = old.LinkCount > 1;
   Backup made = Backup::Copied;
-  if (s.Backup && MakeBackup(target, shared, made) < 0) FailClose(written);
+  if (backup && MakeBackup(target, shared, made) < 0) FailClose(written);
   if (shared) {
     if (CopyFile(written, target, false, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
-  } else if (HostRename(written, target) < 0 && MoveOver(written, target, s.Backup, made) < 0) {
+  } else if (HostRename(written, target) < 0 && MoveOver(written, target, backup, made) < 0) {
     FailClose(written);
   }
   if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);

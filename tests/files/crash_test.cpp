@@ -1,0 +1,178 @@
+// Saves killed at any moment: the program is killed with SIGKILL at many
+// moments of a run that replaces a file of some megabytes, and after each kill
+// the file under its name holds exactly its old bytes or exactly its new ones.
+// Temporary files a killed run leaves beside it are allowed; a file under the
+// name that holds anything else, or no file at all, is a fault.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int KillsPerCase = 24;
+constexpr int PageCount = 4;
+constexpr int LinesPerPage = 25000;
+
+// About 4 MB of numbered lines in pages ended by form feeds, some with "foo".
+std::string PagedText(const char* word) {
+  std::string text;
+  for (int page = 0; page < PageCount; ++page) {
+    for (int line = 0; line < LinesPerPage; ++line) {
+      text += word;
+      text += " line " + std::to_string(line) + " of page " + std::to_string(page);
+      text += line % 10 == 0 ? " holds foo\n" : " holds nothing much\n";
+    }
+    if (page + 1 < PageCount) text += '\f';
+  }
+  return text;
+}
+
+// The same lines as one page, without form feeds.
+std::string SinglePageText(const char* word) {
+  std::string text = PagedText(word);
+  std::erase(text, '\f');
+  return text;
+}
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes a fresh file and renames it over the path, so that a link another
+// name has to the old file keeps the old file.
+void PutFile(const fs::path& path, const std::string& bytes) {
+  const fs::path fresh = path.string() + ".fresh";
+  std::ofstream(fresh, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  fs::rename(fresh, path);
+}
+
+struct CrashCase {
+  const char* Name;
+  const char* Keys;
+  std::string Old;                // f.txt before the run
+  std::string New;                // f.txt after a run that is not killed
+  std::string Other;              // new.txt, when not empty
+  bool BackupLinkLeftOver;        // f.bak is a hard link to f.txt before the run
+};
+
+// Names the case in a failure message instead of dumping its bytes.
+void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.Name; }
+
+class CrashTest : public testing::TestWithParam<CrashCase> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-crash-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // The files a run starts from.
+  void Prepare() {
+    const CrashCase& c = GetParam();
+    PutFile(Target(), c.Old);
+    fs::remove(directory_ / "f.bak");
+    if (c.BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
+    if (!c.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", c.Other);
+  }
+
+  // Starts the program in the directory with the case's keys on its input.
+  pid_t Start() const {
+    int keys[2];
+    if (pipe(keys) != 0) std::abort();
+    const pid_t child = fork();
+    if (child == 0) {
+      const int nothing = open("/dev/null", O_WRONLY);
+      if (chdir(directory_.c_str()) != 0 || nothing < 0) _exit(126);
+      dup2(keys[0], 0);
+      dup2(nothing, 1);
+      dup2(nothing, 2);
+      close(keys[1]);
+      execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(keys[0]);
+    const std::string input = GetParam().Keys;
+    const bool written = write(keys[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+    close(keys[1]);
+    EXPECT_TRUE(written);
+    return child;
+  }
+
+  // Deletes what a killed run left beside the file: its temporary files.
+  void RemoveLeftovers() const {
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      if (entry.path().filename().string().starts_with("vinkx.")) fs::remove(entry.path());
+    }
+  }
+
+  fs::path Target() const { return directory_ / "f.txt"; }
+
+  fs::path directory_;
+};
+
+TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
+  const CrashCase& c = GetParam();
+  ASSERT_NE(c.Old, c.New);
+  Prepare();
+  const auto started = Clock::now();
+  int status = 0;
+  ASSERT_EQ(waitpid(Start(), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  const auto whole = Clock::now() - started;
+  ASSERT_TRUE(ReadFile(Target()) == c.New) << "a run that is not killed does not save the new text";
+
+  int oldSeen = 0, newSeen = 0;
+  for (int kill = 0; kill < KillsPerCase; ++kill) {
+    Prepare();
+    const pid_t child = Start();
+    std::this_thread::sleep_until(Clock::now() + whole * (kill + 1) / KillsPerCase);
+    ::kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    const std::optional<std::string> after = ReadFile(Target());
+    ASSERT_TRUE(after.has_value()) << "no file under the name after kill " << kill;
+    ASSERT_TRUE(*after == c.Old || *after == c.New)
+        << "after kill " << kill << " the name holds " << after->size() << " bytes, neither text";
+    (*after == c.Old ? oldSeen : newSeen) += 1;
+    RemoveLeftovers();
+  }
+  RecordProperty("KilledWithOldText", oldSeen);
+  RecordProperty("KilledWithNewText", newSeen);
+}
+
+std::string Prefixed(const char* prefix, std::string text) { return prefix + text; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CrashTest,
+    testing::Values(
+        CrashCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", PagedText("a"), Prefixed("foo", PagedText("a")), "",
+                  false},
+        CrashCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", PagedText("a"), Prefixed("foo", PagedText("a")), "",
+                  false},
+        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", PagedText("a"),
+                  Prefixed("foo", PagedText("a")), "", false},
+        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\eY\eIfoo\eEX\e\e", PagedText("a"),
+                  Prefixed("foo", PagedText("a")), "", true},
+        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", SinglePageText("a"), SinglePageText("b"),
+                  SinglePageText("b"), false}),
+    [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
