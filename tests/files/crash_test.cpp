@@ -64,13 +64,23 @@ void PutFile(const fs::path& path, const std::string& bytes) {
   fs::rename(fresh, path);
 }
 
+// The texts are made when a case runs, not when the cases are listed, so
+// that every start of the test program does not build them all.
+using MakeText = std::string (*)();
+
 struct CrashCase {
   const char* Name;
   const char* Keys;
-  std::string Old;                // f.txt before the run
-  std::string New;                // f.txt after a run that is not killed
-  std::string Other;              // new.txt, when not empty
+  MakeText Old;                   // f.txt before the run
+  MakeText New;                   // f.txt after a run that is not killed
+  MakeText Other;                 // new.txt, when not null
   bool BackupLinkLeftOver;        // f.bak is a hard link to f.txt before the run
+};
+
+struct CaseTexts {
+  std::string Old;
+  std::string New;
+  std::string Other;
 };
 
 // Names the case in a failure message instead of dumping its bytes.
@@ -87,12 +97,11 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
   void TearDown() override { fs::remove_all(directory_); }
 
   // The files a run starts from.
-  void Prepare() {
-    const CrashCase& c = GetParam();
-    PutFile(Target(), c.Old);
+  void Prepare(const CaseTexts& texts) {
+    PutFile(Target(), texts.Old);
     fs::remove(directory_ / "f.bak");
-    if (c.BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
-    if (!c.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", c.Other);
+    if (GetParam().BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
+    if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", texts.Other);
   }
 
   // Starts the program in the directory with the case's keys on its input.
@@ -132,47 +141,48 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
 
 TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
   const CrashCase& c = GetParam();
-  ASSERT_NE(c.Old, c.New);
-  Prepare();
+  const CaseTexts texts{c.Old(), c.New(), c.Other != nullptr ? c.Other() : ""};
+  ASSERT_NE(texts.Old, texts.New);
+  Prepare(texts);
   const auto started = Clock::now();
   int status = 0;
   ASSERT_EQ(waitpid(Start(), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
   const auto whole = Clock::now() - started;
-  ASSERT_TRUE(ReadFile(Target()) == c.New) << "a run that is not killed does not save the new text";
+  ASSERT_TRUE(ReadFile(Target()) == texts.New) << "a run that is not killed does not save the new text";
 
   int oldSeen = 0, newSeen = 0;
   for (int kill = 0; kill < KillsPerCase; ++kill) {
-    Prepare();
+    Prepare(texts);
     const pid_t child = Start();
     std::this_thread::sleep_until(Clock::now() + whole * (kill + 1) / KillsPerCase);
     ::kill(child, SIGKILL);
     waitpid(child, &status, 0);
     const std::optional<std::string> after = ReadFile(Target());
     ASSERT_TRUE(after.has_value()) << "no file under the name after kill " << kill;
-    ASSERT_TRUE(*after == c.Old || *after == c.New)
+    ASSERT_TRUE(*after == texts.Old || *after == texts.New)
         << "after kill " << kill << " the name holds " << after->size() << " bytes, neither text";
-    (*after == c.Old ? oldSeen : newSeen) += 1;
+    (*after == texts.Old ? oldSeen : newSeen) += 1;
     RemoveLeftovers();
   }
   RecordProperty("KilledWithOldText", oldSeen);
   RecordProperty("KilledWithNewText", newSeen);
 }
 
-std::string Prefixed(const char* prefix, std::string text) { return prefix + text; }
+std::string PagesOfA() { return PagedText("a"); }
+std::string FooBeforePagesOfA() { return "foo" + PagedText("a"); }
+std::string PageOfA() { return SinglePageText("a"); }
+std::string PageOfB() { return SinglePageText("b"); }
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CrashTest,
     testing::Values(
-        CrashCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", PagedText("a"), Prefixed("foo", PagedText("a")), "",
-                  false},
-        CrashCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", PagedText("a"), Prefixed("foo", PagedText("a")), "",
-                  false},
-        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", PagedText("a"),
-                  Prefixed("foo", PagedText("a")), "", false},
-        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\eY\eIfoo\eEX\e\e", PagedText("a"),
-                  Prefixed("foo", PagedText("a")), "", true},
-        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", SinglePageText("a"), SinglePageText("b"),
-                  SinglePageText("b"), false}),
+        CrashCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA, nullptr, false},
+        CrashCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", PagesOfA, FooBeforePagesOfA, nullptr, false},
+        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA,
+                  nullptr, false},
+        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA,
+                  nullptr, true},
+        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false}),
     [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -42,7 +42,11 @@ void WriteWholeFile(const fs::path& path, const std::string& bytes) {
 
 }  // namespace
 
-std::string DecodeBytes(const std::string& field) {
+namespace {
+
+// Decodes a byte field; with `expand` clear a repetition \{n} adds its byte
+// once, which checks the field's escapes without building a long text.
+std::string Decode(const std::string& field, bool expand) {
   std::string bytes;
   for (std::size_t i = 0; i < field.size(); ++i) {
     if (field[i] != '\\') {
@@ -59,7 +63,8 @@ std::string DecodeBytes(const std::string& field) {
       case '{': {
         const std::size_t close = field.find('}', i);
         if (bytes.empty() || close == std::string::npos) throw std::runtime_error("\\{n} needs a byte before it and a }");
-        bytes.append(std::stoul(field.substr(i + 1, close - i - 1)), bytes.back());
+        const std::size_t count = std::stoul(field.substr(i + 1, close - i - 1));
+        bytes.append(expand ? count : 1, bytes.back());
         i = close;
         break;
       }
@@ -75,6 +80,24 @@ std::string DecodeBytes(const std::string& field) {
     }
   }
   return bytes;
+}
+
+// A byte field as the table gives it, once its escapes have been checked.
+std::string Checked(const std::string& field) {
+  Decode(field, false);
+  return field;
+}
+
+}  // namespace
+
+std::string DecodeBytes(const std::string& field) { return Decode(field, true); }
+
+void DecodeCase(EndToEndCase& c) {
+  c.Input = DecodeBytes(c.Input);
+  c.Output = DecodeBytes(c.Output);
+  c.Error = DecodeBytes(c.Error);
+  for (auto& [name, file] : c.Before) file.Bytes = DecodeBytes(file.Bytes);
+  for (auto& [name, bytes] : c.After) bytes = DecodeBytes(bytes);
 }
 
 std::string EncodeBytes(const std::string& bytes) {
@@ -125,11 +148,11 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
     EndToEndCase& c = cases.back();
     try {
       if (key == "in") {
-        c.Input += DecodeBytes(value);
+        c.Input += Checked(value);
       } else if (key == "out") {
-        c.Output += DecodeBytes(value);
+        c.Output += Checked(value);
       } else if (key == "err") {
-        c.Error += DecodeBytes(value);
+        c.Error += Checked(value);
         c.CheckError = true;
       } else if (key == "status") {
         c.Status = std::stoi(value);
@@ -186,11 +209,11 @@ void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& 
   }
   const auto [name, text] = NameAndValue(value);
   if (key == "file") {
-    c.Before[name].Bytes += DecodeBytes(text);
+    c.Before[name].Bytes += Checked(text);
   } else if (key == "mode") {
     c.Before[name].Mode = static_cast<unsigned>(std::stoul(text, nullptr, 8));
   } else if (key == "after") {
-    c.After[name] += DecodeBytes(text);
+    c.After[name] += Checked(text);
   } else if (key == "copy") {
     c.Copies[name] = text;
   } else {

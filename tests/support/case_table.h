@@ -48,7 +48,11 @@ std::string DecodeBytes(const std::string& field);
 // Shows bytes in the notation of the tables, so that a failure reads like a case.
 std::string EncodeBytes(const std::string& bytes);
 
+// The cases of a table with their escapes checked; the byte fields (input,
+// output, error, files before and after) stay in the table's notation until
+// DecodeCase, so that reading every table to name its cases stays cheap.
 std::vector<EndToEndCase> ReadCaseTable(const std::string& path);
+void DecodeCase(EndToEndCase& c);
 
 // Runs the program in a fresh temporary directory with the given input,
 // environment additions and arguments, and a time limit in seconds.
