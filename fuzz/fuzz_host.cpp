@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/interpreter.h"
 #include "host/host.h"
 
 std::atomic<bool> HostInterruptPending{false};
@@ -80,3 +81,9 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 }
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 const char* HostGetEnvironment(const char*) { return nullptr; }
+int HostSetEnvironment(const char*, const char*) { return -1; }
+int HostRemoveEnvironment(const char*) { return -1; }
+// A started program would replace the process: it ends as every exit does,
+// with the storage released.
+void HostStartProgram(const HostArgument*, int) { CleanUpAndExit(0); }
+void HostStartShellCommand(const char*, std::size_t) { CleanUpAndExit(0); }
