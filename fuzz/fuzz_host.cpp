@@ -80,3 +80,7 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 }
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 const char* HostGetEnvironment(const char*) { return nullptr; }
+int HostSetEnvironment(const char*, const char*) { return -1; }
+int HostRemoveEnvironment(const char*) { return -1; }
+void HostStartProgram(const HostArgument*, int) { throw ProgramExit{0}; }
+void HostStartShellCommand(const char*, std::size_t) { throw ProgramExit{0}; }

@@ -15,12 +15,10 @@
 #include "files/file_commands.h"
 #include "qregisters/qregisters.h"
 #include "search/search_commands.h"
+#include "startup/host_services.h"
 #include "typeout/typeout.h"
 
 namespace {
-
-// Commands whose subsystems are not part of the program yet answer NYI.
-constexpr CommandHandler Later = CmdNotImplemented;
 
 constexpr CommandEntry CommandList[] = {
     {0, CmdNoOp},          {1, CmdCtrlA},          {2, CmdCtrlB},      {3, CmdCtrlC},
@@ -56,9 +54,9 @@ struct ECommandEntry {
 
 constexpr ECommandEntry ECommandList[] = {
     {'A', CmdEA}, {'B', CmdEB}, {'C', CmdEC}, {'D', CmdED}, {'F', CmdEF},
-    {'G', Later}, {'H', CmdEH}, {'I', CmdEI}, {'J', CmdEJ}, {'K', CmdEK},
+    {'G', CmdEG}, {'H', CmdEH}, {'I', CmdEI}, {'J', CmdEJ}, {'K', CmdEK},
     {'L', CmdNotImplemented},   {'M', CmdNotImplemented},   {'N', CmdEN},
-    {'O', Later}, {'P', CmdEP}, {'Q', CmdEQ}, {'R', CmdER}, {'S', CmdES},
+    {'O', CmdEO}, {'P', CmdEP}, {'Q', CmdEQ}, {'R', CmdER}, {'S', CmdES},
     {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', CmdEW}, {'X', CmdEX},
     {'Y', CmdEY}, {'Z', CmdEZ},
 };

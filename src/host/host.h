@@ -182,3 +182,26 @@ int HostFindFiles(const char* pattern, std::size_t length, HostFileMatch match);
 // POSIX shells cannot export a name holding "$", so a name VIN$X that is not
 // defined is read as VIN_X.
 const char* HostGetEnvironment(const char* name);
+// Sets the variable for the program and the programs it starts; -1 when the
+// host refuses the name or the value.
+int HostSetEnvironment(const char* name, const char* value);
+// Removes the variable, and for a name VIN$X its second spelling VIN_X too;
+// -1 when the host refuses.
+int HostRemoveEnvironment(const char* name);
+
+// ---- Starting a program -------------------------------------------------------
+
+// One argument of a program: `Length` bytes with a terminator after them.
+struct HostArgument {
+  const char* Text;
+  std::size_t Length;
+};
+// Writes out the output stream, gives the terminal its saved mode back and
+// replaces the process with the program that the first argument names (found
+// on the search path), which gets all the arguments. When the program cannot
+// be started (an argument holding a NUL cannot), the host's reason goes to
+// standard error and the process ends with status 0.
+[[noreturn]] void HostStartProgram(const HostArgument* arguments, int count);
+// The same for the host's shell, which gets the text of `length` bytes
+// (terminated) as one command line to split and run.
+[[noreturn]] void HostStartShellCommand(const char* text, std::size_t length);

@@ -7,6 +7,9 @@
 int TerminalEraseCharacter();
 // Reads the allocation-failure and text-limit test switches from the environment.
 void ReadAllocationSwitch();
+// Leaves a program about to replace the process the signal dispositions the
+// editor found (SIGPIPE) and no timer of the editor's running.
+void PrepareSignalsForProgram();
 // Reads the keys typed ahead that are already waiting; true when a ^C is
 // among them, outside a paste.
 bool CtrlCTypedAhead();

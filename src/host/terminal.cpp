@@ -144,7 +144,11 @@ void InstallUnlessIgnored(int signalNumber, void (*handler)(int), int flags) {
   }
 }
 
+// What SIGPIPE did before the editor ignored it.
+struct sigaction FoundPipeAction = {};
+
 void InstallHandlers() {
+  sigaction(SIGPIPE, nullptr, &FoundPipeAction);
   Install(SIGPIPE, SIG_IGN, 0);
   // Without SA_RESTART, so that a key read blocked in the kernel returns.
   Install(SIGINT, OnInterrupt, 0);
@@ -230,6 +234,11 @@ void HostRestoreTerminal() {
     WriteControl(PasteOff, sizeof PasteOff - 1);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.saved);
   }
+}
+
+void PrepareSignalsForProgram() {
+  SetTypedAheadTimer(0);
+  sigaction(SIGPIPE, &FoundPipeAction, nullptr);
 }
 
 void HostExit(int status) {

@@ -1,0 +1,50 @@
+// Starting a program in the editor's place: the output is written out, the
+// terminal gets its saved mode back and the program replaces the process, so
+// that it shares the terminal and nothing of the editor runs afterwards.
+#include "host/platform.h"
+
+#include "host/host.h"
+#include "host/host_internal.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace {
+
+constexpr int MostArguments = 8;
+constexpr char Shell[] = "/bin/sh";
+
+[[noreturn]] void FailToStart(const char* program) {
+  std::fprintf(stderr, "%s: %s\n", program, std::strerror(errno));
+  HostExit(0);
+}
+
+}  // namespace
+
+void HostStartProgram(const HostArgument* arguments, int count) {
+  HostFlush();
+  HostRestoreTerminal();
+  PrepareSignalsForProgram();
+  if (count < 1 || count > MostArguments) {
+    errno = E2BIG;
+    FailToStart(count < 1 ? "" : arguments[0].Text);
+  }
+  char* list[MostArguments + 1];
+  for (int k = 0; k < count; ++k) {
+    if (std::memchr(arguments[k].Text, '\0', arguments[k].Length) != nullptr) {
+      errno = EINVAL;
+      FailToStart(arguments[0].Text);
+    }
+    list[k] = const_cast<char*>(arguments[k].Text);
+  }
+  list[count] = nullptr;
+  execvp(list[0], list);
+  FailToStart(list[0]);
+}
+
+void HostStartShellCommand(const char* text, std::size_t length) {
+  const HostArgument arguments[] = {{Shell, sizeof Shell - 1}, {"-c", 2}, {text, length}};
+  HostStartProgram(arguments, 3);
+}

@@ -1,0 +1,60 @@
+// EG without a colon, which finishes the files and leaves the editor, either
+// at once or for a shell command that takes over the terminal, and EO.
+#include <cstring>
+
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "files/file_commands.h"
+#include "files/streams.h"
+#include "host/host.h"
+#include "search/search_string.h"
+#include "startup/host_services.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+constexpr int32_t VersionValue = 146;
+
+// The text of EG and one byte more for the terminator a host call needs.
+unsigned char EGText[EGTextCapacity + 1];
+
+}  // namespace
+
+int CmdEG() {
+  std::size_t length = 0;
+  if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
+  if ((ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
+  if (CmdEC() < 0) return -1;
+  if (length == 0) CleanUpAndExit(0);
+  // With a numeric argument EC closed nothing: output still open would be
+  // left behind as temporary files, so it is discarded as at any exit.
+  DiscardOutputFile(0);
+  DiscardOutputFile(1);
+  RunShellCommand(EGText, length);
+}
+
+// The command word and the rest go to COMSPEC as separate arguments; without
+// COMSPEC the host's shell splits the whole text itself.
+void RunShellCommand(unsigned char* text, std::size_t length) {
+  char* command = reinterpret_cast<char*>(text);
+  command[length] = '\0';
+  ZDspBf("\r\n", 2);
+  const char* interpreter = HostGetEnvironment("COMSPEC");
+  if (interpreter == nullptr) HostStartShellCommand(command, length);
+  char* space = static_cast<char*>(std::memchr(command, ' ', length));
+  const std::size_t wordLength = space != nullptr ? static_cast<std::size_t>(space - command) : length;
+  command[wordLength] = '\0';
+  const std::size_t restLength = space != nullptr ? length - wordLength - 1 : 0;
+  const HostArgument arguments[] = {{interpreter, std::strlen(interpreter)},
+                                    {"/c", 2},
+                                    {command, wordLength},
+                                    {command + wordLength + 1, restLength}};
+  HostStartProgram(arguments, restLength > 0 ? 4 : 3);
+}
+
+int CmdEO() {
+  if (HasArgument()) return Fail(NYI);
+  return PushNumber(VersionValue);
+}

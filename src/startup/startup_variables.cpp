@@ -1,0 +1,88 @@
+// :EG: reading, setting and removing the three start-up variables. A value
+// read comes to the editor's texts through FileNameBuffer (G*, ^EQ*); :EG
+// never reports an error, it yields 0 instead.
+#include <cstring>
+
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "host/host.h"
+#include "startup/host_services.h"
+
+namespace {
+
+struct KeywordName {
+  char Letters[4];
+  EGKeyword Keyword;
+};
+
+constexpr KeywordName KeywordNames[] = {
+    {"INI", EGKeyword::Init}, {"LIB", EGKeyword::Library}, {"MEM", EGKeyword::Memory}, {"VTE", EGKeyword::Terminal}};
+
+const char* VariableName(EGKeyword keyword) {
+  switch (keyword) {
+    case EGKeyword::Init: return "VIN$INIT";
+    case EGKeyword::Library: return "VIN$LIBRARY";
+    case EGKeyword::Memory: return "VIN$MEMORY";
+    default: return nullptr;
+  }
+}
+
+bool SameLetters(const unsigned char* text, const char* letters) {
+  for (int k = 0; k < 3; ++k) {
+    if (FoldUpper(text[k]) != static_cast<unsigned char>(letters[k])) return false;
+  }
+  return true;
+}
+
+// A value longer than FileNameBuffer holds is refused, not cut, so that a
+// name read back is always the whole name.
+int GetVariable(const char* name) {
+  const char* value = HostGetEnvironment(name);
+  if (value == nullptr) return 0;
+  const std::size_t length = std::strlen(value);
+  if (length > FileNameCapacity) return 0;
+  std::memcpy(FileNameBuffer, value, length);
+  FileNameLength = length;
+  return -1;
+}
+
+// A value holding a NUL cannot be a variable's value.
+int SetVariable(const char* name, const char* value, std::size_t length) {
+  if (std::memchr(value, '\0', length) != nullptr) return 0;
+  return HostSetEnvironment(name, value) == 0 ? -1 : 0;
+}
+
+}  // namespace
+
+EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
+  if (length < 3) return EGKeyword::None;
+  for (const KeywordName& k : KeywordNames) {
+    if (SameLetters(text, k.Letters)) return k.Keyword;
+  }
+  return EGKeyword::None;
+}
+
+int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* value, std::size_t length) {
+  const char* name = VariableName(keyword);
+  if (name == nullptr) return 0;
+  switch (operation) {
+    case EGOperation::Get: return GetVariable(name);
+    case EGOperation::Clear: return HostRemoveEnvironment(name) == 0 ? -1 : 0;
+    case EGOperation::Set: return SetVariable(name, value, length);
+  }
+  return 0;
+}
+
+int AnswerColonEG(unsigned char* text, std::size_t length) {
+  ClearArguments();
+  const EGKeyword keyword = ClassifyEGKeyword(text, length);
+  if (keyword == EGKeyword::None) return PushNumber(0);
+  if (length == 3) return PushNumber(AccessStartupVariable(keyword, EGOperation::Get, nullptr, 0));
+  if (length == 4) {
+    if (text[3] != ' ') return PushNumber(0);
+    return PushNumber(AccessStartupVariable(keyword, EGOperation::Clear, nullptr, 0));
+  }
+  text[length] = '\0';
+  const char* value = reinterpret_cast<const char*>(text + 4);
+  return PushNumber(AccessStartupVariable(keyword, EGOperation::Set, value, length - 4));
+}
