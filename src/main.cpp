@@ -1,7 +1,11 @@
-// Program entry: start up, then read and execute command strings for ever.
+// Program entry: answer --help or --version, or start up, then read and
+// execute command strings for ever.
 #include "core/interpreter.h"
+#include "startup/information.h"
 
 int main(int argc, char** argv) {
+  const int answered = AnswerInformationRequest(argc, argv);
+  if (answered >= 0) return answered;
   StartUp(argc, argv);
   RunMainLoop();
 }

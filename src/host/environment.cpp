@@ -1,6 +1,7 @@
 // The environment variables the editor reads and sets. Its own variables have
 // names holding "$", which POSIX shells cannot export, so each is also read
-// under the name with "_" in place of the "$", and removed under both.
+// under the name with "_" in place of the "$", and set and removed under
+// both: a shell leaves the first out of the environment of what it starts.
 #include "host/platform.h"
 
 #include "host/host.h"
@@ -35,7 +36,12 @@ const char* HostGetEnvironment(const char* name) {
   return std::getenv(exportable);
 }
 
-int HostSetEnvironment(const char* name, const char* value) { return setenv(name, value, 1) == 0 ? 0 : -1; }
+int HostSetEnvironment(const char* name, const char* value) {
+  if (setenv(name, value, 1) != 0) return -1;
+  char exportable[LongestVariableName];
+  if (SecondSpelling(name, exportable) && setenv(exportable, value, 1) != 0) return -1;
+  return 0;
+}
 
 int HostRemoveEnvironment(const char* name) {
   if (unsetenv(name) != 0) return -1;

@@ -48,7 +48,7 @@ int HostStatus(const char* name, HostFileStatus& status) {
 }
 
 bool HostMayWrite(const char* name) {
-  if (access(name, W_OK) == 0) return true;
+  if (!FileCallFails(FileCall::Access) && access(name, W_OK) == 0) return true;
   RememberFileError();
   return false;
 }

@@ -29,7 +29,7 @@ struct Named {
 };
 
 constexpr const char* KindNames[] = {"open", "read", "write", "close", "fsync", "mkstemp",
-                                     "chmod", "chown", "link", "rename", "unlink", "stat", "glob"};
+                                     "chmod", "chown", "link", "rename", "unlink", "stat", "glob", "access"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == static_cast<int>(FileCall::Count));
 
 constexpr Named ErrorNames[] = {

@@ -1,5 +1,6 @@
-// Reading the editor's environment variables: a name holding "$" is also
-// read with "_" in its place, since POSIX shells cannot export the first.
+// The editor's environment variables: a name holding "$" is also read with
+// "_" in its place, since POSIX shells cannot export the first, and is set
+// and removed under both.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -45,6 +46,26 @@ INSTANTIATE_TEST_SUITE_P(Spellings, EditorVariable,
                                          EnvironmentCase{"first/", "second/", "first/"},
                                          EnvironmentCase{"", "second/", ""},
                                          EnvironmentCase{nullptr, nullptr, nullptr}));
+
+TEST_F(EditorVariable, IsSetAndRemovedUnderBothSpellings) {
+  setenv("VIN_VINKXTEST", "old", 1);
+  ASSERT_EQ(HostSetEnvironment("VIN$VINKXTEST", "new"), 0);
+  ASSERT_NE(std::getenv("VIN$VINKXTEST"), nullptr);
+  ASSERT_NE(std::getenv("VIN_VINKXTEST"), nullptr);
+  EXPECT_STREQ(std::getenv("VIN$VINKXTEST"), "new");
+  EXPECT_STREQ(std::getenv("VIN_VINKXTEST"), "new");
+  ASSERT_EQ(HostRemoveEnvironment("VIN$VINKXTEST"), 0);
+  EXPECT_EQ(std::getenv("VIN$VINKXTEST"), nullptr);
+  EXPECT_EQ(std::getenv("VIN_VINKXTEST"), nullptr);
+}
+
+TEST(Environment, OtherNamesAreSetUnderTheirOwnSpellingOnly) {
+  unsetenv("VINKX_OTHER_TEST");
+  ASSERT_EQ(HostSetEnvironment("VINKX$OTHER_TEST", "x"), 0);
+  EXPECT_EQ(std::getenv("VINKX_OTHER_TEST"), nullptr);
+  ASSERT_EQ(HostRemoveEnvironment("VINKX$OTHER_TEST"), 0);
+  EXPECT_EQ(std::getenv("VINKX$OTHER_TEST"), nullptr);
+}
 
 TEST(Environment, OtherNamesHaveNoSecondSpelling) {
   setenv("VINKX_OTHER_TEST", "x", 1);

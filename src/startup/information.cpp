@@ -1,0 +1,47 @@
+// --help and --version: answered before the terminal is set up, so that they
+// can be asked anywhere, output going to a pipe or a file included.
+#include "startup/information.h"
+
+#include <cstring>
+
+#include "host/host.h"
+
+namespace {
+
+constexpr char Usage[] =
+    "Usage: vink [options] [file | output=input] [+line]\n"
+    "       mung commandfile [text]\n"
+    "       vinkx make file\n"
+    "       vinkx vink|mung|make ...   (what vink and mung run)\n"
+    "Options: /INSPECT /NOCREATE /NOINI /NOMEMORY /NOPAGE /NORENAME /SCROLL[:n][:SEEALL]\n"
+    "Environment: VIN$INIT, VIN$LIBRARY, VIN$MEMORY (or VIN_INIT, VIN_LIBRARY,\n"
+    "VIN_MEMORY), COMSPEC.\n"
+    "At the * prompt a command string ends with two ESC keys, shown as $$.\n"
+    "EX writes the file back and leaves; see vink(1).\n"
+    "vinkx --help shows this text, vinkx --version the version.\n";
+
+constexpr char Version[] = "vinkx 1.0\n";
+
+bool IsLauncherWord(const char* word) { return std::strcmp(word, "vink") == 0 || std::strcmp(word, "mung") == 0; }
+
+// The one argument after the program's name and the launcher's word, or nullptr.
+const char* OnlyArgument(int argc, char** argv) {
+  if (argc == 2) return argv[1];
+  if (argc == 3 && IsLauncherWord(argv[1])) return argv[2];
+  return nullptr;
+}
+
+int Answer(const char* text, std::size_t length) {
+  const bool written = HostWrite(text, length) == length;
+  return HostFlush() && written ? 0 : 1;
+}
+
+}  // namespace
+
+int AnswerInformationRequest(int argc, char** argv) {
+  const char* request = OnlyArgument(argc, argv);
+  if (request == nullptr) return -1;
+  if (std::strcmp(request, "--help") == 0) return Answer(Usage, sizeof Usage - 1);
+  if (std::strcmp(request, "--version") == 0) return Answer(Version, sizeof Version - 1);
+  return -1;
+}
