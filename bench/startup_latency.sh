@@ -42,7 +42,9 @@ if command -v vim >/dev/null; then peers+=("vim"); else echo "note: vim is not i
 cat > timer.cpp <<'CPP'
 // Runs a program on a fresh pseudo-terminal (24 rows, 80 columns) and prints
 // the microseconds from the fork to the first output that holds the sight,
-// once per run; "-" as the sight times the program's exit instead.
+// once per run; "-" as the sight times the program's exit instead. Once
+// timed, the program is sent its quit keys, so that it cleans up after
+// itself, and killed only when it has not ended within two seconds.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -57,13 +59,14 @@ cat > timer.cpp <<'CPP'
 int main(int argc, char** argv) {
   const int runs = std::atoi(argv[1]);
   const std::string sight = argv[2];
+  const std::string quit = argv[3];
   for (int run = 0; run < runs; ++run) {
     winsize size = {24, 80, 0, 0};
     int master = -1;
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = forkpty(&master, nullptr, nullptr, &size);
     if (pid == 0) {
-      execvp(argv[3], argv + 3);
+      execvp(argv[4], argv + 4);
       _exit(127);
     }
     std::string seen;
@@ -78,11 +81,17 @@ int main(int argc, char** argv) {
       found = seen.find(sight) != std::string::npos;
     }
     const auto end = std::chrono::steady_clock::now();
-    if (sight != "-") kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    if (sight != "-" && write(master, quit.data(), quit.size()) < 0) kill(pid, SIGKILL);
+    int waited = 0;
+    while (waitpid(pid, nullptr, WNOHANG) == 0) {
+      char chunk[4096];
+      pollfd fd = {master, POLLIN, 0};
+      if (poll(&fd, 1, 10) > 0 && read(master, chunk, sizeof chunk) <= 0) usleep(1000);
+      if ((waited += 10) == 2000) kill(pid, SIGKILL);
+    }
     close(master);
     if (!found && sight != "-") {
-      std::fprintf(stderr, "%s: no \"%s\" within 5 s\n", argv[3], sight.c_str());
+      std::fprintf(stderr, "%s: no \"%s\" within 5 s\n", argv[4], sight.c_str());
       return 1;
     }
     std::printf("%lld\n", static_cast<long long>(std::chrono::duration_cast<std::chrono::microseconds>(end - start).count()));
@@ -93,13 +102,15 @@ CPP
 
 # Prints the median, the fastest and the 90th percentile of the runs in ms.
 measure() {
-  local name=$1 sight=$2
-  shift 2
-  clean ./timer 1 "$sight" "$@" >/dev/null
-  clean ./timer "$runs" "$sight" "$@" | sort -n | awk -v name="$name" '
+  local name=$1 sight=$2 quit=$3
+  shift 3
+  clean ./timer 1 "$sight" "$quit" "$@" >/dev/null
+  clean ./timer "$runs" "$sight" "$quit" "$@" | sort -n | awk -v name="$name" '
     { t[NR] = $1 }
-    END { printf "%-52s %8.3f %8.3f %8.3f\n", name, t[int((NR + 1) / 2)] / 1000, t[1] / 1000, t[int(NR * 0.9)] / 1000 }'
+    END { printf "%-58s %8.3f %8.3f %8.3f\n", name, t[int((NR + 1) / 2)] / 1000, t[1] / 1000, t[int(NR * 0.9)] / 1000 }'
   rm -f vink0.tmp small.bak
+  leftovers=$(ls -A | grep -v -x -e small.txt -e timer -e timer.cpp || true)
+  [ -z "$leftovers" ] || echo "note: left behind: $leftovers"
 }
 
 # Runs a command without the variables that change what the editor does.
@@ -110,15 +121,18 @@ clean() {
 
 export TERM=xterm
 echo "$runs runs each, from fork to the first prompt on a pseudo-terminal, in ms"
-printf '%-52s %8s %8s %8s\n' "" median fastest p90
-measure "start of a program that does nothing (true)" - true
-measure "$editor_note" "*" "${editor_run[@]}"
+printf '%-58s %8s %8s %8s\n' "" median fastest p90
+measure "start of a program that does nothing (true)" - "" true
+measure "$editor_note" "*" $'\003\003' "${editor_run[@]}"
+if [ "${#editor_run[@]}" -gt 1 ]; then
+  measure "vinkx vink /NOMEMORY small.txt (no memory file written)" "*" $'\003\003' "$vinkx" vink /NOMEMORY small.txt
+fi
 if [ "${#editor_run[@]}" -gt 1 ] && [ -x "$(dirname "$vinkx")/vink" ]; then
-  measure "vink small.txt (the launcher, then vinkx)" "*" "$(dirname "$vinkx")/vink" small.txt
+  measure "vink small.txt (the launcher, then vinkx)" "*" $'\003\003' "$(dirname "$vinkx")/vink" small.txt
 fi
 for peer in "${peers[@]}"; do
   case $peer in
-    ed) measure "ed -p '*' small.txt" "*" ed -p '*' small.txt ;;
-    vim) measure "vim -u NONE small.txt" "startup latency marker" vim -u NONE -n small.txt ;;
+    ed) measure "ed -p '*' small.txt" "*" $'q\n' ed -p '*' small.txt ;;
+    vim) measure "vim -u NONE small.txt" "startup latency marker" $'\033:qa!\r' vim -u NONE -n small.txt ;;
   esac
 done

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/interpreter.h"
 #include "host/host.h"
 
 std::atomic<bool> HostInterruptPending{false};
@@ -82,5 +83,7 @@ int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 const char* HostGetEnvironment(const char*) { return nullptr; }
 int HostSetEnvironment(const char*, const char*) { return -1; }
 int HostRemoveEnvironment(const char*) { return -1; }
-void HostStartProgram(const HostArgument*, int) { throw ProgramExit{0}; }
-void HostStartShellCommand(const char*, std::size_t) { throw ProgramExit{0}; }
+// A started program would replace the process: it ends as every exit does,
+// with the storage released.
+void HostStartProgram(const HostArgument*, int) { CleanUpAndExit(0); }
+void HostStartShellCommand(const char*, std::size_t) { CleanUpAndExit(0); }
