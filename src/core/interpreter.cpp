@@ -14,6 +14,7 @@
 #include "input/input.h"
 #include "qregisters/qregisters.h"
 #include "search/search_string.h"
+#include "startup/command_line.h"
 #include "typeout/typeout.h"
 
 unsigned char* CommandBuffer = nullptr;
@@ -64,9 +65,10 @@ void ReleaseWorkAreas() {
   ReleaseEditBuffer();
 }
 
-void StartUp(int, char**) {
+void StartUp(int argc, char** argv) {
   SetConsoleMode();
   AllocateWorkAreas();
+  BuildCommandLine(argc, argv);
 }
 
 void RunMainLoop() {

@@ -22,7 +22,9 @@
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <utmp.h>
+#include <vector>
 
 namespace host_test {
 
@@ -64,7 +66,15 @@ class ChildProcess {
   // job control the program runs in a process group of its own, the
   // terminal's foreground group, below a parent in the terminal's session (as
   // a shell runs it), so that it can be stopped; Pid() is that parent's.
-  ChildProcess(const char* program, const char* directory, const termios& mode, bool jobControl = false) {
+  // The arguments follow the program's name; the environment additions are
+  // set after the editor's own variables are cleared. A program named
+  // without a "/" is looked up on the search path.
+  ChildProcess(const char* program, const char* directory, const termios& mode, bool jobControl = false,
+               const std::vector<std::string>& arguments = {},
+               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
+    std::vector<char*> argv{const_cast<char*>(program)};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     winsize size = {24, 80, 0, 0};
     if (openpty(&keyboard_, &terminal_, nullptr, &mode, &size) != 0) std::abort();
     pid_ = fork();
@@ -73,8 +83,9 @@ class ChildProcess {
       if (login_tty(terminal_) != 0 || chdir(directory) != 0) std::_Exit(126);
       CloseAllAbove(STDERR_FILENO);
       ClearEditorEnvironment();
+      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
       if (jobControl) RunAsJob();
-      execl(program, program, static_cast<char*>(nullptr));
+      execvp(program, argv.data());
       std::_Exit(127);
     }
     output_ = keyboard_;

@@ -24,27 +24,6 @@ using host_test::ExitedWith;
 const std::string PasteOn = "\x1b[?2004h";
 const std::string PasteOff = "\x1b[?2004l";
 
-// A terminal in the usual line mode: echo, line editing, signal characters.
-termios LineMode() {
-  termios mode = {};
-  mode.c_iflag = ICRNL | IXON;
-  mode.c_oflag = OPOST | ONLCR;
-  mode.c_cflag = CS8 | CREAD;
-  mode.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
-  mode.c_cc[VINTR] = 3;
-  mode.c_cc[VQUIT] = 28;
-  mode.c_cc[VERASE] = 127;
-  mode.c_cc[VKILL] = 21;
-  mode.c_cc[VEOF] = 4;
-  mode.c_cc[VSTART] = 17;
-  mode.c_cc[VSTOP] = 19;
-  mode.c_cc[VSUSP] = 26;
-  mode.c_cc[VMIN] = 1;
-  cfsetispeed(&mode, B38400);
-  cfsetospeed(&mode, B38400);
-  return mode;
-}
-
 class EditorOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -58,7 +37,7 @@ class EditorOnTerminal : public ::testing::Test {
   // Starts the editor and waits for its first prompt, which follows the switch
   // to bracketed paste; the mode the terminal had before is kept in before_.
   ChildProcess& Start(bool jobControl = false) {
-    editor_.emplace(VINKX_BINARY, directory_.c_str(), LineMode(), jobControl);
+    editor_.emplace(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), jobControl);
     before_ = host_test::ModeOf(editor_->Terminal());
     EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
     promptAt_ = editor_->Out().size();

@@ -1,5 +1,5 @@
-// Checks on a terminal's mode shared by the host tests: the raw mode the
-// editor sets while it runs, and the equality of two modes.
+// Terminal modes shared by the host tests: the usual line mode a terminal
+// starts in, the raw mode the editor sets while it runs, and their checks.
 #pragma once
 
 #include <string>
@@ -28,6 +28,27 @@ inline std::string RawModeFaults(const termios& mode, bool interruptIsKey) {
   expect(mode.c_cc[VQUIT] == _POSIX_VDISABLE, "quit character set");
   expect(mode.c_cc[VMIN] == 1 && mode.c_cc[VTIME] == 0, "reads do not wait for one byte");
   return faults;
+}
+
+// A terminal in the usual line mode: echo, line editing, signal characters.
+inline termios LineMode() {
+  termios mode = {};
+  mode.c_iflag = ICRNL | IXON;
+  mode.c_oflag = OPOST | ONLCR;
+  mode.c_cflag = CS8 | CREAD;
+  mode.c_lflag = ISIG | ICANON | ECHO | ECHOE | ECHOK | IEXTEN;
+  mode.c_cc[VINTR] = 3;
+  mode.c_cc[VQUIT] = 28;
+  mode.c_cc[VERASE] = 127;
+  mode.c_cc[VKILL] = 21;
+  mode.c_cc[VEOF] = 4;
+  mode.c_cc[VSTART] = 17;
+  mode.c_cc[VSTOP] = 19;
+  mode.c_cc[VSUSP] = 26;
+  mode.c_cc[VMIN] = 1;
+  cfsetispeed(&mode, B38400);
+  cfsetospeed(&mode, B38400);
+  return mode;
 }
 
 inline bool SameMode(const termios& a, const termios& b) {

@@ -40,6 +40,14 @@ void WriteWholeFile(const fs::path& path, const std::string& bytes) {
   out << bytes;
 }
 
+// The words of a field, separated by spaces.
+std::vector<std::string> SplitWords(const std::string& field) {
+  std::vector<std::string> words;
+  std::istringstream in(field);
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
 }  // namespace
 
 namespace {
@@ -156,6 +164,8 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
         c.CheckError = true;
       } else if (key == "status") {
         c.Status = std::stoi(value);
+      } else if (key == "args") {
+        for (const std::string& word : SplitWords(value)) c.Arguments.push_back(DecodeBytes(word));
       } else if (key == "env") {
         const std::size_t equals = value.find('=');
         if (equals == std::string::npos) throw std::runtime_error("env needs NAME=value");

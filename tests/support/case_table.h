@@ -24,6 +24,7 @@ struct EndToEndCase {
   bool CheckError = false;
   int Status = 0;
   std::vector<std::pair<std::string, std::string>> Environment;
+  std::vector<std::string> Arguments;             // args: the program's arguments
   CaseFiles Before;                               // written into the directory before the run
   std::map<std::string, std::string> After;       // after: the bytes a file must hold
   std::map<std::string, std::string> Copies;      // copy: a file must hold another's bytes before

@@ -1,0 +1,61 @@
+// Joining the arguments into Q-register Z and running the start-up macro on
+// them before the first prompt.
+#include "startup/command_line.h"
+
+#include <cstring>
+
+#include "core/expression.h"
+#include "core/interpreter.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+bool HoldsSpace(const char* argument) { return std::strchr(argument, ' ') != nullptr; }
+
+// A command line that does not fit is refused whole: cutting it could open
+// or create a file the user did not name.
+[[noreturn]] void RefuseLongLine() {
+  static const char message[] = "?Command line too long: more than 8448 characters\r\n";
+  static_assert(CommandLineCapacity == 8448, "the message names the capacity");
+  ZDspBf(message, sizeof message - 1);
+  CleanUpAndExit(1);
+}
+
+}  // namespace
+
+std::size_t JoinedArgumentsLength(int argc, char** argv) {
+  std::size_t length = 0;
+  for (int k = 1; k < argc; ++k) {
+    length += std::strlen(argv[k]) + (HoldsSpace(argv[k]) ? 2 : 0) + (k > 1 ? 1 : 0);
+  }
+  return length;
+}
+
+void JoinArguments(int argc, char** argv, unsigned char* text) {
+  for (int k = 1; k < argc; ++k) {
+    if (k > 1) *text++ = ' ';
+    const bool quoted = HoldsSpace(argv[k]);
+    if (quoted) *text++ = '"';
+    const std::size_t length = std::strlen(argv[k]);
+    std::memcpy(text, argv[k], length);
+    text += length;
+    if (quoted) *text++ = '"';
+  }
+}
+
+void BuildCommandLine(int argc, char** argv) {
+  const std::size_t length = JoinedArgumentsLength(argc, argv);
+  if (length > CommandLineCapacity) RefuseLongLine();
+  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('Z')];
+  if (length > 0) {
+    if (ReserveQRegisterText(length) < 0) HostExit(1);
+    JoinArguments(argc, argv, CurrentQRegister->TextEnd);
+    CurrentQRegister->TextEnd += length;
+  }
+  CommandStart = CommandCursor = ClparsText;
+  CommandEnd = ClparsText + ClparsTextLength - 1;
+  ClearArguments();
+  RunCommandText();
+}

@@ -1,0 +1,101 @@
+// Starting the editor from a shell's terminal with a file to edit: the file
+// comes back after EX with the terminal as it was, and the editor serves git
+// as the editor of a commit message.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "host/child_process.h"
+#include "host/terminal_mode.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using host_test::ChildProcess;
+using host_test::ExitedWith;
+
+const std::string PasteOn = "\x1b[?2004h";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+}
+
+// The standard output of a shell command, or nothing when it failed.
+std::string OutputOf(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char chunk[4096];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) output.append(chunk, got);
+  return pclose(pipe) == 0 ? output : std::string();
+}
+
+class StartOnTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+  }
+
+  void TearDown() override { fs::remove_all(directory_); }
+
+  fs::path directory_;
+};
+
+TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
+  WriteFile(directory_ / "notes.txt", "first line\n");
+  ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), false, {"vink", "notes.txt"});
+  const termios before = host_test::ModeOf(editor.Terminal());
+  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor.Out();
+  EXPECT_EQ(host_test::RawModeFaults(host_test::ModeOf(editor.Terminal()), true), "");
+  ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
+  EXPECT_TRUE(editor.WaitForOutput("HT$$\r\nfirst line\n*")) << editor.Out();
+  ASSERT_TRUE(editor.Type("ZJIsecond line\n\x1b" "EX\x1b\x1b"));
+  EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
+  EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(editor.Terminal())));
+  EXPECT_EQ(ReadFile(directory_ / "notes.txt"), "first line\nsecond line\n");
+  EXPECT_EQ(ReadFile(directory_ / "notes.bak"), "first line\n");
+  EXPECT_EQ(ReadFile(directory_ / "vink0.tmp"), "notes.txt");
+}
+
+// git runs in a scratch repository with no configuration but the
+// repository's own, and starts the launcher on the message file.
+TEST_F(StartOnTerminal, GitCommitsTheMessageTypedInTheEditor) {
+  if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "git is not installed";
+  const std::string git = "cd '" + directory_.string() + "' && HOME=. XDG_CONFIG_HOME=. GIT_CONFIG_NOSYSTEM=1 git ";
+  WriteFile(directory_ / "notes.txt", "x\n");
+  for (const char* step : {"init -q", "config user.name Tester", "config user.email tester@example.com",
+                           "config commit.gpgsign false", "add notes.txt"}) {
+    ASSERT_EQ(std::system((git + step).c_str()), 0) << step;
+  }
+  const std::string editorCommand = std::string(VINKX_LAUNCHER) + " /NOMEMORY";
+  ChildProcess commit("git", directory_.c_str(), host_test::LineMode(), false, {"commit", "-q"},
+                      {{"GIT_EDITOR", editorCommand}, {"HOME", directory_.string()},
+                       {"XDG_CONFIG_HOME", directory_.string()}, {"GIT_CONFIG_NOSYSTEM", "1"}});
+  const termios before = host_test::ModeOf(commit.Terminal());
+  ASSERT_TRUE(commit.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << commit.Out();
+  ASSERT_TRUE(commit.Type("JIA subject typed in the editor\n\nA line of its body.\n\x1b" "EX\x1b\x1b"));
+  EXPECT_TRUE(ExitedWith(commit.WaitForExit(), 0)) << commit.Out();
+  EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(commit.Terminal())));
+  const std::string object = OutputOf(git + "cat-file commit HEAD");
+  const std::size_t body = object.find("\n\n");
+  ASSERT_NE(body, std::string::npos) << object;
+  EXPECT_EQ(object.substr(body + 2), "A subject typed in the editor\n\nA line of its body.\n");
+  EXPECT_FALSE(fs::exists(directory_ / "vink0.tmp"));
+}
+
+}  // namespace
