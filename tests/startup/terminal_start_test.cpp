@@ -63,7 +63,7 @@ TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor.Out();
   EXPECT_EQ(host_test::RawModeFaults(host_test::ModeOf(editor.Terminal()), true), "");
   ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
-  EXPECT_TRUE(editor.WaitForOutput("HT$$\r\nfirst line\n*")) << editor.Out();
+  EXPECT_TRUE(editor.WaitForOutput("HT$$\r\nfirst line\r\n*")) << editor.Out();
   ASSERT_TRUE(editor.Type("ZJIsecond line\n\x1b" "EX\x1b\x1b"));
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
   EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(editor.Terminal())));
