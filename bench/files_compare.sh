@@ -112,7 +112,19 @@ cmp -s g.txt paged.txt || { echo "nP did not copy the pages" >&2; exit 1; }
 row "vinkx  Y1000000P, one page of 100 MB" "$v_one"
 row "vinkx  Y1000000P, 4 KB pages, 100 MB" "$v_paged"
 ratio "pages / one page (time)" "$v_paged" "$v_one" "<= 2"
-note "the page-crossing replace <N...\$;> is not measured: that search is not on this branch yet"
+
+# Pages: the replace that crosses pages, <FNfoo$bar$;>, on the same bytes as
+# one page and as 4 KB pages.
+crossing=$(printf 'ERin.txt\033EWg.txt\033Y<FNfoo\033bar\033;>EC\033\033')
+v_cross_one=$(median "cp single.txt in.txt && rm -f g.txt" "printf '%s' '$crossing' | '$vinkx'")
+perl -0777 -pe s/foo/bar/g single.txt > expected.txt
+cmp -s g.txt expected.txt || { echo "<FN...> did not replace in the single page" >&2; exit 1; }
+v_cross_paged=$(median "cp paged.txt in.txt && rm -f g.txt" "printf '%s' '$crossing' | '$vinkx'")
+perl -0777 -pe s/foo/bar/g paged.txt > expected.txt
+cmp -s g.txt expected.txt || { echo "<FN...> did not replace across the pages" >&2; exit 1; }
+row "vinkx  <FNfoo\$bar\$;>, one page of 100 MB" "$v_cross_one"
+row "vinkx  <FNfoo\$bar\$;>, 4 KB pages, 100 MB" "$v_cross_paged"
+ratio "pages / one page (time)" "$v_cross_paged" "$v_cross_one" "<= 2"
 
 # Memory and scaling.
 cp single.txt f.txt
