@@ -48,10 +48,14 @@ HostFile* Adopt(int descriptor, int64_t size) {
   return file;
 }
 
+// A single write of many megabytes is far slower than the same bytes in
+// pieces of a megabyte, which the file system takes as it goes.
+constexpr std::size_t LargestWrite = 1 << 20;
+
 bool WriteAll(int descriptor, const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
     if (FileCallFails(FileCall::Write)) return Fail() == 0;
-    const ssize_t written = write(descriptor, bytes, count);
+    const ssize_t written = write(descriptor, bytes, std::min(count, LargestWrite));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = EIO;
