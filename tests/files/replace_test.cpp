@@ -5,28 +5,15 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 
 #include "files/streams.h"
 #include "support/case_table.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void Write(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 unsigned ModeOf(const fs::path& path) {
   struct stat s {};
@@ -53,22 +40,22 @@ class ReplaceTest : public testing::Test {
 const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";
 
 TEST_F(ReplaceTest, AnEditedFileKeepsItsPermissionBits) {
-  Write(dir_ / "a", "old\n");
+  WriteWholeFile(dir_ / "a", "old\n");
   fs::permissions(dir_ / "a", static_cast<fs::perms>(0755));
   const RunResult result = Run(EditToNew);
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(Read(dir_ / "a"), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new\n");
   EXPECT_EQ(ModeOf(dir_ / "a"), 0755u);
   EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0755u);
 }
 
 TEST_F(ReplaceTest, ACopiedFileKeepsItsPermissionBits) {
-  Write(dir_ / "a", "old\n");
+  WriteWholeFile(dir_ / "a", "old\n");
   fs::permissions(dir_ / "a", static_cast<fs::perms>(0751));
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,link:1:EMLINK"}});
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(Read(dir_ / "a"), "new\n");
-  EXPECT_EQ(Read(dir_ / "a.bak"), "old\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.bak"), "old\n");
   EXPECT_EQ(ModeOf(dir_ / "a"), 0751u);
   EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0751u);
 }
@@ -78,33 +65,33 @@ TEST_F(ReplaceTest, ANewFileGetsTheModeLessTheUmask) {
   const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
   ::umask(umask);
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(Read(dir_ / "a"), "new");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new");
   EXPECT_EQ(ModeOf(dir_ / "a"), 0640u);
 }
 
 TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
   fs::create_directory(dir_ / "real");
-  Write(dir_ / "real" / "b.txt", "old\n");
+  WriteWholeFile(dir_ / "real" / "b.txt", "old\n");
   fs::create_symlink("real/b.txt", dir_ / "a");
   const RunResult result = Run(EditToNew);
   EXPECT_EQ(result.Status, 0);
   EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
   EXPECT_EQ(fs::read_symlink(dir_ / "a"), "real/b.txt");
-  EXPECT_EQ(Read(dir_ / "real" / "b.txt"), "new\n");
-  EXPECT_EQ(Read(dir_ / "real" / "b.bak"), "old\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.txt"), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.bak"), "old\n");
   EXPECT_FALSE(fs::exists(dir_ / "a.bak"));
 }
 
 TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
-  Write(dir_ / "a", "old\n");
+  WriteWholeFile(dir_ / "a", "old\n");
   fs::create_hard_link(dir_ / "a", dir_ / "other");
   const RunResult result = Run(EditToNew);
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(Read(dir_ / "a"), "new\n");
-  EXPECT_EQ(Read(dir_ / "other"), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "other"), "new\n");
   EXPECT_EQ(fs::hard_link_count(dir_ / "a"), 2u);
   EXPECT_TRUE(fs::equivalent(dir_ / "a", dir_ / "other"));
-  EXPECT_EQ(Read(dir_ / "a.bak"), "old\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a.bak"), "old\n");
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.bak"), 1u);
 }
 
@@ -118,29 +105,29 @@ std::vector<std::string> Names(const fs::path& dir) {
 // The backup cannot be made: the program ends, the old file is untouched and
 // the new text is kept in the temporary file that the last line names.
 TEST_F(ReplaceTest, AFailedBackupEndsTheProgramAndNamesTheNewText) {
-  Write(dir_ / "a", "old\n");
+  WriteWholeFile(dir_ / "a", "old\n");
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
   const std::regex message(
       "\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
-  EXPECT_EQ(Read(dir_ / "a"), "old\n");
-  EXPECT_EQ(Read(dir_ / kept[1].str()), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
   EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", kept[1].str()}));
 }
 
 // The close of the input fails while an output is open: what was written is
 // kept and named, since nothing the user wrote is deleted on a fatal path.
 TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
-  Write(dir_ / "a", "old\n");
+  WriteWholeFile(dir_ / "a", "old\n");
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
   const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
-  EXPECT_EQ(Read(dir_ / "a"), "old\n");
-  EXPECT_EQ(Read(dir_ / kept[1].str()), "new\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
+  EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
 }
 
 struct BackupNameCase {

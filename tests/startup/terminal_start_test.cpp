@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -20,18 +19,6 @@ using host_test::ChildProcess;
 using host_test::ExitedWith;
 
 const std::string PasteOn = "\x1b[?2004h";
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
 
 // The standard output of a shell command, or nothing when it failed.
 std::string OutputOf(const std::string& command) {
@@ -57,7 +44,7 @@ class StartOnTerminal : public testing::Test {
 };
 
 TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
-  WriteFile(directory_ / "notes.txt", "first line\n");
+  WriteWholeFile(directory_ / "notes.txt", "first line\n");
   ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), false, {"vink", "notes.txt"});
   const termios before = host_test::ModeOf(editor.Terminal());
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor.Out();
@@ -67,9 +54,9 @@ TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
   ASSERT_TRUE(editor.Type("ZJIsecond line\n\x1b" "EX\x1b\x1b"));
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
   EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(editor.Terminal())));
-  EXPECT_EQ(ReadFile(directory_ / "notes.txt"), "first line\nsecond line\n");
-  EXPECT_EQ(ReadFile(directory_ / "notes.bak"), "first line\n");
-  EXPECT_EQ(ReadFile(directory_ / "vink0.tmp"), "notes.txt");
+  EXPECT_EQ(ReadWholeFile(directory_ / "notes.txt"), "first line\nsecond line\n");
+  EXPECT_EQ(ReadWholeFile(directory_ / "notes.bak"), "first line\n");
+  EXPECT_EQ(ReadWholeFile(directory_ / "vink0.tmp"), "notes.txt");
 }
 
 // git runs in a scratch repository with no configuration but the
@@ -77,7 +64,7 @@ TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
 TEST_F(StartOnTerminal, GitCommitsTheMessageTypedInTheEditor) {
   if (std::system("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "git is not installed";
   const std::string git = "cd '" + directory_.string() + "' && HOME=. XDG_CONFIG_HOME=. GIT_CONFIG_NOSYSTEM=1 git ";
-  WriteFile(directory_ / "notes.txt", "x\n");
+  WriteWholeFile(directory_ / "notes.txt", "x\n");
   for (const char* step : {"init -q", "config user.name Tester", "config user.email tester@example.com",
                            "config commit.gpgsign false", "add notes.txt"}) {
     ASSERT_EQ(std::system((git + step).c_str()), 0) << step;

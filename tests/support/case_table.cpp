@@ -2,6 +2,7 @@
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
 #include "support/editor_environment.h"
+#include "support/whole_files.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -28,18 +29,6 @@ int HexValue(char c) {
   return -1;
 }
 
-std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void WriteWholeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out << bytes;
-}
-
 // The words of a field, separated by spaces.
 std::vector<std::string> SplitWords(const std::string& field) {
   std::vector<std::string> words;
@@ -47,10 +36,6 @@ std::vector<std::string> SplitWords(const std::string& field) {
   for (std::string word; in >> word;) words.push_back(word);
   return words;
 }
-
-}  // namespace
-
-namespace {
 
 // Decodes a byte field; with `expand` clear a repetition \{n} adds its byte
 // once, which checks the field's escapes without building a long text.
