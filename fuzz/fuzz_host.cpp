@@ -79,6 +79,8 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
   joined.append(name, length);
   return HostOpenForReading(joined.c_str(), joined.size());
 }
+void HostMarkUnfinished(int, const char*) {}
+void HostMarkFinished(int) {}
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 const char* HostGetEnvironment(const char*) { return nullptr; }
 int HostSetEnvironment(const char*, const char*) { return -1; }

@@ -103,6 +103,7 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   if (OpenWrittenFile(s) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;
+  if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
   if (s.TargetName[0] != '\0' && report && !backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
     ZDspBf(superseding, sizeof superseding - 1);
@@ -130,6 +131,7 @@ int CloseOutputFile(int slot) {
   }
   const bool replacing = s.TargetName[0] != '\0';
   s.Open = false;
+  HostMarkFinished(slot);
   if (HostCloseFile(s.Stream) < 0) FailClose(replacing ? s.WrittenName : nullptr);
   if (replacing) {
     ReplaceTarget(s);
@@ -149,4 +151,5 @@ void DiscardOutputFile(int slot) {
     ReportErrorWithString(UCD, s.WrittenName);
     EndAfterFailedClose(nullptr);
   }
+  HostMarkFinished(slot);
 }

@@ -17,6 +17,7 @@ extern std::size_t FileNameLength;
 
 constexpr int InputSlotCount = 8;   // 0 primary, 1 secondary, 2 EQ, 3..7 command files
 constexpr int OutputSlotCount = 3;  // 0 primary, 1 secondary, 2 E%
+static_assert(OutputSlotCount <= HostUnfinishedFileCount, "a signal finds every unfinished output");
 constexpr int RegisterInputSlot = 2;
 constexpr int RegisterOutputSlot = 2;
 // A backup name is the target name with ".bak" added at most.

@@ -10,7 +10,9 @@
 // ---- Start and end ----------------------------------------------------------
 
 // Ignores SIGPIPE, installs the interrupt, termination, stop and continue
-// handlers, puts the keyboard in raw mode for running commands when it is a
+// handlers (SIGTERM, SIGHUP and SIGQUIT end the process with status 128 plus
+// the signal's number, the terminal given back and unfinished outputs
+// deleted), puts the keyboard in raw mode for running commands when it is a
 // terminal (with bracketed paste when the output is one too) and reads the
 // test switches.
 void HostInitialize();
@@ -156,6 +158,13 @@ int HostSetTimes(HostFile* file, const HostFileTimes& times);
 int HostRename(const char* from, const char* to);
 int HostUnlink(const char* name);
 int HostLink(const char* existing, const char* name);
+// The output files not finished yet, one per output slot: a signal that ends
+// the process deletes the file of every slot marked unfinished, as the exit
+// path discards unfinished output. The editor marks a slot finished as it
+// closes the slot's file, and a discarded file once it has deleted it.
+constexpr int HostUnfinishedFileCount = 3;
+void HostMarkUnfinished(int slot, const char* name);
+void HostMarkFinished(int slot);
 // Makes the directory entry of `name` durable: fsync of its directory.
 int HostSyncDirectoryOf(const char* name);
 // The text of the last failed file call, and whether it said that the file

@@ -28,3 +28,5 @@ bool FileCallFails(FileCall kind);
 // Whether the output stream puts a CR before each line feed that lacks one:
 // while the terminal's own output processing is switched off.
 void SetReturnBeforeLineFeed(bool on);
+// Deletes the files marked unfinished; safe inside a signal handler.
+void DeleteUnfinishedFiles();

@@ -94,20 +94,27 @@ void PutSavedModeBack() {
 
 void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
 
-void Install(int signalNumber, void (*handler)(int), int flags) {
+// The signals that end the process through OnTermination.
+constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+
+void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* blocked = nullptr) {
   struct sigaction action = {};
   action.sa_handler = handler;
   action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
+  if (blocked != nullptr) action.sa_mask = *blocked;
   sigaction(signalNumber, &action, nullptr);
 }
 
-// Puts the saved mode back, then lets the signal end the process as it would
-// have without a handler (the handler was reset on entry and the signal is
-// not blocked while it runs).
+// Leaves as the exit path does, with async-signal-safe calls only: the saved
+// mode back, the unfinished outputs deleted (the old files are untouched
+// until a close), and a normal exit with status 128 plus the signal's number,
+// which also keeps SIGQUIT from dumping core. Output still in the stream's
+// buffer is dropped. The other termination signals are blocked meanwhile.
 void OnTermination(int signalNumber) {
   if (Terminal.isRaw) PutSavedModeBack();
-  raise(signalNumber);
+  DeleteUnfinishedFiles();
+  _exit(128 + signalNumber);
 }
 
 // A stop asked for by another process: the terminal gets its saved mode while
@@ -136,12 +143,20 @@ void OnContinue(int) {
 }
 
 // A signal that the parent chose to ignore stays ignored.
-void InstallUnlessIgnored(int signalNumber, void (*handler)(int), int flags) {
+void InstallUnlessIgnored(int signalNumber, void (*handler)(int), int flags, const sigset_t* blocked = nullptr) {
   struct sigaction previous = {};
   sigaction(signalNumber, nullptr, &previous);
   if (previous.sa_handler != SIG_IGN) {
-    Install(signalNumber, handler, flags);
+    Install(signalNumber, handler, flags, blocked);
   }
+}
+
+void InstallTerminationHandlers() {
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int signalNumber : TerminationSignals) sigaddset(&blocked, signalNumber);
+  for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&blocked, signalNumber);
+  for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, 0, &blocked);
 }
 
 // What SIGPIPE did before the editor ignored it.
@@ -152,8 +167,7 @@ void InstallHandlers() {
   Install(SIGPIPE, SIG_IGN, 0);
   // Without SA_RESTART, so that a key read blocked in the kernel returns.
   Install(SIGINT, OnInterrupt, 0);
-  InstallUnlessIgnored(SIGTERM, OnTermination, SA_RESETHAND | SA_NODEFER);
-  InstallUnlessIgnored(SIGHUP, OnTermination, SA_RESETHAND | SA_NODEFER);
+  InstallTerminationHandlers();
   if (Terminal.isTerminal) {
     InstallUnlessIgnored(SIGTSTP, OnSuspend, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
@@ -161,7 +175,7 @@ void InstallHandlers() {
   }
   sigset_t ours;
   sigemptyset(&ours);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
   sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 

@@ -229,9 +229,11 @@ const WayOut WaysOut[] = {
     {"error with exit-on-error set", [](ChildProcess& editor) { editor.Type("0,128ET~\x1b\x1b"); },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }},
     {"SIGTERM", [](ChildProcess& editor) { kill(editor.Pid(), SIGTERM); },
-     [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM; }},
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM; }},
     {"SIGHUP", [](ChildProcess& editor) { kill(editor.Pid(), SIGHUP); },
-     [](int status) { return WIFSIGNALED(status) && WTERMSIG(status) == SIGHUP; }},
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP; }},
+    {"SIGQUIT", [](ChildProcess& editor) { kill(editor.Pid(), SIGQUIT); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGQUIT; }},
 };
 
 TEST_F(EditorOnTerminal, PutsTheModeBackOnEveryWayOut) {

@@ -51,15 +51,28 @@ inline termios LineMode() {
   return mode;
 }
 
-inline bool SameMode(const termios& a, const termios& b) {
-  if (a.c_iflag != b.c_iflag || a.c_oflag != b.c_oflag || a.c_cflag != b.c_cflag || a.c_lflag != b.c_lflag) {
-    return false;
-  }
-  for (int i = 0; i < NCCS; ++i) {
-    if (a.c_cc[i] != b.c_cc[i]) return false;
-  }
-  return true;
+// The fields in which two modes differ, named; empty when they are the same
+// in every field: the four flag words, the line discipline, every control
+// character and both speeds.
+inline std::string ModeDifferences(const termios& a, const termios& b) {
+  std::string differences;
+  const auto compare = [&](unsigned long x, unsigned long y, const std::string& what) {
+    if (x != y) differences += what + " " + std::to_string(x) + " != " + std::to_string(y) + "; ";
+  };
+  compare(a.c_iflag, b.c_iflag, "c_iflag");
+  compare(a.c_oflag, b.c_oflag, "c_oflag");
+  compare(a.c_cflag, b.c_cflag, "c_cflag");
+  compare(a.c_lflag, b.c_lflag, "c_lflag");
+#ifdef __linux__
+  compare(a.c_line, b.c_line, "c_line");
+#endif
+  for (int i = 0; i < NCCS; ++i) compare(a.c_cc[i], b.c_cc[i], "c_cc[" + std::to_string(i) + "]");
+  compare(cfgetispeed(&a), cfgetispeed(&b), "input speed");
+  compare(cfgetospeed(&a), cfgetospeed(&b), "output speed");
+  return differences;
 }
+
+inline bool SameMode(const termios& a, const termios& b) { return ModeDifferences(a, b).empty(); }
 
 inline termios ModeOf(int fd) {
   termios mode = {};

@@ -1,0 +1,180 @@
+// A signal that ends the editor on a pseudo-terminal, at the prompt and while
+// a command runs, with a file being edited: the terminal gets its mode back
+// (every field) and bracketed paste off, the unfinished outputs are gone,
+// the old file keeps its bytes and the exit is a normal one with status 128
+// plus the signal's number. And an output pipe whose reader has gone ends
+// the editor through the failed terminal write, losing no file.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <optional>
+#include <poll.h>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "host/child_process.h"
+#include "host/terminal_mode.h"
+#include "support/whole_files.h"
+
+namespace {
+
+using host_test::ChildProcess;
+
+const std::string PasteOn = "\x1b[?2004h";
+const std::string PasteOff = "\x1b[?2004l";
+const std::string OldText = "one\n\ftwo\n";
+
+// EB of a.txt with its first page written (a temporary output beside it) and
+// a new file b.txt open on the secondary output with the second page in it.
+const std::string EditKeys = "EBa.txt\x1bYPEAEWb.txt\x1bPW\x1b\x1b";
+const std::string EditEcho = "EBa.txt$YPEAEWb.txt$PW$$\r\n*";
+
+std::set<std::string> NamesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
+
+class TemporaryDirectory {
+ public:
+  TemporaryDirectory() {
+    char pattern[] = "/tmp/vinkx-signal-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~TemporaryDirectory() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+enum class When { AtThePrompt, WhileALoopRuns };
+
+struct SignalCase {
+  const char* name;
+  int signalNumber;
+  When when;
+};
+
+class SignalExit : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
+  const SignalCase& c = GetParam();
+  TemporaryDirectory directory;
+  ASSERT_FALSE(directory.Path().empty());
+  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
+  const termios before = host_test::ModeOf(editor.Terminal());
+  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
+  const std::size_t promptAt = editor.Out().size();
+  ASSERT_TRUE(editor.Type(EditKeys));
+  ASSERT_TRUE(editor.WaitForOutput(EditEcho, promptAt)) << editor.Out();
+  EXPECT_EQ(NamesIn(directory.Path()).size(), 3u) << "no temporary output beside a.txt and b.txt";
+  if (c.when == When::WhileALoopRuns) {
+    ASSERT_TRUE(editor.Type("<>\x1b\x1b"));
+    ASSERT_TRUE(editor.WaitForOutput("<>$$\r\n", promptAt));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_EQ(kill(editor.Pid(), c.signalNumber), 0);
+  const std::optional<int> status = editor.WaitForExit();
+  ASSERT_TRUE(status) << "still running; output: " << editor.Out();
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.signalNumber) << "wait status " << *status;
+  EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
+  EXPECT_TRUE(editor.Out().ends_with(PasteOff)) << "bracketed paste left on";
+  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
+}
+
+const SignalCase SignalCases[] = {
+    {"TermAtThePrompt", SIGTERM, When::AtThePrompt},   {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
+    {"HupAtThePrompt", SIGHUP, When::AtThePrompt},     {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
+    {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},   {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
+};
+
+INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+
+using Clock = std::chrono::steady_clock;
+
+int MsUntil(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Reads fd into `read` until it holds text (true), or until its end or the
+// deadline (false).
+bool ReadUntil(int fd, const std::string& text, std::string& read, int timeoutMs = host_test::DefaultTimeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (read.find(text) == std::string::npos) {
+    pollfd ready = {fd, POLLIN, 0};
+    if (MsUntil(deadline) == 0 || poll(&ready, 1, MsUntil(deadline)) <= 0) return false;
+    char chunk[4096];
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) return false;
+    read.append(chunk, static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Everything fd gives until its end or the deadline.
+std::string ReadToEnd(int fd, int timeoutMs = host_test::DefaultTimeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::string read;
+  char chunk[4096];
+  for (pollfd ready = {fd, POLLIN, 0}; MsUntil(deadline) > 0 && poll(&ready, 1, MsUntil(deadline)) > 0;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n <= 0) break;
+    read.append(chunk, static_cast<std::size_t>(n));
+  }
+  return read;
+}
+
+// The editor edits a.txt with its output on a pipe; once the edit has been
+// echoed the reader goes away, and the echo of the next keys fails.
+TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
+  TemporaryDirectory directory;
+  ASSERT_FALSE(directory.Path().empty());
+  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  int keys[2], output[2], errors[2];
+  ASSERT_EQ(pipe(keys), 0);
+  ASSERT_EQ(pipe(output), 0);
+  ASSERT_EQ(pipe(errors), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(keys[0], STDIN_FILENO);
+    dup2(output[1], STDOUT_FILENO);
+    dup2(errors[1], STDERR_FILENO);
+    for (int fd : {keys[0], keys[1], output[0], output[1], errors[0], errors[1]}) close(fd);
+    signal(SIGPIPE, SIG_DFL);
+    alarm(10);
+    if (chdir(directory.Path().c_str()) != 0) _exit(126);
+    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(keys[0]);
+  close(output[1]);
+  close(errors[1]);
+  std::string shown;
+  ASSERT_EQ(write(keys[1], EditKeys.data(), EditKeys.size()), static_cast<ssize_t>(EditKeys.size()));
+  EXPECT_TRUE(ReadUntil(output[0], "*" + EditEcho, shown)) << shown;
+  EXPECT_EQ(NamesIn(directory.Path()).size(), 3u) << "no temporary output beside a.txt and b.txt";
+  close(output[0]);
+  const std::string more = "HT\x1b\x1b";
+  ASSERT_EQ(write(keys[1], more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  close(keys[1]);
+  const std::string errorText = ReadToEnd(errors[0]);
+  close(errors[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  EXPECT_EQ(errorText, "");
+  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
+}
+
+}  // namespace
