@@ -58,10 +58,20 @@ int OpenReplacement(OutputSlot& s, const char* target, const HostFileStatus& old
   return 0;
 }
 
+// A backup is named when the new text is ready; a name the host would refuse
+// then would leave only the fatal end of a failed close, so the open is
+// refused instead. A target named like its own backup needs none.
+bool BackupCanBeNamed(const char* target) {
+  char backup[BackupNameSize];
+  FormBackupName(target, backup);
+  HostFileStatus ignored{};
+  return std::strcmp(backup, target) == 0 || HostStatus(backup, ignored) == 0 || HostErrorIsMissing();
+}
+
 // Where the stream of the name in FileNameBuffer goes: a new file is
 // created under its name, a device or FIFO is written in place, an existing
 // file (or the file a symbolic link leads to) is replaced on close.
-int OpenWrittenFile(OutputSlot& s) {
+int OpenWrittenFile(OutputSlot& s, bool backup) {
   const char* name = TerminatedName();
   if (!HostNameIsUsable(name, FileNameLength)) return -1;
   char resolved[HostNameSize];
@@ -74,6 +84,7 @@ int OpenWrittenFile(OutputSlot& s) {
   s.TargetName[0] = '\0';
   s.InPlace = exists && !old.Regular;
   if (exists && !HostMayWrite(target)) return -1;
+  if (exists && old.Regular && backup && !BackupCanBeNamed(target)) return -1;
   if (exists && old.Regular) return OpenReplacement(s, target, old);
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateForWriting(name);
@@ -100,7 +111,7 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 int OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = OutputSlots[slot];
   if (s.Open) return Fail(OFO);
-  if (OpenWrittenFile(s) < 0) return FailOpen(UFO, report);
+  if (OpenWrittenFile(s, backup) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);

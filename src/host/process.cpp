@@ -44,7 +44,9 @@ void HostStartProgram(const HostArgument* arguments, int count) {
   FailToStart(list[0]);
 }
 
+// The "--" ends the shell's options, so that a text beginning with "-" is
+// run as a command, never read as options of the shell.
 void HostStartShellCommand(const char* text, std::size_t length) {
-  const HostArgument arguments[] = {{Shell, sizeof Shell - 1}, {"-c", 2}, {text, length}};
-  HostStartProgram(arguments, 3);
+  const HostArgument arguments[] = {{Shell, sizeof Shell - 1}, {"-c", 2}, {"--", 2}, {text, length}};
+  HostStartProgram(arguments, 4);
 }

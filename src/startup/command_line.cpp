@@ -12,7 +12,11 @@
 
 namespace {
 
-bool HoldsSpace(const char* argument) { return std::strchr(argument, ' ') != nullptr; }
+// The start-up macro takes every blank (space or tab) out of a file name
+// outside a pair of double quotes, so an argument with a blank is quoted.
+bool HoldsBlank(const char* argument) { return std::strpbrk(argument, " \t") != nullptr; }
+
+bool HoldsQuote(const char* argument) { return std::strchr(argument, '"') != nullptr; }
 
 // A command line that does not fit is refused whole: cutting it could open
 // or create a file the user did not name.
@@ -23,12 +27,32 @@ bool HoldsSpace(const char* argument) { return std::strchr(argument, ' ') != nul
   CleanUpAndExit(1);
 }
 
+// The start-up macro takes the first two double quotes of the line as a
+// pair and drops them: beside the quotes put around a name with blanks, a
+// double quote of an argument would pair with one of them and change the
+// name, so such a line is refused.
+[[noreturn]] void RefuseQuotes() {
+  static const char message[] = "?Command line holds a double quote beside a name with blanks\r\n";
+  ZDspBf(message, sizeof message - 1);
+  CleanUpAndExit(1);
+}
+
+bool QuotesAreAmbiguous(int argc, char** argv) {
+  bool quoted = false;
+  bool quote = false;
+  for (int k = 1; k < argc; ++k) {
+    quoted = quoted || HoldsBlank(argv[k]);
+    quote = quote || HoldsQuote(argv[k]);
+  }
+  return quoted && quote;
+}
+
 }  // namespace
 
 std::size_t JoinedArgumentsLength(int argc, char** argv) {
   std::size_t length = 0;
   for (int k = 1; k < argc; ++k) {
-    length += std::strlen(argv[k]) + (HoldsSpace(argv[k]) ? 2 : 0) + (k > 1 ? 1 : 0);
+    length += std::strlen(argv[k]) + (HoldsBlank(argv[k]) ? 2 : 0) + (k > 1 ? 1 : 0);
   }
   return length;
 }
@@ -36,7 +60,7 @@ std::size_t JoinedArgumentsLength(int argc, char** argv) {
 void JoinArguments(int argc, char** argv, unsigned char* text) {
   for (int k = 1; k < argc; ++k) {
     if (k > 1) *text++ = ' ';
-    const bool quoted = HoldsSpace(argv[k]);
+    const bool quoted = HoldsBlank(argv[k]);
     if (quoted) *text++ = '"';
     const std::size_t length = std::strlen(argv[k]);
     std::memcpy(text, argv[k], length);
@@ -48,6 +72,7 @@ void JoinArguments(int argc, char** argv, unsigned char* text) {
 void BuildCommandLine(int argc, char** argv) {
   const std::size_t length = JoinedArgumentsLength(argc, argv);
   if (length > CommandLineCapacity) RefuseLongLine();
+  if (QuotesAreAmbiguous(argc, argv)) RefuseQuotes();
   CurrentQRegister = &GlobalQRegisters[QRegisterIndex('Z')];
   if (length > 0) {
     if (ReserveQRegisterText(length) < 0) HostExit(1);

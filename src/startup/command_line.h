@@ -15,10 +15,11 @@ extern const unsigned char ClparsText[];
 extern const std::size_t ClparsTextLength;
 
 // The length of the arguments joined into one text: each followed by a space
-// (the last one not), one that holds a space between double quotes.
+// (the last one not), one that holds a space or a tab between double quotes.
 std::size_t JoinedArgumentsLength(int argc, char** argv);
 // Writes the joined arguments to `text`, which has room for their length.
 void JoinArguments(int argc, char** argv, unsigned char* text);
 // Puts the joined arguments into Q-register Z and runs the start-up macro;
-// a line longer than CommandLineCapacity, or no memory for it, ends the program.
+// a line longer than CommandLineCapacity, one whose double quotes the macro
+// would misread, or no memory for it, ends the program.
 void BuildCommandLine(int argc, char** argv);
