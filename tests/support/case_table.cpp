@@ -199,10 +199,11 @@ std::map<std::string, std::string> ListFiles(const fs::path& directory) {
 void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& value) {
   c.CheckFiles = true;
   if (key == "absent") {
-    c.Absent.push_back(value);
+    c.Absent.push_back(DecodeBytes(value));
     return;
   }
-  const auto [name, text] = NameAndValue(value);
+  const auto [field, text] = NameAndValue(value);
+  const std::string name = DecodeBytes(field);
   if (key == "file") {
     c.Before[name].Bytes += Checked(text);
   } else if (key == "mode") {
@@ -210,7 +211,7 @@ void ApplyFileField(EndToEndCase& c, const std::string& key, const std::string& 
   } else if (key == "after") {
     c.After[name] += Checked(text);
   } else if (key == "copy") {
-    c.Copies[name] = text;
+    c.Copies[name] = DecodeBytes(text);
   } else {
     throw std::runtime_error("unknown field " + key);
   }
