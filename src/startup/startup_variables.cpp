@@ -7,6 +7,7 @@
 #include "core/expression.h"
 #include "host/host.h"
 #include "startup/host_services.h"
+#include "typeout/typeout.h"
 
 namespace {
 
@@ -34,13 +35,27 @@ bool SameLetters(const unsigned char* text, const char* letters) {
   return true;
 }
 
+// Said when a value is refused: start-up would otherwise go on as if the
+// variable were not defined, without a word.
+void WarnTooLong(const char* name) {
+  static const char before[] = "%Value of ";
+  static const char after[] = " too long to be read: more than 4095 characters\r\n";
+  static_assert(FileNameCapacity == 4095, "the warning names the capacity");
+  ZDspBf(before, sizeof before - 1);
+  ZDspBf(name, std::strlen(name));
+  ZDspBf(after, sizeof after - 1);
+}
+
 // A value longer than FileNameBuffer holds is refused, not cut, so that a
 // name read back is always the whole name.
 int GetVariable(const char* name) {
   const char* value = HostGetEnvironment(name);
   if (value == nullptr) return 0;
   const std::size_t length = std::strlen(value);
-  if (length > FileNameCapacity) return 0;
+  if (length > FileNameCapacity) {
+    WarnTooLong(name);
+    return 0;
+  }
   std::memcpy(FileNameBuffer, value, length);
   FileNameLength = length;
   return -1;
