@@ -1,0 +1,80 @@
+// The key queue holds 4096 bytes of one read from the terminal. Command
+// strings typed in one write of exactly that many keys, one more and one
+// fewer arrive whole and in order; a hundred times that many keys overflow
+// the command buffer, which ends the editor with status 1 and the terminal
+// given back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "host/child_process.h"
+#include "host/terminal_mode.h"
+
+namespace {
+
+using host_test::ChildProcess;
+
+constexpr std::size_t QueueSize = 4096;
+const std::string PasteOn = "\x1b[?2004h";
+const std::string PasteOff = "\x1b[?2004l";
+
+class Directory {
+ public:
+  Directory() {
+    char pattern[] = "/tmp/vinkx-keys-XXXXXX";
+    if (mkdtemp(pattern) != nullptr) path_ = pattern;
+  }
+  ~Directory() {
+    if (!path_.empty()) std::filesystem::remove_all(path_);
+  }
+  const char* Path() const { return path_.c_str(); }
+
+ private:
+  std::string path_;
+};
+
+class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {};
+
+// The keys: an insertion of n - 6 x and Z=, n keys in all.
+TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
+  const std::size_t n = GetParam();
+  const std::string text(n - 6, 'x');
+  Directory directory;
+  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
+  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
+  const std::size_t promptAt = editor.Out().size();
+  const std::string keys = "I" + text + "\x1bZ=\x1b\x1b";
+  ASSERT_EQ(keys.size(), n);
+  ASSERT_TRUE(editor.Type(keys));
+  const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
+  EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
+  EXPECT_EQ(editor.Out().substr(promptAt), shown);
+  ASSERT_TRUE(editor.Type("\x03\x03"));
+  EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
+                         ::testing::Values(QueueSize - 1, QueueSize, QueueSize + 1, 3 * QueueSize + 7));
+
+TEST(KeyQueueOverrun, AHundredTimesTheQueueOverflowsTheCommandBufferAndEndsTheEditor) {
+  Directory directory;
+  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
+  const termios before = host_test::ModeOf(editor.Terminal());
+  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
+  // The editor ends while keys are still being written, a queue's worth at a
+  // time; what is left unread stays with the terminal.
+  std::optional<int> status;
+  ASSERT_TRUE(editor.Type("I"));
+  for (std::size_t sent = 0; sent < 100 * QueueSize && !(status = editor.WaitForExit(0)); sent += QueueSize) {
+    editor.Type(std::string(QueueSize, 'x'), 1000);
+  }
+  if (!status) status = editor.WaitForExit();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
+  EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
+  EXPECT_TRUE(editor.Out().ends_with(PasteOff));
+}
+
+}  // namespace
