@@ -55,8 +55,27 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
   EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
 }
 
+// The same keys pasted: the paste markers around them take 12 bytes, so
+// that with n around the queue size the closing marker is split between
+// two reads of the terminal.
+TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
+  const std::size_t n = GetParam();
+  const std::string text(n - 6, 'x');
+  Directory directory;
+  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
+  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
+  const std::size_t promptAt = editor.Out().size();
+  ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b\x1b\x1b[201~"));
+  const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
+  EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
+  EXPECT_EQ(editor.Out().substr(promptAt), shown);
+  ASSERT_TRUE(editor.Type("1=\x1b\x1b"));
+  EXPECT_TRUE(editor.WaitForOutput(shown + "1=$$\r\n1\r\n*", promptAt)) << editor.Out().substr(promptAt + n);
+}
+
 INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
-                         ::testing::Values(QueueSize - 1, QueueSize, QueueSize + 1, 3 * QueueSize + 7));
+                         ::testing::Values(QueueSize - 12, QueueSize - 8, QueueSize - 6, QueueSize - 1, QueueSize,
+                                           QueueSize + 1, 3 * QueueSize + 7));
 
 TEST(KeyQueueOverrun, AHundredTimesTheQueueOverflowsTheCommandBufferAndEndsTheEditor) {
   Directory directory;
