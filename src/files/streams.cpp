@@ -48,8 +48,10 @@ void NameKeptFile(const char* name) {
 }  // namespace
 
 // The outputs still open hold what the user wrote: their bytes are written
-// out, and one that was to replace a file is named where it lies.
+// out, and one that was to replace a file is named where it lies; a signal
+// from now on deletes none of them.
 void EndAfterFailedClose(const char* keptName) {
+  for (int slot = 0; slot < OutputSlotCount; ++slot) HostMarkFinished(slot);
   if (keptName != nullptr) NameKeptFile(keptName);
   for (OutputSlot& s : OutputSlots) {
     if (!s.Open) continue;
