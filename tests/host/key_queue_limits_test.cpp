@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
 
 TEST(KeyQueueOverrun, AHundredTimesTheQueueOverflowsTheCommandBufferAndEndsTheEditor) {
   Directory directory;
-  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
-  const termios before = host_test::ModeOf(editor.Terminal());
+  const termios before = host_test::LineMode();
+  ChildProcess editor(VINKX_BINARY, directory.Path(), before);
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   // The editor ends while keys are still being written, a queue's worth at a
   // time; what is left unread stays with the terminal.
@@ -93,7 +93,10 @@ TEST(KeyQueueOverrun, AHundredTimesTheQueueOverflowsTheCommandBufferAndEndsTheEd
   ASSERT_TRUE(status) << "still running";
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
   EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
-  EXPECT_TRUE(editor.Out().ends_with(PasteOff));
+  // Keys written after the end are echoed by the terminal, back in its own mode.
+  const std::size_t pasteOff = editor.Out().rfind(PasteOff);
+  ASSERT_NE(pasteOff, std::string::npos) << "bracketed paste left on";
+  EXPECT_EQ(editor.Out().find_first_not_of("x\a", pasteOff + PasteOff.size()), std::string::npos);
 }
 
 }  // namespace

@@ -35,10 +35,11 @@ class EditorOnTerminal : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   // Starts the editor and waits for its first prompt, which follows the switch
-  // to bracketed paste; the mode the terminal had before is kept in before_.
+  // to bracketed paste; the mode the terminal starts in is kept in before_
+  // (read back from the terminal, it could already be the editor's own).
   ChildProcess& Start(bool jobControl = false) {
-    editor_.emplace(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), jobControl);
-    before_ = host_test::ModeOf(editor_->Terminal());
+    before_ = host_test::LineMode();
+    editor_.emplace(VINKX_BINARY, directory_.c_str(), before_, jobControl);
     EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
     promptAt_ = editor_->Out().size();
     shownSoFar_.clear();

@@ -68,8 +68,10 @@ TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
   TemporaryDirectory directory;
   ASSERT_FALSE(directory.Path().empty());
   WriteWholeFile(directory.Path() + "/a.txt", OldText);
-  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
-  const termios before = host_test::ModeOf(editor.Terminal());
+  // The mode the terminal starts in: read from the terminal, it could
+  // already be the editor's raw mode.
+  const termios before = host_test::LineMode();
+  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), before);
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   const std::size_t promptAt = editor.Out().size();
   ASSERT_TRUE(editor.Type(EditKeys));

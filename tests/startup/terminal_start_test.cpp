@@ -45,8 +45,10 @@ class StartOnTerminal : public testing::Test {
 
 TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
   WriteWholeFile(directory_ / "notes.txt", "first line\n");
-  ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), false, {"vink", "notes.txt"});
-  const termios before = host_test::ModeOf(editor.Terminal());
+  // The mode the terminal starts in: read back from the terminal, it could
+  // already be the editor's own.
+  const termios before = host_test::LineMode();
+  ChildProcess editor(VINKX_BINARY, directory_.c_str(), before, false, {"vink", "notes.txt"});
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor.Out();
   EXPECT_EQ(host_test::RawModeFaults(host_test::ModeOf(editor.Terminal()), true), "");
   ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
@@ -70,10 +72,10 @@ TEST_F(StartOnTerminal, GitCommitsTheMessageTypedInTheEditor) {
     ASSERT_EQ(std::system((git + step).c_str()), 0) << step;
   }
   const std::string editorCommand = std::string(VINKX_LAUNCHER) + " /NOMEMORY";
-  ChildProcess commit("git", directory_.c_str(), host_test::LineMode(), false, {"commit", "-q"},
+  const termios before = host_test::LineMode();
+  ChildProcess commit("git", directory_.c_str(), before, false, {"commit", "-q"},
                       {{"GIT_EDITOR", editorCommand}, {"HOME", directory_.string()},
                        {"XDG_CONFIG_HOME", directory_.string()}, {"GIT_CONFIG_NOSYSTEM", "1"}});
-  const termios before = host_test::ModeOf(commit.Terminal());
   ASSERT_TRUE(commit.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << commit.Out();
   ASSERT_TRUE(commit.Type("JIA subject typed in the editor\n\nA line of its body.\n\x1b" "EX\x1b\x1b"));
   EXPECT_TRUE(ExitedWith(commit.WaitForExit(), 0)) << commit.Out();
