@@ -1,13 +1,18 @@
 // The test switch for file calls: since permissions do not stop a privileged
 // process, every failure path of the file layer is reached by telling the
-// host which call of which kind fails, and with which error.
+// host which call of which kind fails, and with which error. A second switch
+// writes the number of calls of each kind to a file at exit, so that a test
+// can make each of them fail in turn.
 #include "host/platform.h"
 
 #include "host/host_internal.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -76,9 +81,26 @@ void ReadEntry(const char* entry, std::size_t length) {
   if (error > 0) Failures[FailureCount++] = {static_cast<FileCall>(kind), call, error};
 }
 
+const char* CountFile = nullptr;  // where the counts go at exit, when set
+
+// One "kind count" line per kind, written with plain calls that the switch
+// neither counts nor fails.
+void WriteCallCounts() {
+  const int descriptor = open(CountFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) return;
+  for (int k = 0; k < static_cast<int>(FileCall::Count); ++k) {
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "%s %ld\n", KindNames[k], CallsMade[k]);
+    if (write(descriptor, line, static_cast<std::size_t>(length)) != length) break;
+  }
+  close(descriptor);
+}
+
 }  // namespace
 
 void ReadFileCallSwitch() {
+  CountFile = std::getenv("VINKX_COUNT_FILE_CALLS");
+  if (CountFile != nullptr && *CountFile != '\0') std::atexit(WriteCallCounts);
   const char* text = std::getenv("VINKX_FAIL_FILE_CALL");
   while (text != nullptr && *text != '\0') {
     const std::size_t length = PieceLength(text, ',');
