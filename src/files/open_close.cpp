@@ -143,7 +143,14 @@ void DiscardOutputFile(int slot) {
   OutputSlot& s = OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
-  if (HostCloseFile(s.Stream) < 0) FailClose(nullptr);
+  if (HostCloseFile(s.Stream) < 0) {
+    // The output was being thrown away, so it goes before the fatal end
+    // instead of staying behind unnamed.
+    ReportHostError();
+    ReportError(UCO);
+    if (!s.InPlace) HostUnlink(s.WrittenName);
+    EndAfterFailedClose(nullptr);
+  }
   if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {
     ReportHostError();
     ReportErrorWithString(UCD, s.WrittenName);
