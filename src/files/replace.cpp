@@ -8,9 +8,8 @@
 namespace {
 
 // Copies source to destination through the streams' buffers. The destination
-// gets the source's permission bits, and its times when keepTimes is set; a
-// destination this copy created is deleted again when the copy fails.
-int CopyFile(const char* source, const char* destination, bool keepTimes, bool deleteOnFailure) {
+// gets the source's permission bits, and its times when keepTimes is set.
+int CopyFile(const char* source, const char* destination, bool keepTimes) {
   HostFile* in = HostOpenForReading(source, std::strlen(source));
   if (in == nullptr) return -1;
   HostFileStatus status{};
@@ -29,12 +28,24 @@ int CopyFile(const char* source, const char* destination, bool keepTimes, bool d
   copied = copied && HostSyncFile(out) == 0 && (!keepTimes || HostSetTimes(out, status.Times) == 0);
   const bool outClosed = out == nullptr || HostCloseFile(out) == 0;
   const bool inClosed = HostCloseFile(in) == 0;
-  if (copied && outClosed && inClosed) return 0;
-  if (out != nullptr && deleteOnFailure) HostUnlink(destination);
-  return -1;
+  return copied && outClosed && inClosed ? 0 : -1;
 }
 
-enum class Backup { Linked, Copied };
+// Copies source to a temporary file beside the destination and renames it
+// over the destination, which thus holds its old bytes until it holds all of
+// the new ones. On failure the temporary file still exists, so deleting it
+// keeps the host's error of the step that failed.
+int CopyInOneStep(const char* source, const char* destination) {
+  char temporary[HostNameSize];
+  HostFile* reserved = HostCreateTemporary(destination, temporary);
+  if (reserved == nullptr) return -1;
+  if (HostCloseFile(reserved) == 0 && CopyFile(source, temporary, true) == 0 &&
+      HostRename(temporary, destination) == 0) {
+    return 0;
+  }
+  HostUnlink(temporary);
+  return -1;
+}
 
 // An older backup goes before the target's links are counted: a save
 // interrupted between its link and its rename leaves the backup as a second
@@ -44,21 +55,12 @@ int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !Host
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
 // otherwise. An older backup is replaced.
-int MakeBackup(const char* target, bool copyNeeded, Backup& made) {
+int MakeBackup(const char* target, bool copyNeeded) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
   if (RemoveOldBackup(backup) < 0) return -1;
-  made = Backup::Linked;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
-  made = Backup::Copied;
-  return CopyFile(target, backup, true, true);
-}
-
-// The new text goes over the old file in place, where a rename cannot put
-// it; a backup that is a link to the old file is made a copy first.
-int MoveOver(const char* written, const char* target, bool backup, Backup made) {
-  if (backup && made == Backup::Linked && MakeBackup(target, true, made) < 0) return -1;
-  return MoveFileByCopy(written, target);
+  return CopyInOneStep(target, backup);
 }
 
 }  // namespace
@@ -77,7 +79,7 @@ void FormBackupName(const char* target, char* backup) {
 }
 
 int MoveFileByCopy(const char* source, const char* destination) {
-  if (CopyFile(source, destination, true, false) < 0) return -1;
+  if (CopyInOneStep(source, destination) < 0) return -1;
   return HostUnlink(source);
 }
 
@@ -92,12 +94,11 @@ void ReplaceTarget(const OutputSlot& s) {
   HostFileStatus old{};
   if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
   const bool shared = old.LinkCount > 1;
-  Backup made = Backup::Copied;
-  if (backup && MakeBackup(target, shared, made) < 0) FailClose(written);
+  if (backup && MakeBackup(target, shared) < 0) FailClose(written);
   if (shared) {
-    if (CopyFile(written, target, false, false) < 0) FailClose(written);
+    if (CopyFile(written, target, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
-  } else if (HostRename(written, target) < 0 && MoveOver(written, target, backup, made) < 0) {
+  } else if (HostRename(written, target) < 0 && MoveFileByCopy(written, target) < 0) {
     FailClose(written);
   }
   if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);

@@ -2,7 +2,9 @@
 // process, every failure path of the file layer is reached by telling the
 // host which call of which kind fails, and with which error. A second switch
 // writes the number of calls of each kind to a file at exit, so that a test
-// can make each of them fail in turn.
+// can make each of them fail in turn. In place of an error an entry may say
+// KILL: the process then kills itself with SIGKILL just before that call, so
+// that a test can stop a save at every step of it.
 #include "host/platform.h"
 
 #include "host/host_internal.h"
@@ -11,12 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int MaxFailures = 16;
+constexpr int KillProcess = -1;  // the "error" of an entry that kills the process
 
 struct Failure {
   FileCall Kind;
@@ -62,6 +66,7 @@ int KindOf(const char* text, std::size_t length) {
 }
 
 int ErrorOf(const char* text, std::size_t length) {
+  if (Matches(text, length, "KILL")) return KillProcess;
   for (const Named& e : ErrorNames) {
     if (Matches(text, length, e.Name)) return e.Value;
   }
@@ -78,7 +83,7 @@ void ReadEntry(const char* entry, std::size_t length) {
   if (kind < 0 || call <= 0 || *rest != ':') return;
   const std::size_t errorLength = length - static_cast<std::size_t>(rest + 1 - entry);
   const int error = ErrorOf(rest + 1, errorLength);
-  if (error > 0) Failures[FailureCount++] = {static_cast<FileCall>(kind), call, error};
+  if (error > 0 || error == KillProcess) Failures[FailureCount++] = {static_cast<FileCall>(kind), call, error};
 }
 
 const char* CountFile = nullptr;  // where the counts go at exit, when set
@@ -113,6 +118,7 @@ bool FileCallFails(FileCall kind) {
   const long call = ++CallsMade[static_cast<int>(kind)];
   for (int i = 0; i < FailureCount; ++i) {
     if (Failures[i].Kind == kind && Failures[i].Call == call) {
+      if (Failures[i].Error == KillProcess) kill(getpid(), SIGKILL);
       errno = Failures[i].Error;
       return true;
     }

@@ -4,7 +4,9 @@
 // must say MEM where the failure stops a command (a page read may instead be
 // cut short without a word), must leave the state the probe types as it was
 // before the failed command string, and must go on: the check at the end of
-// the session computes as in the run that had no failure.
+// the session computes as in the run that had no failure. The scenarios make
+// few enough allocations (tens) that every one is failed in both builds, the
+// sanitizer build included, in a few seconds.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,7 +31,6 @@ struct Scenario {
   // failure there is made good by the next resize and shows nowhere.
   std::vector<std::size_t> CutPages;
   bool ReadsPages = false;
-  long SanitizedStride = 1;  // under the sanitizers every this many-th allocation fails
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
@@ -110,7 +111,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
 };
 
 TEST_P(AllocationSweep, EveryAllocationFailsInTurn) {
-  for (const long n : sweep::CallsToFail(count_, GetParam().SanitizedStride)) {
+  for (long n = 1; n <= count_; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count_));
     const sweep::SessionRun run = sweep::RunSession(GetParam().Run, {{"VINKX_FAIL_ALLOCATION", std::to_string(n)}});
     CheckRun(run);

@@ -46,6 +46,9 @@ struct Scenario {
   // Start-up writes the memory file with the colon forms, which fail
   // without a word: a failure there may leave the old memory unseen.
   bool MayFailQuietly = false;
+  // A failure of every run, the sweep's own added to it: a refused link or
+  // rename sends the save down its copying path, which the sweep then covers.
+  std::string AlwaysFails;
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
@@ -104,7 +107,7 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
     strings_ = sweep::CommandStrings(GetParam().Run);
-    reference_ = sweep::RunSession(GetParam().Run, {}, "VINKX_COUNT_FILE_CALLS");
+    reference_ = sweep::RunSession(GetParam().Run, Switch(""), "VINKX_COUNT_FILE_CALLS");
     ASSERT_EQ(reference_.Status, 0) << reference_.Output << reference_.Error;
     ASSERT_FALSE(sweep::SanitizerReported(reference_)) << reference_.Error;
     ASSERT_EQ(reference_.Output.find("?SYS"), std::string::npos) << EncodeBytes(reference_.Output);
@@ -141,14 +144,29 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
 
   const sweep::SessionRun& Reference() const { return reference_; }
 
- private:
-  // SYS with the host's text, and on the next line the command's message.
-  static void CheckMessage(const std::string& piece, const Failure& failure) {
-    if (std::strcmp(failure.Kind, "glob") == 0) return;  // a directory search without memory fails quietly
-    const std::string sys = "?SYS   " + std::string(std::strerror(failure.Error)) + "\r\n?";
-    EXPECT_NE(piece.find(sys), std::string::npos) << "no SYS line followed by the command's message in\n  "
-                                                  << EncodeBytes(piece);
+  // The file-call switch with the scenario's own failure and this entry.
+  sweep::Environment Switch(const std::string& entry) const {
+    const std::string& always = GetParam().AlwaysFails;
+    const std::string both = always.empty() || entry.empty() ? always + entry : always + "," + entry;
+    if (both.empty()) return {};
+    return {{"VINKX_FAIL_FILE_CALL", both}};
   }
+
+ private:
+  // SYS with the host's text, and on the next line the command's message;
+  // the text is that of the sweep's failure or of the scenario's own.
+  void CheckMessage(const std::string& piece, const Failure& failure) const {
+    if (std::strcmp(failure.Kind, "glob") == 0) return;  // a directory search without memory fails quietly
+    bool found = piece.find(SysLine(failure.Error)) != std::string::npos;
+    for (const Failure& f : Failures) {
+      const std::string& always = GetParam().AlwaysFails;
+      const bool named = !always.empty() && always.ends_with(std::string(":") + f.ErrorName);
+      found = found || (named && piece.find(SysLine(f.Error)) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "no SYS line followed by the command's message in\n  " << EncodeBytes(piece);
+  }
+
+  static std::string SysLine(int error) { return "?SYS   " + std::string(std::strerror(error)) + "\r\n?"; }
 
   // Every file holds its old bytes and mode or what the reference run left;
   // no other file is there but one a fatal close names, or a new output
@@ -183,7 +201,7 @@ TEST_P(FileCallSweep, EveryFileCallFailsInTurn) {
     for (long n = 1; n <= count; ++n) {
       const std::string entry = std::string(failure.Kind) + ":" + std::to_string(n) + ":" + failure.ErrorName;
       SCOPED_TRACE(entry + " of " + std::to_string(count));
-      CheckRun(sweep::RunSession(GetParam().Run, {{"VINKX_FAIL_FILE_CALL", entry}}), failure);
+      CheckRun(sweep::RunSession(GetParam().Run, Switch(entry)), failure);
       if (HasFatalFailure()) return;
     }
   }
@@ -212,6 +230,18 @@ const Scenario Scenarios[] = {
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
       .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
       .Probe = Probe}},
+    {"BackupByCopy",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     false,
+     "link:1:EMLINK"},
+    {"BackupAndMoveByCopy",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     false,
+     "rename:1:EXDEV"},
+    {"RegisterMovedByCopy",
+     {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\eE%Aq.txt\e\e"}}, .Probe = Probe},
+     false,
+     "rename:1:EXDEV"},
     {"BackupAndExit",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
       .Steps = {{"EBa.txt\eYZJInew line\n\eEX\e\e"}},

@@ -110,19 +110,7 @@ bool SanitizerReported(const SessionRun& run) {
 }
 
 bool HasLine(const std::string& piece, const std::string& line) {
-  return piece.starts_with(line + "\r\n") || piece.find("\n" + line + "\r\n") != std::string::npos;
-}
-
-std::vector<long> CallsToFail(long count, [[maybe_unused]] long sanitizedStride) {
-#ifdef VINKX_SANITIZED_BUILD
-  const long stride = sanitizedStride;
-#else
-  const long stride = 1;
-#endif
-  std::vector<long> calls;
-  for (long n = 1; n <= count; n += stride) calls.push_back(n);
-  if (!calls.empty() && calls.back() != count) calls.push_back(count);
-  return calls;
+  return piece.find(line + "\r\n") != std::string::npos;
 }
 
 }  // namespace sweep

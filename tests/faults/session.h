@@ -74,13 +74,8 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::string>& refer
 // Whether the sanitizers reported anything on the run.
 bool SanitizerReported(const SessionRun& run);
 
-// Whether the piece is the given sweep's sure sign: wherever a failure lands,
-// the program must still say one of these exact lines.
+// Whether the piece holds the message line, ended by CR LF; a message may
+// follow what a command typed on the same line.
 bool HasLine(const std::string& piece, const std::string& line);
-
-// How many runs of a sweep of `count` calls fit: every call in the Release
-// build, every `stride`-th one (the first and the last always) under the
-// sanitizers, where each run of the program costs many times more.
-std::vector<long> CallsToFail(long count, long sanitizedStride);
 
 }  // namespace sweep
