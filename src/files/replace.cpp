@@ -8,8 +8,9 @@
 namespace {
 
 // Copies source to destination through the streams' buffers. The destination
-// gets the source's permission bits, and its times when keepTimes is set.
-int CopyFile(const char* source, const char* destination, bool keepTimes) {
+// gets the source's permission bits, and its times when keepTimes is set; a
+// destination this copy created is deleted again when the copy fails.
+int CopyFile(const char* source, const char* destination, bool keepTimes, bool deleteOnFailure) {
   HostFile* in = HostOpenForReading(source, std::strlen(source));
   if (in == nullptr) return -1;
   HostFileStatus status{};
@@ -28,18 +29,21 @@ int CopyFile(const char* source, const char* destination, bool keepTimes) {
   copied = copied && HostSyncFile(out) == 0 && (!keepTimes || HostSetTimes(out, status.Times) == 0);
   const bool outClosed = out == nullptr || HostCloseFile(out) == 0;
   const bool inClosed = HostCloseFile(in) == 0;
-  return copied && outClosed && inClosed ? 0 : -1;
+  if (copied && outClosed && inClosed) return 0;
+  if (out != nullptr && deleteOnFailure) HostUnlink(destination);
+  return -1;
 }
 
 // Copies source to a temporary file beside the destination and renames it
 // over the destination, which thus holds its old bytes until it holds all of
-// the new ones. On failure the temporary file still exists, so deleting it
-// keeps the host's error of the step that failed.
+// the new ones: a rename that failed because the source lies on another
+// device works from beside the destination. On failure the temporary file
+// still exists, so deleting it keeps the host's error of the step that failed.
 int CopyInOneStep(const char* source, const char* destination) {
   char temporary[HostNameSize];
   HostFile* reserved = HostCreateTemporary(destination, temporary);
   if (reserved == nullptr) return -1;
-  if (HostCloseFile(reserved) == 0 && CopyFile(source, temporary, true) == 0 &&
+  if (HostCloseFile(reserved) == 0 && CopyFile(source, temporary, true, false) == 0 &&
       HostRename(temporary, destination) == 0) {
     return 0;
   }
@@ -54,13 +58,15 @@ int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !Host
 
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
-// otherwise. An older backup is replaced.
+// otherwise. An older backup is replaced. The backup is whole before the
+// target changes, so a copy cut short by a kill is only ever beside the old
+// file, never instead of it.
 int MakeBackup(const char* target, bool copyNeeded) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
   if (RemoveOldBackup(backup) < 0) return -1;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
-  return CopyInOneStep(target, backup);
+  return CopyFile(target, backup, true, true);
 }
 
 }  // namespace
@@ -96,7 +102,7 @@ void ReplaceTarget(const OutputSlot& s) {
   const bool shared = old.LinkCount > 1;
   if (backup && MakeBackup(target, shared) < 0) FailClose(written);
   if (shared) {
-    if (CopyFile(written, target, false) < 0) FailClose(written);
+    if (CopyFile(written, target, false, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
   } else if (HostRename(written, target) < 0 && MoveFileByCopy(written, target) < 0) {
     FailClose(written);

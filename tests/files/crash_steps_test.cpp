@@ -3,17 +3,18 @@
 // that a save makes (each write of the new text, the syncs, the temporary
 // file, its mode and owner, the backup link, the rename, the deletes), and
 // after each kill the file under its name holds exactly its old bytes or
-// exactly its new ones, and a backup holds the old bytes. A file with a second
-// name is the one exception: it keeps its links by taking the new text in
-// place once its backup is safe, so while that copy runs the name may hold
-// part of the new text, and then the backup holds all of the old. Reads are left
-// out: before the save begins the old file is all there is. The timed kills
-// of crash_test.cpp reach the moments between the calls.
+// exactly its new ones; once it holds anything but its old bytes, a save with
+// a backup has all of them in the backup. A file with a second name is the
+// one exception: it keeps its links by taking the new text in place once its
+// backup is safe, so while that copy runs the name may hold part of the new
+// text. Reads are left out: before the save begins the old file is all there
+// is. The timed kills of crash_test.cpp reach the moments between the calls.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "support/case_table.h"
 #include "support/whole_files.h"
@@ -112,7 +113,8 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
       ASSERT_NE(target, run.Files.end()) << "no file under the name";
       const auto backup = run.Files.find("f.bak");
       const bool backupSafe = backup != run.Files.end() && backup->second == old_;
-      if (backup != run.Files.end()) ASSERT_TRUE(backupSafe) << "the backup holds other bytes";
+      const bool hasBackup = std::string_view(GetParam().Keys).starts_with("EB");
+      if (hasBackup && target->second != old_) ASSERT_TRUE(backupSafe) << "the old text is in no backup";
       const bool whole = target->second == old_ || target->second == new_;
       ASSERT_TRUE(whole || (GetParam().Linked && backupSafe))
           << "the name holds " << target->second.size() << " bytes, neither text";
