@@ -9,6 +9,7 @@
 // sanitizer build included, in a few seconds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -111,6 +112,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
 };
 
 TEST_P(AllocationSweep, EveryAllocationFailsInTurn) {
+  RecordProperty("Reruns", static_cast<int>(count_));
   for (long n = 1; n <= count_; ++n) {
     SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(count_));
     const sweep::SessionRun run = sweep::RunSession(GetParam().Run, {{"VINKX_FAIL_ALLOCATION", std::to_string(n)}});
@@ -131,6 +133,13 @@ std::string PagedFile() { return LargeText('a') + "\f" + LargeText('b') + "\f" +
 Session WithFiles(Session s, CaseFiles files) {
   s.Files = std::move(files);
   return s;
+}
+
+// Two short names and enough long ones that the list of matches grows twice.
+CaseFiles ManyMatches() {
+  CaseFiles files{{"a1.txt", {"1"}}, {"a2.txt", {"2"}}, {"b.txt", {"3"}}};
+  for (int k = 10; k < 90; ++k) files["a" + std::string(64, 'x') + std::to_string(k) + ".txt"] = {"long"};
+  return files;
 }
 
 // The start-up commands set a number and a text; the memory file names the
@@ -218,7 +227,7 @@ const Scenario Scenarios[] = {
     {"DirectorySearch",
      WithFiles({.Steps = {{"ENa*.txt\e\e"}, {":EN\e\"SG*I,\e'\e\e"}, {":EN\e\"SG*I,\e'\e\e"}, {":EN\e=\e\e"}},
                 .Probe = "HT\e\e"},
-               {{"a1.txt", {"1"}}, {"a2.txt", {"2"}}, {"b.txt", {"3"}}})},
+               ManyMatches())},
     {"StartUpFromTheMemoryFile",
      {.Files = StartUpFiles(), .Arguments = {"vink"}, .Steps = {{"EC\e\e"}}, .Probe = StartUpProbe},
      {},

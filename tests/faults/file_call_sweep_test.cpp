@@ -11,6 +11,7 @@
 // so that a failure stops what follows it, as it would stop a user's.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 #include <string>
@@ -156,7 +157,10 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
   // SYS with the host's text, and on the next line the command's message;
   // the text is that of the sweep's failure or of the scenario's own.
   void CheckMessage(const std::string& piece, const Failure& failure) const {
-    if (std::strcmp(failure.Kind, "glob") == 0) return;  // a directory search without memory fails quietly
+    if (std::strcmp(failure.Kind, "glob") == 0) {  // a directory search that finds no memory
+      EXPECT_TRUE(sweep::HasLine(piece, "?MEM   Memory overflow")) << EncodeBytes(piece);
+      return;
+    }
     bool found = piece.find(SysLine(failure.Error)) != std::string::npos;
     for (const Failure& f : Failures) {
       const std::string& always = GetParam().AlwaysFails;
@@ -196,8 +200,10 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
 };
 
 TEST_P(FileCallSweep, EveryFileCallFailsInTurn) {
+  int reruns = 0;
   for (const Failure& failure : Failures) {
     const long count = CallsOf(Reference().Counts, failure.Kind);
+    reruns += static_cast<int>(count);
     for (long n = 1; n <= count; ++n) {
       const std::string entry = std::string(failure.Kind) + ":" + std::to_string(n) + ":" + failure.ErrorName;
       SCOPED_TRACE(entry + " of " + std::to_string(count));
@@ -205,6 +211,7 @@ TEST_P(FileCallSweep, EveryFileCallFailsInTurn) {
       if (HasFatalFailure()) return;
     }
   }
+  RecordProperty("Reruns", reruns);
 }
 
 constexpr char Probe[] = "Z=.=\e\e";
