@@ -92,7 +92,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
     const auto& cuts = GetParam().CutPages;
     const bool mayCut = isStep && std::find(cuts.begin(), cuts.end(), step) != cuts.end();
     if (!sweep::HasLine(pieces[d], MemoryLine)) {
-      ASSERT_TRUE(mayCut) << "no MEM where the failure hit command string " << d - 1 << ":\n"
+      ASSERT_TRUE(mayCut) << "no MEM in output piece " << d << " (0: start-up), where the failure hit:\n"
                           << EncodeBytes(pieces[d]);
       ASSERT_GT(pieces.size(), d + 1);
       EXPECT_LT(FirstNumber(pieces[d + 1].substr(2)), FirstNumber(reference_[d + 1].substr(2)))
