@@ -58,6 +58,21 @@ int OpenReplacement(OutputSlot& s, const char* target, const HostFileStatus& old
   return 0;
 }
 
+// A name the status did not find is created only while no file has it; one
+// that has come to exist since (or that the status missed) is replaced like
+// any other existing file, so that it is never truncated in place. A
+// symbolic link that leads nowhere is written through, to the file it names.
+int OpenNewFile(OutputSlot& s, const char* name) {
+  CopyName(s.WrittenName, name);
+  s.Stream = HostCreateNew(name);
+  if (s.Stream != nullptr) return 0;
+  if (!HostErrorIsExisting()) return -1;
+  HostFileStatus old{};
+  if (HostStatus(name, old) == 0 && old.Regular) return HostMayWrite(name) ? OpenReplacement(s, name, old) : -1;
+  s.Stream = HostCreateForWriting(name);
+  return s.Stream != nullptr ? 0 : -1;
+}
+
 // Where the stream of the name in FileNameBuffer goes: a new file is
 // created under its name, a device or FIFO is written in place, an existing
 // file (or the file a symbolic link leads to) is replaced on close.
@@ -75,6 +90,7 @@ int OpenWrittenFile(OutputSlot& s) {
   s.InPlace = exists && !old.Regular;
   if (exists && !HostMayWrite(target)) return -1;
   if (exists && old.Regular) return OpenReplacement(s, target, old);
+  if (!exists) return OpenNewFile(s, name);
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateForWriting(name);
   return s.Stream != nullptr ? 0 : -1;

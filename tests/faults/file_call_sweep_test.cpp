@@ -38,7 +38,8 @@ constexpr Failure Failures[] = {
     {"close", "ENOSPC", ENOSPC},  {"fsync", "ENOSPC", ENOSPC},  {"mkstemp", "EACCES", EACCES},
     {"chmod", "EPERM", EPERM},    {"chown", "EPERM", EPERM},    {"link", "EMLINK", EMLINK},
     {"rename", "EXDEV", EXDEV},   {"unlink", "ENOENT", ENOENT}, {"unlink", "EACCES", EACCES},
-    {"stat", "EACCES", EACCES},   {"glob", "ENOMEM", ENOMEM},   {"access", "EACCES", EACCES},
+    {"stat", "ENOENT", ENOENT},   {"stat", "EACCES", EACCES},   {"glob", "ENOMEM", ENOMEM},
+    {"access", "EACCES", EACCES},
 };
 
 struct Scenario {
