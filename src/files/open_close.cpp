@@ -60,15 +60,18 @@ int OpenReplacement(OutputSlot& s, const char* target, const HostFileStatus& old
 
 // A name the status did not find is created only while no file has it; one
 // that has come to exist since (or that the status missed) is replaced like
-// any other existing file, so that it is never truncated in place. A
-// symbolic link that leads nowhere is written through, to the file it names.
+// any other existing file, so that it is never truncated in place; a device
+// or FIFO is written in place. A symbolic link that leads nowhere is written
+// through, to the file it names.
 int OpenNewFile(OutputSlot& s, const char* name) {
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateNew(name);
   if (s.Stream != nullptr) return 0;
   if (!HostErrorIsExisting()) return -1;
   HostFileStatus old{};
-  if (HostStatus(name, old) == 0 && old.Regular) return HostMayWrite(name) ? OpenReplacement(s, name, old) : -1;
+  const bool found = HostStatus(name, old) == 0;
+  if (found && old.Regular) return HostMayWrite(name) ? OpenReplacement(s, name, old) : -1;
+  s.InPlace = found;
   s.Stream = HostCreateForWriting(name);
   return s.Stream != nullptr ? 0 : -1;
 }
