@@ -4,7 +4,10 @@
 // must say MEM where the failure stops a command (a page read may instead be
 // cut short without a word), must leave the state the probe types as it was
 // before the failed command string, and must go on: the check at the end of
-// the session computes as in the run that had no failure. The scenarios make
+// the session computes as in the run that had no failure; no file is lost
+// and none is left behind that the run without a failure does not leave.
+// (What files hold is the file-call sweep's to check: here the command
+// strings after a failure act on what it left, and may write that.) The scenarios make
 // few enough allocations (tens) that every one is failed in both builds, the
 // sanitizer build included, in a few seconds.
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
     const Scenario& s = GetParam();
     strings_ = sweep::CommandStrings(s.Run);
     const sweep::SessionRun reference = sweep::RunSession(s.Run, {}, "VINKX_COUNT_ALLOCATIONS");
+    referenceFiles_ = reference.Files;
     ASSERT_EQ(reference.Status, 0) << reference.Output << reference.Error;
     ASSERT_FALSE(sweep::SanitizerReported(reference)) << reference.Error;
     reference_ = sweep::OutputPieces(reference.Output, strings_);
@@ -60,6 +64,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
     ASSERT_FALSE(run.TimedOut);
     ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
     ASSERT_FALSE(sweep::SanitizerReported(run)) << run.Error;
+    CheckFiles(run);
     const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
     const auto hit = sweep::FirstDifference(reference_, pieces);
     if (!hit) {
@@ -107,8 +112,20 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
                        << EncodeBytes(after) << "\nwhere it found\n  " << EncodeBytes(pieces[d - 1]);
   }
 
+  void CheckFiles(const sweep::SessionRun& run) const {
+    const CaseFiles& before = GetParam().Run.Files;
+    for (const auto& [name, state] : run.Files) {
+      EXPECT_TRUE(before.count(name) == 1 || referenceFiles_.count(name) == 1)
+          << "file " << name << " is left behind: " << EncodeBytes(state.Bytes.substr(0, 80));
+    }
+    for (const auto& [name, file] : before) {
+      EXPECT_TRUE(run.Files.count(name) == 1 || referenceFiles_.count(name) == 0) << "file " << name << " is gone";
+    }
+  }
+
   std::vector<std::string> strings_;
   std::vector<std::string> reference_;
+  std::map<std::string, sweep::FileState> referenceFiles_;
 };
 
 TEST_P(AllocationSweep, EveryAllocationFailsInTurn) {
