@@ -143,6 +143,15 @@ HostFile* HostCreateForWriting(const char* name) {
   return Adopt(descriptor, -1);
 }
 
+HostFile* HostCreateNew(const char* name) {
+  if (!Usable(name)) return nullptr;
+  if (Exists(name)) errno = EEXIST;
+  if (Refused() || Exists(name) || !TakeScratchFile()) return Fail(), nullptr;
+  const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return Fail(), nullptr;
+  return Adopt(descriptor, -1);
+}
+
 HostFile* HostCreateTemporary(const char* target, char* written) {
   if (!Usable(target)) return nullptr;
   if (Refused() || !TakeScratchFile()) return Fail(), nullptr;
@@ -262,3 +271,5 @@ int HostSyncDirectoryOf(const char*) { return Refused() ? Fail() : 0; }
 const char* HostErrorText() { return LastFileError != 0 ? std::strerror(LastFileError) : nullptr; }
 
 bool HostErrorIsMissing() { return LastFileError == ENOENT || LastFileError == ENOTDIR; }
+
+bool HostErrorIsExisting() { return LastFileError == EEXIST; }

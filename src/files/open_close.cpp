@@ -68,6 +68,24 @@ bool BackupCanBeNamed(const char* target) {
   return std::strcmp(backup, target) == 0 || HostStatus(backup, ignored) == 0 || HostErrorIsMissing();
 }
 
+// A name the status did not find is created only while no file has it; one
+// that has come to exist since (or that the status missed) is replaced like
+// any other existing file, so that it is never truncated in place; a device
+// or FIFO is written in place. A symbolic link that leads nowhere is written
+// through, to the file it names.
+int OpenNewFile(OutputSlot& s, const char* name) {
+  CopyName(s.WrittenName, name);
+  s.Stream = HostCreateNew(name);
+  if (s.Stream != nullptr) return 0;
+  if (!HostErrorIsExisting()) return -1;
+  HostFileStatus old{};
+  const bool found = HostStatus(name, old) == 0;
+  if (found && old.Regular) return HostMayWrite(name) ? OpenReplacement(s, name, old) : -1;
+  s.InPlace = found;
+  s.Stream = HostCreateForWriting(name);
+  return s.Stream != nullptr ? 0 : -1;
+}
+
 // Where the stream of the name in FileNameBuffer goes: a new file is
 // created under its name, a device or FIFO is written in place, an existing
 // file (or the file a symbolic link leads to) is replaced on close.
@@ -86,6 +104,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   if (exists && !HostMayWrite(target)) return -1;
   if (exists && old.Regular && backup && !BackupCanBeNamed(target)) return -1;
   if (exists && old.Regular) return OpenReplacement(s, target, old);
+  if (!exists) return OpenNewFile(s, name);
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateForWriting(name);
   return s.Stream != nullptr ? 0 : -1;
@@ -156,7 +175,14 @@ void DiscardOutputFile(int slot) {
   OutputSlot& s = OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
-  if (HostCloseFile(s.Stream) < 0) FailClose(nullptr);
+  if (HostCloseFile(s.Stream) < 0) {
+    // The output was being thrown away, so it goes before the fatal end
+    // instead of staying behind unnamed.
+    ReportHostError();
+    ReportError(UCO);
+    if (!s.InPlace) HostUnlink(s.WrittenName);
+    EndAfterFailedClose(nullptr);
+  }
   if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {
     ReportHostError();
     ReportErrorWithString(UCD, s.WrittenName);

@@ -34,7 +34,9 @@ std::size_t EndOfPiece(const unsigned char* bytes, std::size_t n, bool lines, bo
 
 // Reads into destination up to limit bytes, ending after a line end when
 // `lines` is set and at a form feed that ends pages, which is consumed but
-// not stored. A read that gets nothing at all marks the end of the input.
+// not stored. A read that gets nothing at all marks the end of the input. A
+// failed read keeps the count of the bytes taken before it: they have left
+// the stream and are the file's text.
 int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool lines, std::size_t& count) {
   const bool formFeedEnds = FormFeedEndsPage();
   count = 0;
@@ -42,7 +44,6 @@ int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool 
     const unsigned char* bytes = nullptr;
     const std::ptrdiff_t available = HostPeekFile(s.Stream, bytes);
     if (available < 0) {
-      count = 0;
       ReportHostError();
       return -1;
     }
@@ -76,14 +77,15 @@ bool RoomForInput() {
 }
 
 // Appends what ReadPiece delivers behind the text; a read that finds the end
-// adds nothing.
+// adds nothing. What a failed read took before it failed stays in the page,
+// so that a later save of the page and the rest of the input loses nothing.
 int AppendInput(bool lines) {
   InputSlot& s = InputSlots[CurrentInput];
   const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
   std::size_t count = 0;
-  if (ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, count) < 0) return Fail(URL);
+  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, count);
   if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
-  return 0;
+  return read < 0 ? Fail(URL) : 0;
 }
 
 // The storage to add so that `free` bytes free become at least 65000: more

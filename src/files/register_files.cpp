@@ -77,6 +77,11 @@ int CmdEPercent() {
     DiscardOutputFile(RegisterOutputSlot);
     return colon ? PushNumber(0) : -1;
   }
-  if (CloseOutputFile(RegisterOutputSlot) < 0) return -1;
+  // A close that fails without ending the program leaves the slot open; it
+  // is freed, and the new text goes with it, as after a failed write.
+  if (CloseOutputFile(RegisterOutputSlot) < 0) {
+    DiscardOutputFile(RegisterOutputSlot);
+    return -1;
+  }
   return colon ? PushNumber(-1) : 0;
 }

@@ -34,7 +34,22 @@ int CopyFile(const char* source, const char* destination, bool keepTimes, bool d
   return -1;
 }
 
-enum class Backup { Linked, Copied };
+// Copies source to a temporary file beside the destination and renames it
+// over the destination, which thus holds its old bytes until it holds all of
+// the new ones: a rename that failed because the source lies on another
+// device works from beside the destination. On failure the temporary file
+// still exists, so deleting it keeps the host's error of the step that failed.
+int CopyInOneStep(const char* source, const char* destination) {
+  char temporary[HostNameSize];
+  HostFile* reserved = HostCreateTemporary(destination, temporary);
+  if (reserved == nullptr) return -1;
+  if (HostCloseFile(reserved) == 0 && CopyFile(source, temporary, true, false) == 0 &&
+      HostRename(temporary, destination) == 0) {
+    return 0;
+  }
+  HostUnlink(temporary);
+  return -1;
+}
 
 // An older backup goes before the target's links are counted: a save
 // interrupted between its link and its rename leaves the backup as a second
@@ -43,22 +58,15 @@ int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !Host
 
 // The old file stays under its name and also becomes name.bak: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
-// otherwise. An older backup is replaced.
-int MakeBackup(const char* target, bool copyNeeded, Backup& made) {
+// otherwise. An older backup is replaced. The backup is whole before the
+// target changes, so a copy cut short by a kill is only ever beside the old
+// file, never instead of it.
+int MakeBackup(const char* target, bool copyNeeded) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
   if (RemoveOldBackup(backup) < 0) return -1;
-  made = Backup::Linked;
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
-  made = Backup::Copied;
   return CopyFile(target, backup, true, true);
-}
-
-// The new text goes over the old file in place, where a rename cannot put
-// it; a backup that is a link to the old file is made a copy first.
-int MoveOver(const char* written, const char* target, bool backup, Backup made) {
-  if (backup && made == Backup::Linked && MakeBackup(target, true, made) < 0) return -1;
-  return MoveFileByCopy(written, target);
 }
 
 }  // namespace
@@ -77,7 +85,7 @@ void FormBackupName(const char* target, char* backup) {
 }
 
 int MoveFileByCopy(const char* source, const char* destination) {
-  if (CopyFile(source, destination, true, false) < 0) return -1;
+  if (CopyInOneStep(source, destination) < 0) return -1;
   return HostUnlink(source);
 }
 
@@ -92,12 +100,11 @@ void ReplaceTarget(const OutputSlot& s) {
   HostFileStatus old{};
   if (HostStatus(target, old) < 0 && !HostErrorIsMissing()) FailClose(written);
   const bool shared = old.LinkCount > 1;
-  Backup made = Backup::Copied;
-  if (backup && MakeBackup(target, shared, made) < 0) FailClose(written);
+  if (backup && MakeBackup(target, shared) < 0) FailClose(written);
   if (shared) {
     if (CopyFile(written, target, false, false) < 0) FailClose(written);
     if (HostUnlink(written) < 0) FailClose(nullptr);
-  } else if (HostRename(written, target) < 0 && MoveOver(written, target, backup, made) < 0) {
+  } else if (HostRename(written, target) < 0 && MoveFileByCopy(written, target) < 0) {
     FailClose(written);
   }
   if (HostSyncDirectoryOf(target) < 0) FailClose(nullptr);

@@ -75,8 +75,9 @@ void DiscardOutputFile(int slot);
 // The backup name of a target: cut at the last period of the last path
 // component and ".bak" appended; `backup` holds BackupNameSize bytes.
 void FormBackupName(const char* target, char* backup);
-// Copies the source over the destination (created or truncated in place,
-// with the source's permission bits) and deletes the source.
+// Copies the source to a temporary file beside the destination, with the
+// source's permission bits and times, renames that over the destination and
+// deletes the source; the destination is never written in place.
 int MoveFileByCopy(const char* source, const char* destination);
 // Gives an output slot's closed written file the target's name, backing the
 // old file up first when asked; a failure ends the process (FailClose).

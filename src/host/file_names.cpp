@@ -110,3 +110,5 @@ int HostSyncDirectoryOf(const char* name) {
 const char* HostErrorText() { return LastFileError != 0 ? std::strerror(LastFileError) : nullptr; }
 
 bool HostErrorIsMissing() { return LastFileError == ENOENT || LastFileError == ENOTDIR; }
+
+bool HostErrorIsExisting() { return LastFileError == EEXIST; }

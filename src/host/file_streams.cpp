@@ -111,6 +111,13 @@ HostFile* HostCreateForWriting(const char* name) {
   return Adopt(descriptor, -1);
 }
 
+HostFile* HostCreateNew(const char* name) {
+  if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
+  const int descriptor = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return Fail(), nullptr;
+  return Adopt(descriptor, -1);
+}
+
 HostFile* HostCreateTemporary(const char* target, char* written) {
   const char* slash = std::strrchr(target, '/');
   const std::size_t directory = slash ? static_cast<std::size_t>(slash - target) + 1 : 0;

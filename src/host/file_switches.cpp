@@ -1,17 +1,26 @@
 // The test switch for file calls: since permissions do not stop a privileged
 // process, every failure path of the file layer is reached by telling the
-// host which call of which kind fails, and with which error.
+// host which call of which kind fails, and with which error. A second switch
+// writes the number of calls of each kind to a file at exit, so that a test
+// can make each of them fail in turn. In place of an error an entry may say
+// KILL: the process then kills itself with SIGKILL just before that call, so
+// that a test can stop a save at every step of it.
 #include "host/platform.h"
 
 #include "host/host_internal.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr int MaxFailures = 16;
+constexpr int KillProcess = -1;  // the "error" of an entry that kills the process
 
 struct Failure {
   FileCall Kind;
@@ -57,6 +66,7 @@ int KindOf(const char* text, std::size_t length) {
 }
 
 int ErrorOf(const char* text, std::size_t length) {
+  if (Matches(text, length, "KILL")) return KillProcess;
   for (const Named& e : ErrorNames) {
     if (Matches(text, length, e.Name)) return e.Value;
   }
@@ -73,12 +83,29 @@ void ReadEntry(const char* entry, std::size_t length) {
   if (kind < 0 || call <= 0 || *rest != ':') return;
   const std::size_t errorLength = length - static_cast<std::size_t>(rest + 1 - entry);
   const int error = ErrorOf(rest + 1, errorLength);
-  if (error > 0) Failures[FailureCount++] = {static_cast<FileCall>(kind), call, error};
+  if (error > 0 || error == KillProcess) Failures[FailureCount++] = {static_cast<FileCall>(kind), call, error};
+}
+
+const char* CountFile = nullptr;  // where the counts go at exit, when set
+
+// One "kind count" line per kind, written with plain calls that the switch
+// neither counts nor fails.
+void WriteCallCounts() {
+  const int descriptor = open(CountFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (descriptor < 0) return;
+  for (int k = 0; k < static_cast<int>(FileCall::Count); ++k) {
+    char line[48];
+    const int length = std::snprintf(line, sizeof line, "%s %ld\n", KindNames[k], CallsMade[k]);
+    if (write(descriptor, line, static_cast<std::size_t>(length)) != length) break;
+  }
+  close(descriptor);
 }
 
 }  // namespace
 
 void ReadFileCallSwitch() {
+  CountFile = std::getenv("VINKX_COUNT_FILE_CALLS");
+  if (CountFile != nullptr && *CountFile != '\0') std::atexit(WriteCallCounts);
   const char* text = std::getenv("VINKX_FAIL_FILE_CALL");
   while (text != nullptr && *text != '\0') {
     const std::size_t length = PieceLength(text, ',');
@@ -91,6 +118,7 @@ bool FileCallFails(FileCall kind) {
   const long call = ++CallsMade[static_cast<int>(kind)];
   for (int i = 0; i < FailureCount; ++i) {
     if (Failures[i].Kind == kind && Failures[i].Call == call) {
+      if (Failures[i].Error == KillProcess) kill(getpid(), SIGKILL);
       errno = Failures[i].Error;
       return true;
     }

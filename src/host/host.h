@@ -128,6 +128,9 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 // Creates the file, or truncates it in place, for writing; a new file gets
 // 0666 less the umask.
 HostFile* HostCreateForWriting(const char* name);
+// Creates the file for writing only if no file of that name exists (a
+// symbolic link counts as one); a new file gets 0666 less the umask.
+HostFile* HostCreateNew(const char* name);
 // Creates a new file of a unique name in the directory of `target`, owner-only,
 // and writes its name to `written` (HostNameSize bytes).
 HostFile* HostCreateTemporary(const char* target, char* written);
@@ -167,10 +170,12 @@ void HostMarkUnfinished(int slot, const char* name);
 void HostMarkFinished(int slot);
 // Makes the directory entry of `name` durable: fsync of its directory.
 int HostSyncDirectoryOf(const char* name);
-// The text of the last failed file call, and whether it said that the file
-// or a directory of its path does not exist.
+// The text of the last failed file call, whether it said that the file
+// or a directory of its path does not exist, and whether it said that the
+// file exists.
 const char* HostErrorText();
 bool HostErrorIsMissing();
+bool HostErrorIsExisting();
 
 // ---- Directory search -------------------------------------------------------
 

@@ -21,7 +21,9 @@ void TakeTypedAheadCtrlC();
 enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Link, Rename, Unlink, Stat, Glob, Access, Count };
 // Reads VINKX_FAIL_FILE_CALL: a comma-separated list of kind:n:error, each
 // making the n-th call of that kind from start-up fail with that error
-// (a name such as EXDEV, or a number).
+// (a name such as EXDEV, or a number), or KILL to kill the process just
+// before that call. VINKX_COUNT_FILE_CALLS names a file that receives the
+// number of calls of each kind at exit.
 void ReadFileCallSwitch();
 // Counts a call of this kind; true, with errno set, when the switch makes it fail.
 bool FileCallFails(FileCall kind);

@@ -60,6 +60,20 @@ TEST_F(ReplaceTest, ACopiedFileKeepsItsPermissionBits) {
   EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0751u);
 }
 
+// The copy that stands in for a refused rename goes beside the target and is
+// renamed over it: when the copy fails too, the old file is still whole under
+// its name and the new text is kept where the message says.
+TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
+  WriteWholeFile(dir_ / "a", "old\n");
+  const RunResult result = Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
+  std::smatch kept;
+  ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (vinkx\\.\\w+)"))) << result.Output;
+  EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
+  EXPECT_EQ(result.Files.size(), 2u) << "the copy beside the target is left behind";
+}
+
 TEST_F(ReplaceTest, ANewFileGetsTheModeLessTheUmask) {
   const mode_t umask = ::umask(027);
   const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");

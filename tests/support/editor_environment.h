@@ -6,7 +6,8 @@
 
 inline void ClearEditorEnvironment() {
   for (const char* name : {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "VIN_INIT", "VIN_MEMORY", "VIN_LIBRARY", "COMSPEC",
-                           "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT", "VINKX_FAIL_FILE_CALL"}) {
+                           "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT", "VINKX_FAIL_FILE_CALL",
+                           "VINKX_COUNT_ALLOCATIONS", "VINKX_COUNT_FILE_CALLS"}) {
     unsetenv(name);
   }
 }

@@ -1,0 +1,293 @@
+// The file-call sweep: a scenario runs once to count the host file calls of
+// each kind it makes, then once more for each call of each kind with exactly
+// that one failing with a realistic error. Wherever the failure lands the
+// program must not crash or leak; the failure shows as SYS with the host's
+// text on its own line and the command's own message on the next (or is made
+// good, as a refused link or rename is by a copy, and then nothing shows);
+// every file keeps its old bytes and mode or holds what the run without a
+// failure left; no temporary file stays behind but the one a fatal close
+// names; and the editor goes on, unless a close or delete failed, which
+// ends it with status 1. The file work of a scenario is one command string,
+// so that a failure stops what follows it, as it would stop a user's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "faults/session.h"
+
+namespace {
+
+using sweep::FileState;
+using sweep::Session;
+
+struct Failure {
+  const char* Kind;
+  const char* ErrorName;
+  int Error;
+};
+
+// Each kind of call fails the way it fails on a real system: a full device
+// for what writes, a bad block for reads, a refused permission for what opens
+// or creates, another device for a rename, a link count at its limit.
+constexpr Failure Failures[] = {
+    {"open", "EACCES", EACCES},   {"read", "EIO", EIO},         {"write", "ENOSPC", ENOSPC},
+    {"close", "ENOSPC", ENOSPC},  {"fsync", "ENOSPC", ENOSPC},  {"mkstemp", "EACCES", EACCES},
+    {"chmod", "EPERM", EPERM},    {"chown", "EPERM", EPERM},    {"link", "EMLINK", EMLINK},
+    {"rename", "EXDEV", EXDEV},   {"unlink", "ENOENT", ENOENT}, {"unlink", "EACCES", EACCES},
+    {"stat", "ENOENT", ENOENT},   {"stat", "EACCES", EACCES},   {"glob", "ENOMEM", ENOMEM},
+    {"access", "EACCES", EACCES},
+};
+
+struct Scenario {
+  const char* Name;
+  Session Run;
+  // Start-up writes the memory file with the colon forms, which fail
+  // without a word: a failure there may leave the old memory unseen.
+  bool MayFailQuietly = false;
+  // A failure of every run, the sweep's own added to it: a refused link or
+  // rename sends the save down its copying path, which the sweep then covers.
+  std::string AlwaysFails;
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
+
+}  // namespace
+
+namespace sweep {
+
+void PrintTo(const FileState& f, std::ostream* out) {
+  *out << "mode " << std::oct << f.Mode << std::dec << ": " << EncodeBytes(f.Bytes.substr(0, 60));
+}
+
+}  // namespace sweep
+
+namespace {
+
+// The calls of one kind that the reference run made, from the counting
+// switch's "kind count" lines.
+long CallsOf(const std::string& counts, const std::string& kind) {
+  std::istringstream lines(counts);
+  std::string name;
+  long count = 0;
+  while (lines >> name >> count) {
+    if (name == kind) return count;
+  }
+  return 0;
+}
+
+// The names that follow `lead` in the output, up to the line's end.
+void AddNamesAfter(const std::string& output, const std::string& lead, std::vector<std::string>& names) {
+  for (std::size_t at = output.find(lead); at != std::string::npos; at = output.find(lead, at + 1)) {
+    const std::size_t start = at + lead.size();
+    std::string name = output.substr(start, output.find("\r\n", start) - start);
+    if (name.starts_with("./")) name.erase(0, 2);
+    names.push_back(name);
+  }
+}
+
+// The files a fatal end names: those that keep the new text after a failed
+// close, and the one a failed delete could not remove.
+std::vector<std::string> KeptFiles(const std::string& output) {
+  std::vector<std::string> names;
+  AddNamesAfter(output, "% The new text is kept in ", names);
+  AddNamesAfter(output, "?UCD   unable to close and delete output file ", names);
+  return names;
+}
+
+bool IsFatal(const std::string& output) {
+  for (const char* line : {"?UCO   ", "?UCD   ", "?UCI   "}) {
+    if (output.find(line) != std::string::npos) return true;
+  }
+  return false;
+}
+
+class FileCallSweep : public testing::TestWithParam<Scenario> {
+ protected:
+  void SetUp() override {
+    strings_ = sweep::CommandStrings(GetParam().Run);
+    reference_ = sweep::RunSession(GetParam().Run, Switch(""), "VINKX_COUNT_FILE_CALLS");
+    ASSERT_EQ(reference_.Status, 0) << reference_.Output << reference_.Error;
+    ASSERT_FALSE(sweep::SanitizerReported(reference_)) << reference_.Error;
+    ASSERT_EQ(reference_.Output.find("?SYS"), std::string::npos) << EncodeBytes(reference_.Output);
+    pieces_ = sweep::OutputPieces(reference_.Output, strings_);
+    for (const auto& [name, file] : GetParam().Run.Files) before_[name] = {file.Bytes, file.Mode};
+  }
+
+  void CheckRun(const sweep::SessionRun& run, const Failure& failure) const {
+    ASSERT_FALSE(run.TimedOut);
+    ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
+    ASSERT_FALSE(sweep::SanitizerReported(run)) << run.Error;
+    CheckFiles(run);
+    const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
+    const auto hit = sweep::FirstDifference(pieces_, pieces);
+    if (!hit) {
+      EXPECT_EQ(run.Status, 0);
+      if (!GetParam().MayFailQuietly) {
+        EXPECT_EQ(run.Files, reference_.Files) << "a failure made good must leave what the run without one left";
+      }
+      return;
+    }
+    ASSERT_LT(*hit, pieces.size());
+    // Start-up opens its files with the colon forms, which turn a failure
+    // into a warning of its own instead of SYS.
+    if (*hit > 0) CheckMessage(pieces[*hit], failure);
+    if (IsFatal(run.Output)) {
+      EXPECT_EQ(run.Status, 1);
+      return;
+    }
+    EXPECT_EQ(run.Status, 0) << EncodeBytes(run.Output);
+    ASSERT_EQ(pieces.size(), strings_.size() + 1) << "the program did not go on:\n" << EncodeBytes(run.Output);
+    if (*hit + 1 < pieces.size()) EXPECT_EQ(pieces.back(), std::string("\r\n") + sweep::CheckOutput + "*\r\n");
+  }
+
+  const sweep::SessionRun& Reference() const { return reference_; }
+
+  // The file-call switch with the scenario's own failure and this entry.
+  sweep::Environment Switch(const std::string& entry) const {
+    const std::string& always = GetParam().AlwaysFails;
+    const std::string both = always.empty() || entry.empty() ? always + entry : always + "," + entry;
+    if (both.empty()) return {};
+    return {{"VINKX_FAIL_FILE_CALL", both}};
+  }
+
+ private:
+  // SYS with the host's text, and on the next line the command's message;
+  // the text is that of the sweep's failure or of the scenario's own.
+  void CheckMessage(const std::string& piece, const Failure& failure) const {
+    if (std::strcmp(failure.Kind, "glob") == 0) {  // a directory search that finds no memory
+      EXPECT_TRUE(sweep::HasLine(piece, "?MEM   Memory overflow")) << EncodeBytes(piece);
+      return;
+    }
+    bool found = piece.find(SysLine(failure.Error)) != std::string::npos;
+    for (const Failure& f : Failures) {
+      const std::string& always = GetParam().AlwaysFails;
+      const bool named = !always.empty() && always.ends_with(std::string(":") + f.ErrorName);
+      found = found || (named && piece.find(SysLine(f.Error)) != std::string::npos);
+    }
+    EXPECT_TRUE(found) << "no SYS line followed by the command's message in\n  " << EncodeBytes(piece);
+  }
+
+  static std::string SysLine(int error) { return "?SYS   " + std::string(std::strerror(error)) + "\r\n?"; }
+
+  // Every file holds its old bytes and mode or what the reference run left;
+  // no other file is there but one a fatal close names, or a new output
+  // file, which a fatal end leaves under its own name with what it holds.
+  void CheckFiles(const sweep::SessionRun& run) const {
+    const std::vector<std::string> kept = KeptFiles(run.Output);
+    const bool fatal = IsFatal(run.Output);
+    for (const auto& [name, state] : run.Files) {
+      if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
+      const auto old = before_.find(name);
+      if (fatal && old == before_.end() && !name.starts_with("vinkx.")) continue;
+      const auto after = reference_.Files.find(name);
+      const bool asBefore = old != before_.end() && old->second == state;
+      const bool asAfter = after != reference_.Files.end() && after->second == state;
+      EXPECT_TRUE(asBefore || asAfter) << "file " << name << " (mode " << std::oct << state.Mode << std::dec
+                                       << ") holds " << EncodeBytes(state.Bytes.substr(0, 80));
+    }
+    for (const auto& [name, state] : before_) {
+      EXPECT_TRUE(run.Files.count(name) == 1 || reference_.Files.count(name) == 0) << "file " << name << " is gone";
+    }
+  }
+
+  std::vector<std::string> strings_;
+  sweep::SessionRun reference_;
+  std::vector<std::string> pieces_;
+  std::map<std::string, FileState> before_;
+};
+
+TEST_P(FileCallSweep, EveryFileCallFailsInTurn) {
+  int reruns = 0;
+  for (const Failure& failure : Failures) {
+    const long count = CallsOf(Reference().Counts, failure.Kind);
+    reruns += static_cast<int>(count);
+    for (long n = 1; n <= count; ++n) {
+      const std::string entry = std::string(failure.Kind) + ":" + std::to_string(n) + ":" + failure.ErrorName;
+      SCOPED_TRACE(entry + " of " + std::to_string(count));
+      CheckRun(sweep::RunSession(GetParam().Run, Switch(entry)), failure);
+      if (HasFatalFailure()) return;
+    }
+  }
+  RecordProperty("Reruns", reruns);
+}
+
+constexpr char Probe[] = "Z=.=\e\e";
+
+// About 600 KB in three pages.
+std::string PagedFile() {
+  std::ostringstream text;
+  for (int page = 0; page < 3; ++page) {
+    for (int line = 0; line < 8000; ++line) text << "page " << page << " line " << line << " of text\n";
+    if (page < 2) text << '\f';
+  }
+  return text.str();
+}
+
+CaseFiles OldFile(const char* name, const std::string& bytes, unsigned mode) { return {{name, {bytes, mode}}}; }
+
+CaseFiles StartUpFiles() {
+  return {{"VINK.INI", {"5UA", 0644}}, {"vink0.tmp", {"a.txt", 0644}}, {"a.txt", {"alpha\nbeta\n", 0640}}};
+}
+
+const Scenario Scenarios[] = {
+    {"BackupAndClose",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
+      .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
+      .Probe = Probe}},
+    {"BackupByCopy",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     false,
+     "link:1:EMLINK"},
+    {"BackupAndMoveByCopy",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     false,
+     "rename:1:EXDEV"},
+    {"RegisterMovedByCopy",
+     {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\eE%Aq.txt\e\e"}}, .Probe = Probe},
+     false,
+     "rename:1:EXDEV"},
+    {"BackupAndExit",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
+      .Steps = {{"EBa.txt\eYZJInew line\n\eEX\e\e"}},
+      .Probe = Probe}},
+    {"LargePagesWithBackup",
+     {.Files = OldFile("big.txt", PagedFile(), 0644),
+      .Steps = {{"EBbig.txt\eYIfirst\ePEC\e\e"}},
+      .Probe = Probe}},
+    {"ReadOneWriteAnother",
+     {.Files = {{"in.txt", {"one\ntwo\n\fthree\n", 0644}}, {"out.txt", {"old output\n", 0640}}},
+      .Steps = {{"ERin.txt\eEWout.txt\eYPEF\e\e"}},
+      .Probe = Probe}},
+    {"NewFileInPages",
+     {.Steps = {{"EWnew.txt\eIpage one\ePWHKIpage two\eEC\e\e"}}, .Probe = Probe}},
+    {"DiscardedOutput",
+     {.Files = OldFile("b.txt", "kept\n", 0604),
+      .Steps = {{"EWb.txt\eInew\ePWEK\e\e"}},
+      .Probe = Probe}},
+    {"RegistersInAndOut",
+     {.Files = OldFile("q.txt", "register text\n", 0600),
+      .Steps = {{"EQAq.txt\eE%Ar.txt\e^UBother\eE%Bq.txt\e:E%Ar.txt\e\e"}},
+      .Probe = "Z=:GA\e\e"}},
+    {"CommandFile",
+     {.Files = {{"cmd.vin", {"ERin.txt\e\eY\e\e", 0644}}, {"in.txt", {"text\n", 0644}}},
+      .Steps = {{"EIcmd\e\e"}},
+      .Probe = Probe}},
+    {"DirectorySearch",
+     {.Files = {{"a1.txt", {"1\n", 0644}}, {"a2.txt", {"2\n", 0644}}},
+      .Steps = {{"ENa*.txt\e:EN\e\"SER^EQ*\eY'\e\e"}},
+      .Probe = "Z=HT\e\e"}},
+    // Start-up stops where a failure hits it, with the files it opened; a
+    // save of what it read must still give the whole file.
+    {"StartUpFromTheMemoryFile",
+     {.Files = StartUpFiles(), .Arguments = {"vink"}, .Steps = {{"EC\e\e"}}, .Probe = Probe}},
+    {"StartUpWithANewFile", {.Files = StartUpFiles(), .Arguments = {"vink", "new.txt"}, .Probe = Probe}, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, FileCallSweep, testing::ValuesIn(Scenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.Name); });
+
+}  // namespace

@@ -1,0 +1,136 @@
+// Saves killed at every step: the file-call switch kills the program with
+// SIGKILL just before its n-th call of a kind, for every call of every kind
+// that a save makes (each write of the new text, the syncs, the temporary
+// file, its mode and owner, the backup link, the rename, the deletes), and
+// after each kill the file under its name holds exactly its old bytes or
+// exactly its new ones; once it holds anything but its old bytes, a save with
+// a backup has all of them in the backup. A file with a second name is the
+// one exception: it keeps its links by taking the new text in place once its
+// backup is safe, so while that copy runs the name may hold part of the new
+// text. Reads are left out: before the save begins the old file is all there
+// is. The timed kills of crash_test.cpp reach the moments between the calls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+#include "support/case_table.h"
+#include "support/whole_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* SaveCalls[] = {"open",  "write", "close", "fsync",  "mkstemp", "chmod",
+                                     "chown", "link",  "rename", "unlink", "stat"};
+
+// About 1.5 MB of numbered lines in three pages, so that each page goes out
+// in several writes.
+std::string PagedText(const char* word) {
+  std::ostringstream text;
+  for (int page = 0; page < 3; ++page) {
+    for (int line = 0; line < 20000; ++line) text << word << " line " << line << " of page " << page << " and more\n";
+    if (page < 2) text << '\f';
+  }
+  return text.str();
+}
+
+std::string SinglePage(const char* word) {
+  std::string text = PagedText(word);
+  std::erase(text, '\f');
+  return text;
+}
+
+struct StepCase {
+  const char* Name;
+  const char* Keys;
+  bool Register;  // E% of new.txt's text over f.txt, instead of an edit of f.txt
+  bool Linked;    // f.txt has a second name, link.txt
+};
+
+void PrintTo(const StepCase& c, std::ostream* out) { *out << c.Name; }
+
+long CallsOf(const std::string& counts, const std::string& kind) {
+  std::istringstream lines(counts);
+  std::string name;
+  long count = 0;
+  while (lines >> name >> count) {
+    if (name == kind) return count;
+  }
+  return 0;
+}
+
+class CrashStepTest : public testing::TestWithParam<StepCase> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vinkx-steps-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    old_ = GetParam().Register ? SinglePage("a") : PagedText("a");
+    new_ = GetParam().Register ? SinglePage("b") : "foo" + PagedText("a");
+  }
+
+  void TearDown() override { fs::remove_all(directory_); }
+
+  // The directory as a run starts from it: f.txt with its old text, and
+  // nothing else but what the case names.
+  void Prepare() const {
+    for (const auto& entry : fs::directory_iterator(directory_)) fs::remove(entry.path());
+    WriteWholeFile(directory_ / "f.txt", old_);
+    if (GetParam().Register) WriteWholeFile(directory_ / "new.txt", new_);
+    if (GetParam().Linked) fs::create_hard_link(directory_ / "f.txt", directory_ / "link.txt");
+  }
+
+  RunResult Run(const std::vector<std::pair<std::string, std::string>>& environment) const {
+    return RunProgramIn(directory_.string(), GetParam().Keys, environment, {}, 60);
+  }
+
+  fs::path directory_;
+  std::string old_;
+  std::string new_;
+};
+
+TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
+  Prepare();
+  const std::string countFile = directory_.string() + ".counts";
+  const RunResult whole = Run({{"VINKX_COUNT_FILE_CALLS", countFile}});
+  const std::string counts = ReadWholeFile(countFile);
+  fs::remove(countFile);
+  ASSERT_EQ(whole.Status, 0);
+  ASSERT_TRUE(ReadWholeFile(directory_ / "f.txt") == new_) << "a run that is not killed does not save the new text";
+  int kills = 0;
+  for (const char* kind : SaveCalls) {
+    for (long n = 1; n <= CallsOf(counts, kind); ++n) {
+      const std::string entry = std::string(kind) + ":" + std::to_string(n) + ":KILL";
+      SCOPED_TRACE(entry);
+      Prepare();
+      const RunResult run = Run({{"VINKX_FAIL_FILE_CALL", entry}});
+      ASSERT_FALSE(run.TimedOut);
+      ASSERT_EQ(run.Status, -1) << "the program was not killed at " << entry;
+      const auto target = run.Files.find("f.txt");
+      ASSERT_NE(target, run.Files.end()) << "no file under the name";
+      const auto backup = run.Files.find("f.bak");
+      const bool backupSafe = backup != run.Files.end() && backup->second == old_;
+      const bool hasBackup = std::string_view(GetParam().Keys).starts_with("EB");
+      if (hasBackup && target->second != old_) ASSERT_TRUE(backupSafe) << "the old text is in no backup";
+      const bool whole = target->second == old_ || target->second == new_;
+      ASSERT_TRUE(whole || (GetParam().Linked && backupSafe))
+          << "the name holds " << target->second.size() << " bytes, neither text";
+      kills += 1;
+    }
+  }
+  RecordProperty("Kills", kills);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Saves, CrashStepTest,
+    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", false, false},
+                    StepCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", false, false},
+                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", false, false},
+                    StepCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", true, false},
+                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\eY\eIfoo\eEX\e\e", false, true}),
+    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
+
+}  // namespace
