@@ -4,9 +4,13 @@
 # the editor's figure, its target and whether the target is met.
 #   replace   every foo by bar, file to file, synced: a mung script beside
 #             perl -0777 -pe, sed and mawk gsub, each followed by sync FILE
-#   count     lines holding foo: a mung script beside grep -c and rg -c
+#   count     lines holding foo: a mung script beside grep -c and rg -c; for
+#             reference, the editor reading the file and doing nothing else
 #   absent    a word that is not there, case-blind: beside rg -ci and grep -ci
-#   save      open, read, save unchanged (EB, Y, EX) beside cp then sync FILE
+#   save      open, read, save unchanged (EB, Y, EX) beside cp then sync FILE;
+#             for reference, the same work in a plain program that reads the
+#             whole file into memory (bench/plain_save.cpp, compiled here) and
+#             the editor with its large blocks in huge pages
 #   pages     <N...$;> and nP on 4 KB form-feed pages beside one page
 #   loop      10000000<%A> beside mawk, perl and lua5.4 numeric loops
 #   start-up  to the first prompt on a small file, beside ed and vim -u NONE
@@ -72,12 +76,18 @@ small=$(made text-10M.txt $((10 * mb)))
 if [ "$quick" = 0 ]; then big=$(made text-1G.txt $((1000 * mb))); fi
 cd "$work"
 
+have() { command -v "$1" >/dev/null 2>&1; }
+
 # The mung scripts: the buffer holds the file name given after the script.
 esc=$'\033'
 printf 'HXFHK EB\005QF%sY <FSfoo%sbar%s;> EX%s%s' "$esc" "$esc" "$esc" "$esc" "$esc" > replace.vin
 printf 'HXFHK EB\005QF%sY EX%s%s' "$esc" "$esc" "$esc" > save.vin
 printf 'HXFHK ER\005QF%sY 0UA J<Sfoo%s;%%A%sL> QA= EX%s%s' "$esc" "$esc" "$esc" "$esc" "$esc" > count.vin
 printf 'HXFHK ER\005QF%sY 0UA J<Szqxjv%s;%%A%sL> QA= EX%s%s' "$esc" "$esc" "$esc" "$esc" "$esc" > absent.vin
+printf 'HXFHK ER\005QF%sY EX%s%s' "$esc" "$esc" "$esc" > read.vin
+compiler=${CXX:-c++}
+plain_save=""
+if have "$compiler" && "$compiler" -O2 -o plain_save "$here/plain_save.cpp" 2>/dev/null; then plain_save=$work/plain_save; fi
 pages_n=$(printf 'ERin.txt%sEWg.txt%sY <Nfoo%s;> EC%s%s' "$esc" "$esc" "$esc" "$esc" "$esc")
 pages_p=$(printf 'ERin.txt%sEWg.txt%sY1000000PEC%s%s' "$esc" "$esc" "$esc" "$esc")
 loop=$(printf '0UA 10000000<%%A> QA=%s%s' "$esc" "$esc")
@@ -101,7 +111,6 @@ median() {  # the median of $runs timed runs of the command line $2, each after 
   printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
 }
 
-have() { command -v "$1" >/dev/null 2>&1; }
 lines=()
 heading() { lines+=("" "$1"); }
 timed() { lines+=("$(printf '  %-8s %-52s %9.3f s' "$1" "$2" "$3")"); }
@@ -158,6 +167,8 @@ else
   note "rg is not installed: skipped"
 fi
 verdict "vinkx / grep -c, time" "$(ratio "$v" "$g")" "< 1" "x < 1"
+t=$(median : "'$vinkx' mung read.vin f.txt")
+timed vinkx "vinkx mung read.vin f.txt (reference: ERf\$Y\$ alone)" "$t"
 
 # Search for an absent word, case-blind (the editor's searches are case-blind).
 heading "search for an absent word, case-blind, 100 MB"
@@ -183,6 +194,14 @@ timed vinkx "vinkx mung save.vin f.txt" "$v"
 c=$(median "$fresh" "cp f.txt g.txt && sync g.txt")
 timed cp "cp f.txt g.txt && sync g.txt" "$c"
 verdict "vinkx / cp, time" "$(ratio "$v" "$c")" "<= 1.5" "x <= 1.5"
+if [ -n "$plain_save" ]; then
+  t=$(median "$fresh" "'$plain_save' f.txt")
+  timed plain "plain_save f.txt (reference: whole file in memory)" "$t"
+else
+  note "no C++ compiler ($compiler): the plain program's reference row is skipped"
+fi
+t=$(median "$fresh" "GLIBC_TUNABLES=glibc.malloc.hugetlb=1 '$vinkx' mung save.vin f.txt")
+timed vinkx "the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (reference)" "$t"
 
 # Pages: the same bytes as 4 KB form-feed pages and as one page.
 heading "pages: 100 MB in 4 KB form-feed pages beside one page of the same text"

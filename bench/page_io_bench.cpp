@@ -1,8 +1,8 @@
 // Benchmarks of page input and output through the file commands: a 32 MB file
 // read as one page, the same bytes in 4 KB form-feed pages, and a page written
-// out and closed (sync included), each reported in bytes per second. Beside
-// them, plain read() and write() calls move the same bytes from and to the
-// page cache, the most the commands could reach.
+// out and closed (sync included), each reported in bytes per second of wall
+// time. Beside them, plain read() and write() calls move the same bytes from
+// and to the page cache, the most the commands could reach.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -61,13 +61,13 @@ void BM_ReadOnePage(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-one-page", false);
   ReadAll(state, path, "Y");
 }
-BENCHMARK(BM_ReadOnePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadFormFeedPages(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-pages", true);
   ReadAll(state, path, "<-1-^N;Y>");
 }
-BENCHMARK(BM_ReadFormFeedPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFormFeedPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteAndClosePage(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-written", false);
@@ -81,7 +81,7 @@ void BM_WriteAndClosePage(benchmark::State& state) {
   RunText("HK");
   std::remove((path + ".out").c_str());
 }
-BENCHMARK(BM_WriteAndClosePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAndClosePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole file read by one open and read() calls into storage that stays
 // allocated between iterations, as the edit buffer does.
@@ -101,7 +101,7 @@ void BM_PlainRead(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
 }
-BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The same durability as a page written over an existing file and closed:
 // a new file written in pieces of a megabyte and synced, renamed over the
@@ -130,6 +130,6 @@ void BM_PlainWriteAndSync(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
   std::remove(path.c_str());
 }
-BENCHMARK(BM_PlainWriteAndSync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
