@@ -102,13 +102,21 @@ seconds() {  # the wall time in seconds of the command line given, its output ke
   awk -v a="$start" -v b="$end" 'BEGIN { print b - a }'
 }
 
-median() {  # the median of $runs timed runs of the command line $2, each after the set-up $1
-  local t times=()
-  for _ in $(seq "$runs"); do
-    eval "$1"
-    times+=("$(seconds "$2")")
+# medians SET-UP COMMAND [SET-UP COMMAND ...]: runs every command $runs
+# times, in turns, each after its own set-up, so that a busy machine weighs
+# on all of them alike; prints the median time of each, one a line.
+medians() {
+  local i r count=$(($# / 2)) pairs=("$@") times=()
+  for r in $(seq "$runs"); do
+    for i in $(seq 0 $((count - 1))); do
+      eval "${pairs[2 * i]}"
+      times+=("$i $(seconds "${pairs[2 * i + 1]}")")
+    done
   done
-  printf '%s\n' "${times[@]}" | sort -g | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  for i in $(seq 0 $((count - 1))); do
+    printf '%s\n' "${times[@]}" | awk -v i="$i" '$1 == i { print $2 }' | sort -g |
+      awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  done
 }
 
 lines=()
@@ -121,17 +129,20 @@ verdict() {
 }
 fail() { echo "compare.sh: $1" >&2; exit 1; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { print a / b }'; }
+# The first number the editor typed in out.txt.
+typed_number() { tr -d '\r' < out.txt | grep -x '[0-9]*' | head -n 1; }
 
 fresh="cp '$single' f.txt && rm -f f.bak g.txt && sync"
 
 # Replace every foo by bar, file to file, synced.
 heading "replace every foo by bar, 100 MB, file to file, synced"
-v=$(median "$fresh" "'$vinkx' mung replace.vin f.txt")
+eval "$fresh"
+"$vinkx" mung replace.vin f.txt >/dev/null </dev/null
 perl -0777 -pe s/foo/bar/g "$single" > expected.txt
 cmp -s f.txt expected.txt || fail "the replace does not give what perl gives"
-timed vinkx "vinkx mung replace.vin f.txt" "$v"
-best=""
-best_name=""
+names=(vinkx)
+shown=("vinkx mung replace.vin f.txt")
+group=("$fresh" "'$vinkx' mung replace.vin f.txt")
 for peer in perl sed mawk; do
   case $peer in
     perl) line="perl -0777 -pe s/foo/bar/g f.txt > g.txt && sync g.txt" ;;
@@ -139,89 +150,99 @@ for peer in perl sed mawk; do
     mawk) line="mawk '{ gsub(/foo/, \"bar\") } 1' f.txt > g.txt && sync g.txt" ;;
   esac
   if have "$peer"; then
-    t=$(median "$fresh" "$line")
-    timed "$peer" "$line" "$t"
-    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; best_name=$peer; fi
+    names+=("$peer")
+    shown+=("$line")
+    group+=("$fresh" "$line")
   else
     note "$peer is not installed: skipped"
   fi
 done
-v_replace=$v
-if [ -n "$best" ]; then verdict "vinkx / best peer ($best_name), time" "$(ratio "$v" "$best")" "<= 0.6" "x <= 0.6"; fi
+mapfile -t t < <(medians "${group[@]}")
+best=""
+for i in "${!names[@]}"; do
+  timed "${names[i]}" "${shown[i]}" "${t[i]}"
+  if [ "$i" -gt 0 ] && { [ -z "$best" ] || awk -v a="${t[i]}" -v b="$best" 'BEGIN { exit !(a < b) }'; }; then
+    best=${t[i]}
+    best_name=${names[i]}
+  fi
+done
+v_replace=${t[0]}
+if [ -n "$best" ]; then verdict "vinkx / best peer ($best_name), time" "$(ratio "$v_replace" "$best")" "<= 0.6" "x <= 0.6"; fi
 
-# Count the lines holding foo, what grep -c and rg -c count.
-heading "count the lines holding foo, 100 MB (vinkx: <Sfoo\$;%A\$L>, one count per line as grep -c and rg -c)"
+# Count the lines holding foo, what grep -c and rg -c count; then an absent
+# word, case-blind (the editor's searches are case-blind).
 cp "$single" f.txt
-expected=$(grep -c foo f.txt)
-got=$("$vinkx" mung count.vin f.txt </dev/null | tr -d '\r' | grep -x '[0-9]*' | head -n 1)
-[ "$got" = "$expected" ] || fail "the count script counts $got lines, grep -c $expected"
-v=$(median : "'$vinkx' mung count.vin f.txt")
-timed vinkx "vinkx mung count.vin f.txt" "$v"
-g=$(median : "grep -c foo f.txt")
-timed grep "grep -c foo f.txt" "$g"
-if have rg; then
-  r=$(median : "rg -c foo f.txt")
-  timed rg "rg -c foo f.txt" "$r"
-  verdict "vinkx / rg -c, time" "$(ratio "$v" "$r")" "<= 2" "x <= 2"
-else
-  note "rg is not installed: skipped"
-fi
-verdict "vinkx / grep -c, time" "$(ratio "$v" "$g")" "< 1" "x < 1"
-t=$(median : "'$vinkx' mung read.vin f.txt")
+for search in count absent; do
+  if [ "$search" = count ]; then
+    heading "count the lines holding foo, 100 MB (vinkx: <Sfoo\$;%A\$L>, one count per line as grep -c and rg -c)"
+    word=foo
+    flags=-c
+  else
+    heading "search for an absent word, case-blind, 100 MB"
+    word=zqxjv
+    flags=-ci
+  fi
+  seconds "'$vinkx' mung $search.vin f.txt" >/dev/null
+  got=$(typed_number)
+  expected=$(grep $flags $word f.txt || true)
+  [ "$got" = "$expected" ] || fail "the $search script counts $got lines, grep $flags $expected"
+  group=(: "'$vinkx' mung $search.vin f.txt" : "grep $flags $word f.txt")
+  if have rg; then group+=(: "rg $flags $word f.txt"); fi
+  mapfile -t t < <(medians "${group[@]}")
+  timed vinkx "vinkx mung $search.vin f.txt" "${t[0]}"
+  timed grep "grep $flags $word f.txt" "${t[1]}"
+  if have rg; then
+    timed rg "rg $flags $word f.txt" "${t[2]}"
+    verdict "vinkx / rg $flags, time" "$(ratio "${t[0]}" "${t[2]}")" "<= 2" "x <= 2"
+  else
+    note "rg is not installed: skipped"
+  fi
+  if [ "$search" = count ]; then verdict "vinkx / grep -c, time" "$(ratio "${t[0]}" "${t[1]}")" "< 1" "x < 1"; fi
+done
+t=$(medians : "'$vinkx' mung read.vin f.txt")
 timed vinkx "vinkx mung read.vin f.txt (reference: ERf\$Y\$ alone)" "$t"
-
-# Search for an absent word, case-blind (the editor's searches are case-blind).
-heading "search for an absent word, case-blind, 100 MB"
-got=$("$vinkx" mung absent.vin f.txt </dev/null | tr -d '\r' | grep -x '[0-9]*' | head -n 1)
-[ "$got" = 0 ] || fail "the absent word was found $got times"
-v=$(median : "'$vinkx' mung absent.vin f.txt")
-timed vinkx "vinkx mung absent.vin f.txt" "$v"
-g=$(median : "grep -ci zqxjv f.txt")
-timed grep "grep -ci zqxjv f.txt" "$g"
-if have rg; then
-  r=$(median : "rg -ci zqxjv f.txt")
-  timed rg "rg -ci zqxjv f.txt" "$r"
-  verdict "vinkx / rg -ci, time" "$(ratio "$v" "$r")" "<= 2" "x <= 2"
-else
-  note "rg is not installed: skipped"
-fi
 
 # Open, read and save unchanged, beside cp and sync.
 heading "open, read, save unchanged, 100 MB (EX: fsync of the new file, rename, fsync of the directory)"
-v=$(median "$fresh" "'$vinkx' mung save.vin f.txt")
+eval "$fresh"
+"$vinkx" mung save.vin f.txt >/dev/null </dev/null
 cmp -s f.txt "$single" || fail "the save changed the file"
-timed vinkx "vinkx mung save.vin f.txt" "$v"
-c=$(median "$fresh" "cp f.txt g.txt && sync g.txt")
-timed cp "cp f.txt g.txt && sync g.txt" "$c"
-verdict "vinkx / cp, time" "$(ratio "$v" "$c")" "<= 1.5" "x <= 1.5"
+group=("$fresh" "'$vinkx' mung save.vin f.txt" "$fresh" "cp f.txt g.txt && sync g.txt"
+  "$fresh" "GLIBC_TUNABLES=glibc.malloc.hugetlb=1 '$vinkx' mung save.vin f.txt")
+if [ -n "$plain_save" ]; then group+=("$fresh" "'$plain_save' f.txt"); fi
+mapfile -t t < <(medians "${group[@]}")
+timed vinkx "vinkx mung save.vin f.txt" "${t[0]}"
+timed cp "cp f.txt g.txt && sync g.txt" "${t[1]}"
+verdict "vinkx / cp, time" "$(ratio "${t[0]}" "${t[1]}")" "<= 1.5" "x <= 1.5"
+timed vinkx "the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (reference)" "${t[2]}"
 if [ -n "$plain_save" ]; then
-  t=$(median "$fresh" "'$plain_save' f.txt")
-  timed plain "plain_save f.txt (reference: whole file in memory)" "$t"
+  timed plain "plain_save f.txt (reference: whole file in memory)" "${t[3]}"
 else
   note "no C++ compiler ($compiler): the plain program's reference row is skipped"
 fi
-t=$(median "$fresh" "GLIBC_TUNABLES=glibc.malloc.hugetlb=1 '$vinkx' mung save.vin f.txt")
-timed vinkx "the same, GLIBC_TUNABLES=glibc.malloc.hugetlb=1 (reference)" "$t"
 
 # Pages: the same bytes as 4 KB form-feed pages and as one page.
 heading "pages: 100 MB in 4 KB form-feed pages beside one page of the same text"
 for form in N P; do
   if [ "$form" = N ]; then text=$pages_n; shown='ERin$EWg$Y<Nfoo$;>EC'; else text=$pages_p; shown='ERin$EWg$Y1000000PEC'; fi
-  one=$(median "cp '$single' in.txt && rm -f g.txt" "printf '%s' '$text' | '$vinkx'")
-  cmp -s g.txt "$single" || fail "$shown did not copy the single page"
-  many=$(median "cp '$paged' in.txt && rm -f g.txt" "printf '%s' '$text' | '$vinkx'")
-  cmp -s g.txt "$paged" || fail "$shown did not copy the pages"
-  timed vinkx "$shown, one page" "$one"
-  timed vinkx "$shown, 4 KB pages" "$many"
-  verdict "speed of 4 KB pages / one page ($form)" "$(ratio "$one" "$many")" ">= 0.5" "x >= 0.5"
+  for source in "$single" "$paged"; do
+    cp "$source" in.txt && rm -f g.txt
+    printf '%s' "$text" | "$vinkx" >/dev/null
+    cmp -s g.txt "$source" || fail "$shown did not copy $source"
+  done
+  mapfile -t t < <(medians "cp '$single' in.txt && rm -f g.txt" "printf '%s' '$text' | '$vinkx'" \
+    "cp '$paged' in.txt && rm -f g.txt" "printf '%s' '$text' | '$vinkx'")
+  timed vinkx "$shown, one page" "${t[0]}"
+  timed vinkx "$shown, 4 KB pages" "${t[1]}"
+  verdict "speed of 4 KB pages / one page ($form)" "$(ratio "${t[0]}" "${t[1]}")" ">= 0.5" "x >= 0.5"
 done
 rm -f in.txt g.txt
 
 # The counting loop.
 heading "counting loop of 10^7 passes"
-v=$(median : "printf '%s' '$loop' | '$vinkx'")
-timed vinkx "0UA 10000000<%A> QA=" "$v"
-slowest_ratio=""
+names=(vinkx)
+shown=("0UA 10000000<%A> QA=")
+group=(: "printf '%s' '$loop' | '$vinkx'")
 for peer in mawk perl lua5.4; do
   case $peer in
     mawk) line="mawk 'BEGIN { a = 0; for (i = 0; i < 10000000; i++) a++; print a }'" ;;
@@ -229,12 +250,17 @@ for peer in mawk perl lua5.4; do
     lua5.4) line="lua5.4 -e 'local a = 0 for i = 1, 10000000 do a = a + 1 end print(a)'" ;;
   esac
   if have "$peer"; then
-    t=$(median : "$line")
-    timed "$peer" "$line" "$t"
-    verdict "$peer / vinkx, time" "$(ratio "$t" "$v")" "> 1" "x > 1"
+    names+=("$peer")
+    shown+=("$line")
+    group+=(: "$line")
   else
     note "$peer is not installed: skipped"
   fi
+done
+mapfile -t t < <(medians "${group[@]}")
+for i in "${!names[@]}"; do
+  timed "${names[i]}" "${shown[i]}" "${t[i]}"
+  if [ "$i" -gt 0 ]; then verdict "${names[i]} / vinkx, time" "$(ratio "${t[i]}" "${t[0]}")" "> 1" "x > 1"; fi
 done
 
 # Start-up to the first prompt, measured by bench/startup_latency.sh.
@@ -258,13 +284,13 @@ done
 
 # Scaling of the replace, and the peak memory on the 1 GB file.
 heading "scaling of the replace (time / linear from the smaller file)"
-v_small=$(median "cp '$small' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
+v_small=$(medians "cp '$small' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
 timed vinkx "replace, 10 MB" "$v_small"
 timed vinkx "replace, 100 MB (above)" "$v_replace"
 verdict "10 MB -> 100 MB, x linear" "$(ratio "$v_replace" "$(ratio "$v_small" 0.1)")" "<= 1.2" "x <= 1.2"
 if [ "$quick" = 0 ]; then
   rm -f f.txt f.bak g.txt expected.txt
-  v_big=$(median "cp '$big' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
+  v_big=$(medians "cp '$big' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
   timed vinkx "replace, 1 GB" "$v_big"
   verdict "100 MB -> 1 GB, x linear" "$(ratio "$v_big" "$(ratio "$v_replace" 0.1)")" "<= 1.2" "x <= 1.2"
   heading "peak resident memory, replace on the 1 GB file"
