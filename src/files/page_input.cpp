@@ -45,15 +45,13 @@ bool ReadsDirectly(const InputSlot& s, bool lines, std::size_t count, std::size_
 
 // Reads the next bytes of a page straight to destination + count. The bytes
 // after a form feed that ends the page go back to the stream. Returns 1 when
-// the page or the input ended, 0 to read on, -1 on a failure (reported).
+// the page ended or no byte came (the next read then marks the end), 0 to
+// read on, -1 on a failure (reported).
 int ReadDirectly(InputSlot& s, unsigned char* destination, bool formFeedEnds, std::size_t& count) {
   unsigned char* at = destination + count;
   const std::ptrdiff_t got = HostReadFileInto(s.Stream, at, DirectReadPiece);
-  if (got <= 0) {
-    if (got == 0 && count == 0) s.EndOfFile = true;
-    if (got < 0) ReportHostError();
-    return got < 0 ? -1 : 1;
-  }
+  if (got < 0) ReportHostError();
+  if (got <= 0) return got < 0 ? -1 : 1;
   const auto n = static_cast<std::size_t>(got);
   const std::size_t end = EndOfPiece(at, n, false, formFeedEnds);
   if (end < n && HostUnreadFile(s.Stream, at + end + 1, n - end - 1) < 0) {
