@@ -285,17 +285,26 @@ else
   note "bench/startup_latency.sh could not time the start-up (it needs a C++ compiler): skipped"
 fi
 
-# Scaling of the replace, and the peak memory on the 1 GB file.
+# Scaling of the replace, every size in turns; beside it, for reference, how
+# cp and sync themselves scale from 100 MB to 1 GB on this machine.
 heading "scaling of the replace (time / linear from the smaller file)"
-v_small=$(medians "cp '$small' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
-timed vinkx "replace, 10 MB" "$v_small"
-timed vinkx "replace, 100 MB (above)" "$v_replace"
-verdict "10 MB -> 100 MB, x linear" "$(ratio "$v_replace" "$(ratio "$v_small" 0.1)")" "<= 1.2" "x <= 1.2"
+setup() { echo "cp '$1' f.txt && rm -f f.bak g.txt && sync"; }
+group=("$(setup "$small")" "'$vinkx' mung replace.vin f.txt" "$(setup "$single")" "'$vinkx' mung replace.vin f.txt")
 if [ "$quick" = 0 ]; then
-  rm -f f.txt f.bak g.txt expected.txt
-  v_big=$(medians "cp '$big' f.txt && rm -f f.bak && sync" "'$vinkx' mung replace.vin f.txt")
-  timed vinkx "replace, 1 GB" "$v_big"
-  verdict "100 MB -> 1 GB, x linear" "$(ratio "$v_big" "$(ratio "$v_replace" 0.1)")" "<= 1.2" "x <= 1.2"
+  rm -f expected.txt
+  group+=("$(setup "$big")" "'$vinkx' mung replace.vin f.txt"
+    "$(setup "$single")" "cp f.txt g.txt && sync g.txt" "$(setup "$big")" "cp f.txt g.txt && sync g.txt")
+fi
+mapfile -t t < <(medians "${group[@]}")
+timed vinkx "replace, 10 MB" "${t[0]}"
+timed vinkx "replace, 100 MB" "${t[1]}"
+verdict "10 MB -> 100 MB, x linear" "$(ratio "${t[1]}" "$(ratio "${t[0]}" 0.1)")" "<= 1.2" "x <= 1.2"
+if [ "$quick" = 0 ]; then
+  timed vinkx "replace, 1 GB" "${t[2]}"
+  verdict "100 MB -> 1 GB, x linear" "$(ratio "${t[2]}" "$(ratio "${t[1]}" 0.1)")" "<= 1.2" "x <= 1.2"
+  timed cp "cp f.txt g.txt && sync g.txt, 100 MB (reference)" "${t[3]}"
+  timed cp "cp f.txt g.txt && sync g.txt, 1 GB (reference)" "${t[4]}"
+  lines+=("$(awk -v a="${t[4]}" -v b="${t[3]}" 'BEGIN { printf "  => %-50s %8.2f   (reference)", "cp, 100 MB -> 1 GB, x linear", a / (10 * b) }')")
   heading "peak resident memory, replace on the 1 GB file"
   cp "$big" f.txt && rm -f f.bak
   kb=$(python3 -c 'import resource, subprocess, sys
