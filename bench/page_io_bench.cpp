@@ -1,12 +1,18 @@
 // Benchmarks of page input and output through the file commands: a 32 MB file
 // read as one page, the same bytes in 4 KB form-feed pages, and a page written
-// out and closed (sync included), each reported in bytes per second.
+// out and closed (sync included), each reported in bytes per second of wall
+// time. Beside them, plain read() and write() calls move the same bytes from
+// and to the page cache, the most the commands could reach.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <string>
+#include <unistd.h>
+#include <vector>
 
 #include "bench/interpreter_support.h"
 #include "files/streams.h"
@@ -55,13 +61,13 @@ void BM_ReadOnePage(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-one-page", false);
   ReadAll(state, path, "Y");
 }
-BENCHMARK(BM_ReadOnePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadOnePage)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ReadFormFeedPages(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-pages", true);
   ReadAll(state, path, "<-1-^N;Y>");
 }
-BENCHMARK(BM_ReadFormFeedPages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFormFeedPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteAndClosePage(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-written", false);
@@ -75,6 +81,55 @@ void BM_WriteAndClosePage(benchmark::State& state) {
   RunText("HK");
   std::remove((path + ".out").c_str());
 }
-BENCHMARK(BM_WriteAndClosePage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteAndClosePage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole file read by one open and read() calls into storage that stays
+// allocated between iterations, as the edit buffer does.
+void BM_PlainRead(benchmark::State& state) {
+  static const std::string path = WriteFile("vinkx-bench-one-page", false);
+  std::vector<char> storage(FileBytes);
+  for (auto _ : state) {
+    const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t got = 0;
+    for (ssize_t n = 1; n > 0 && got < FileBytes; got += static_cast<std::size_t>(n)) {
+      n = read(descriptor, storage.data() + got, FileBytes - got);
+      if (n < 0) state.SkipWithError("read failed");
+      if (n <= 0) break;
+    }
+    close(descriptor);
+    benchmark::DoNotOptimize(storage.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
+}
+BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same durability as a page written over an existing file and closed:
+// a new file written in pieces of a megabyte and synced, renamed over the
+// old one, and the directory synced.
+void BM_PlainWriteAndSync(benchmark::State& state) {
+  const std::string text = MakeFile(false);
+  const std::string path = "/tmp/vinkx-bench-plain.out";
+  const std::string temporary = path + ".new";
+  for (auto _ : state) {
+    const int descriptor = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    for (std::size_t done = 0; done < text.size();) {
+      const ssize_t n = write(descriptor, text.data() + done, std::min<std::size_t>(text.size() - done, 1 << 20));
+      if (n <= 0) {
+        state.SkipWithError("write failed");
+        break;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    fsync(descriptor);
+    close(descriptor);
+    std::rename(temporary.c_str(), path.c_str());
+    const int directory = open("/tmp", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fsync(directory);
+    close(directory);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_PlainWriteAndSync)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

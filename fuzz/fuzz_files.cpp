@@ -182,6 +182,33 @@ void HostSkipFile(HostFile* file, std::size_t n) {
 
 int64_t HostRemainingBytes(HostFile* file) { return file->Remaining; }
 
+bool HostFileBufferIsEmpty(HostFile* file) { return file->Next == file->Used; }
+
+std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std::size_t n) {
+  if (Refused()) return Fail();
+  const ssize_t got = read(file->Descriptor, destination, n);
+  if (got < 0) return Fail();
+  if (file->Remaining >= 0) file->Remaining = std::max<int64_t>(file->Remaining - got, 0);
+  return got;
+}
+
+// The small buffer takes a few bytes back; more are read again from the file.
+int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n) {
+  if (n > 512 * 1024) {
+    errno = EINVAL;
+    return Fail();
+  }
+  if (n <= sizeof file->Buffer) {
+    std::memcpy(file->Buffer, bytes, n);
+    file->Next = 0;
+    file->Used = n;
+  } else if (lseek(file->Descriptor, -static_cast<off_t>(n), SEEK_CUR) < 0) {
+    return Fail();
+  }
+  if (file->Remaining >= 0) file->Remaining += static_cast<int64_t>(n);
+  return 0;
+}
+
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
   if (file->Failed) return 0;

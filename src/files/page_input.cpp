@@ -32,6 +32,38 @@ std::size_t EndOfPiece(const unsigned char* bytes, std::size_t n, bool lines, bo
   return n;
 }
 
+// A page that has passed a piece reads the rest of a regular file straight
+// into the buffer, a piece at a time: small enough that the form-feed scan
+// finds it still in the processor's cache, and that the bytes after a form
+// feed fit back into the stream's own buffer.
+constexpr std::size_t DirectReadPiece = 512 * 1024;
+
+bool ReadsDirectly(const InputSlot& s, bool lines, std::size_t count, std::size_t limit) {
+  return !lines && count >= DirectReadPiece && limit - count >= DirectReadPiece &&
+         HostRemainingBytes(s.Stream) >= 0 && HostFileBufferIsEmpty(s.Stream);
+}
+
+// Reads the next bytes of a page straight to destination + count. The bytes
+// after a form feed that ends the page go back to the stream. Returns 1 when
+// the page ended or no byte came (the next read then marks the end), 0 to
+// read on, -1 on a failure (reported).
+int ReadDirectly(InputSlot& s, unsigned char* destination, bool formFeedEnds, std::size_t& count) {
+  unsigned char* at = destination + count;
+  const std::ptrdiff_t got = HostReadFileInto(s.Stream, at, DirectReadPiece);
+  if (got < 0) ReportHostError();
+  if (got <= 0) return got < 0 ? -1 : 1;
+  const auto n = static_cast<std::size_t>(got);
+  const std::size_t end = EndOfPiece(at, n, false, formFeedEnds);
+  if (end < n && HostUnreadFile(s.Stream, at + end + 1, n - end - 1) < 0) {
+    ReportHostError();
+    return -1;
+  }
+  count += end;
+  if (end == n) return 0;
+  FormFeedFlag = -1;
+  return 1;
+}
+
 // Reads into destination up to limit bytes, ending after a line end when
 // `lines` is set and at a form feed that ends pages, which is consumed but
 // not stored. A read that gets nothing at all marks the end of the input. A
@@ -41,6 +73,11 @@ int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool 
   const bool formFeedEnds = FormFeedEndsPage();
   count = 0;
   while (count < limit) {
+    if (ReadsDirectly(s, lines, count, limit)) {
+      const int ended = ReadDirectly(s, destination, formFeedEnds, count);
+      if (ended != 0) return ended < 0 ? -1 : 0;
+      continue;
+    }
     const unsigned char* bytes = nullptr;
     const std::ptrdiff_t available = HostPeekFile(s.Stream, bytes);
     if (available < 0) {

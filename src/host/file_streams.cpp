@@ -26,7 +26,9 @@ struct HostFile {
 
 namespace {
 
-constexpr std::size_t FileBufferSize = 256 * 1024;
+// A megabyte: form-feed pages of a few KB each cost one read call per
+// megabyte, and pages larger than this are read past the buffer.
+constexpr std::size_t FileBufferSize = 1024 * 1024;
 
 int Fail() {
   RememberFileError();
@@ -155,6 +157,31 @@ void HostSkipFile(HostFile* file, std::size_t n) {
 }
 
 int64_t HostRemainingBytes(HostFile* file) { return file->Remaining; }
+
+bool HostFileBufferIsEmpty(HostFile* file) { return file->Next == file->Used; }
+
+std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std::size_t n) {
+  if (FileCallFails(FileCall::Read)) return Fail();
+  ssize_t got = 0;
+  do {
+    got = read(file->Descriptor, destination, n);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) return Fail();
+  if (file->Remaining >= 0) file->Remaining = std::max<int64_t>(file->Remaining - got, 0);
+  return got;
+}
+
+int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n) {
+  if (n > FileBufferSize) {
+    errno = EINVAL;
+    return Fail();
+  }
+  std::memcpy(file->Buffer, bytes, n);
+  file->Next = 0;
+  file->Used = n;
+  if (file->Remaining >= 0) file->Remaining += static_cast<int64_t>(n);
+  return 0;
+}
 
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);

@@ -141,6 +141,17 @@ std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes);
 void HostSkipFile(HostFile* file, std::size_t n);
 // The bytes left to read when the host knows them (a regular file), else -1.
 int64_t HostRemainingBytes(HostFile* file);
+// True when the buffer holds no unread byte, so that HostReadFileInto may
+// read past it.
+bool HostFileBufferIsEmpty(HostFile* file);
+// Reads up to n bytes of a file whose buffer is empty straight into
+// destination, consuming them: returns how many came, 0 at the end, -1 on a
+// read error.
+std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std::size_t n);
+// Gives back the last n bytes HostReadFileInto delivered, at most 512 KB,
+// into the empty buffer, so that the next reads deliver them first; 0 on
+// success, -1 (EINVAL) for more.
+int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n);
 // Buffered write; returns the bytes taken, fewer once a write has failed.
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count);
 // Writes out the buffer, then makes the file's bytes durable.

@@ -78,6 +78,74 @@ TEST_F(HostFiles, ReadingDeliversEveryByteAndCountsWhatIsLeft) {
   EXPECT_EQ(HostCloseFile(file), 0);
 }
 
+std::string Numbered(std::size_t n) {
+  std::string bytes(n, 'a');
+  for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+std::string ReadInto(HostFile* file, std::size_t n) {
+  std::string text(n, '\0');
+  const std::ptrdiff_t got = HostReadFileInto(file, reinterpret_cast<unsigned char*>(text.data()), n);
+  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return text;
+}
+
+TEST_F(HostFiles, BytesReadStraightInAndGivenBackComeAgainInOrder) {
+  const std::string bytes = Numbered(700000);
+  Write("a", bytes);
+  const std::string name = Path("a");
+  HostFile* file = HostOpenForReading(name.c_str(), name.size());
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(HostFileBufferIsEmpty(file));
+  const std::string first = ReadInto(file, 300000);
+  EXPECT_EQ(first, bytes.substr(0, 300000));
+  EXPECT_EQ(HostRemainingBytes(file), 400000);
+  const auto* tail = reinterpret_cast<const unsigned char*>(first.data()) + 200000;
+  EXPECT_EQ(HostUnreadFile(file, tail, 100000), 0);
+  EXPECT_FALSE(HostFileBufferIsEmpty(file));
+  EXPECT_EQ(HostRemainingBytes(file), 500000);
+  EXPECT_EQ(ReadThrough(file), bytes.substr(200000));
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
+TEST_F(HostFiles, MoreThanHalfAMegabyteIsNotTakenBack) {
+  Write("a", "x");
+  const std::string name = Path("a");
+  HostFile* file = HostOpenForReading(name.c_str(), name.size());
+  ASSERT_NE(file, nullptr);
+  const std::string tail(2 << 20, 'y');
+  EXPECT_EQ(HostUnreadFile(file, reinterpret_cast<const unsigned char*>(tail.data()), tail.size()), -1);
+  EXPECT_STREQ(HostErrorText(), std::strerror(EINVAL));
+  EXPECT_EQ(ReadThrough(file), "x");
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
+TEST_F(HostFiles, AFileThatGrowsWhileReadDeliversItsNewBytes) {
+  const std::string bytes = Numbered(100000);
+  Write("a", bytes.substr(0, 60000));
+  const std::string name = Path("a");
+  HostFile* file = HostOpenForReading(name.c_str(), name.size());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(ReadInto(file, 50000), bytes.substr(0, 50000));
+  std::ofstream(dir_ / "a", std::ios::binary | std::ios::app) << bytes.substr(60000);
+  EXPECT_EQ(ReadInto(file, 200000), bytes.substr(50000));
+  EXPECT_EQ(HostRemainingBytes(file), 0);
+  EXPECT_EQ(ReadInto(file, 200000), "");
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
+TEST_F(HostFiles, AFileCutShortWhileReadEndsWhereItNowEnds) {
+  Write("a", Numbered(100000));
+  const std::string name = Path("a");
+  HostFile* file = HostOpenForReading(name.c_str(), name.size());
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(ReadInto(file, 50000).size(), 50000u);
+  fs::resize_file(dir_ / "a", 20000);
+  EXPECT_EQ(ReadInto(file, 50000), "");
+  EXPECT_EQ(HostCloseFile(file), 0);
+}
+
 TEST_F(HostFiles, WritesOfAnySizeArriveInOrder) {
   const std::string name = Path("out");
   HostFile* file = HostCreateForWriting(name.c_str());
