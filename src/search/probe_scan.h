@@ -20,10 +20,13 @@ inline bool ProbePasses(const Probe& probe, unsigned char b) {
   return (b | probe.Or) == probe.WantA || b == probe.WantB;
 }
 
-// All three tests must pass; with fewer, one of them is given again. Reach
-// is the largest offset.
+// The first Count tests (1 to 3) must all pass. Pairs tells that some test
+// has two bytes differing in more than one bit, whose WantB differs from
+// WantA. Reach is the largest offset.
 struct ProbeSet {
   Probe Tests[3];
+  int Count = 1;
+  bool Pairs = false;
   ptrdiff_t Reach = 0;
 };
 

@@ -75,6 +75,22 @@ int ChooseRarest(const unsigned char* following, ptrdiff_t length, bool caseBlin
   return kept;
 }
 
+// How often a byte that passes the test turns up.
+int Frequency(const Probe& test) {
+  const auto other = static_cast<unsigned char>(test.Or != 0 ? test.WantA ^ test.Or : test.WantB);
+  return ByteFrequency[test.WantA] + (other != test.WantA ? ByteFrequency[other] : 0);
+}
+
+// Of the tests (the first, then the rarer ones), as many as bring the share
+// of the positions that pass them all down to one in RarePasses.
+int TestsWanted(const Probe* tests, int available) {
+  constexpr double RarePasses = 20000;
+  double share = 1;
+  int wanted = 0;
+  while (wanted < available && share * RarePasses > 1) share *= Frequency(tests[wanted++]) / 10000.0;
+  return wanted;
+}
+
 // Position p of the text lies at Before() + p below the pointer, at After() + p above it.
 const unsigned char* Before() { return EditBuffer.Block; }
 const unsigned char* After() { return EditBuffer.Block + EditBuffer.GapEnd + 1 - EditBuffer.GapStart; }
@@ -82,7 +98,8 @@ const unsigned char* After() { return EditBuffer.Block + EditBuffer.GapEnd + 1 -
 // The candidate at position p, tested one byte at a time through the text.
 bool PassesAt(const ScanPlan& plan, ptrdiff_t p, ptrdiff_t last) {
   if (!plan.First.Has(CharAt(p))) return false;
-  for (const Probe& test : plan.Probes.Tests) {
+  for (int i = 0; i < plan.Probes.Count; ++i) {
+    const Probe& test = plan.Probes.Tests[i];
     const ptrdiff_t at = p + test.Offset;
     if (at <= last && !ProbePasses(test, CharAt(at))) return false;
   }
@@ -165,9 +182,13 @@ void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t le
   } else {
     tested = ChooseRarest(following, length, caseBlind, MostTests, tests);
   }
-  for (int i = tested; i < MostTests; ++i) tests[i] = tests[0];
+  plan.Probes.Count = TestsWanted(tests, tested);
+  plan.Probes.Pairs = false;
   plan.Probes.Reach = 0;
-  for (const Probe& test : plan.Probes.Tests) plan.Probes.Reach = std::max(plan.Probes.Reach, test.Offset);
+  for (int i = 0; i < plan.Probes.Count; ++i) {
+    plan.Probes.Pairs = plan.Probes.Pairs || tests[i].WantA != tests[i].WantB;
+    plan.Probes.Reach = std::max(plan.Probes.Reach, tests[i].Offset);
+  }
   if (count == 1 && length == 0) {
     plan.How = ScanPlan::Method::OneByte;
     plan.OnlyByte = Member(first, 0);

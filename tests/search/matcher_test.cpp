@@ -127,7 +127,9 @@ bool FollowingMatch(const std::string& text, ptrdiff_t p, const std::string& fol
 void ExpectTestsOfTheString(const ScanPlan& plan, const CharSet& first, const std::string& following,
                             bool caseBlind) {
   if (plan.How != ScanPlan::Method::Probed) return;
-  for (const Probe& test : plan.Probes.Tests) {
+  ASSERT_TRUE(plan.Probes.Count >= 1 && plan.Probes.Count <= 3);
+  for (int i = 0; i < plan.Probes.Count; ++i) {
+    const Probe& test = plan.Probes.Tests[i];
     ASSERT_TRUE(test.Offset >= 0 && test.Offset <= static_cast<ptrdiff_t>(following.size()));
     const CharSet expected = test.Offset == 0 ? first
                                               : OrdinaryByteClass(static_cast<unsigned char>(following[test.Offset - 1]), caseBlind);
@@ -162,9 +164,10 @@ TEST_F(MatcherTest, TheScanFindsTheFirstMemberInEitherDirection) {
     for (ptrdiff_t p = to; p >= from; --p) {
       if (!first.Has(static_cast<unsigned char>(text[p]))) continue;
       bool passes = true;
-      for (const Probe& test : plan.Probes.Tests) {
+      for (int i = 0; i < plan.Probes.Count && plan.How == ScanPlan::Method::Probed; ++i) {
+        const Probe& test = plan.Probes.Tests[i];
         const std::size_t at = static_cast<std::size_t>(p + test.Offset);
-        if (plan.How == ScanPlan::Method::Probed && at < text.size()) {
+        if (at < text.size()) {
           passes = passes && ProbePasses(test, static_cast<unsigned char>(text[at]));
         }
       }
@@ -189,6 +192,7 @@ TEST(ProbeKernels, EveryKernelFindsTheFirstCandidateWhoseTestsPass) {
   const std::string alphabet = std::string("aAbB@`\xC1\xE1", 8) + '\0';
   for (int round = 0; round < 3000; ++round) {
     ProbeSet set;
+    set.Count = 1 + static_cast<int>(random() % 3);
     for (Probe& test : set.Tests) {
       const auto a = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
       const auto b = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
@@ -198,14 +202,17 @@ TEST(ProbeKernels, EveryKernelFindsTheFirstCandidateWhoseTestsPass) {
                     : Probe{0, 0, a, b};
       test.Offset = random() % 6;
     }
-    for (const Probe& test : set.Tests) set.Reach = std::max(set.Reach, test.Offset);
+    for (int i = 0; i < set.Count; ++i) {
+      set.Reach = std::max(set.Reach, set.Tests[i].Offset);
+      set.Pairs = set.Pairs || set.Tests[i].WantA != set.Tests[i].WantB;
+    }
     const ptrdiff_t count = 1 + random() % 300;
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count + set.Reach));
     for (unsigned char& b : bytes) b = random() % 16 == 0 ? alphabet[random() % alphabet.size()] : 'z';
     ptrdiff_t expected = -1;
     for (ptrdiff_t i = count - 1; i >= 0; --i) {
       bool passes = true;
-      for (const Probe& test : set.Tests) passes = passes && ProbePasses(test, bytes[i + test.Offset]);
+      for (int k = 0; k < set.Count; ++k) passes = passes && ProbePasses(set.Tests[k], bytes[i + set.Tests[k].Offset]);
       if (passes) expected = i;
     }
     for (int kernel = 0; kernel < ProbeKernelCount(); ++kernel) {
