@@ -77,9 +77,13 @@ struct KeptConstruct {
 
 KeptConstruct Kept;
 
+// Search strings are mostly a few bytes long: they are compared in place.
 bool KeptFits(const MatchContext& m) {
-  return Kept.Reusable && Kept.Length == SearchStringLength && Kept.CaseBlind == m.CaseBlind &&
-         std::memcmp(Kept.Bytes, SearchString, SearchStringLength) == 0;
+  if (!Kept.Reusable || Kept.Length != SearchStringLength || Kept.CaseBlind != m.CaseBlind) return false;
+  for (std::size_t i = 0; i < SearchStringLength; ++i) {
+    if (Kept.Bytes[i] != SearchString[i]) return false;
+  }
+  return true;
 }
 
 bool NamesRegister(const unsigned char* p, const unsigned char* end) {

@@ -16,17 +16,17 @@
 
 namespace {
 
-using Kernel = ptrdiff_t (*)(const ProbeSet&, const unsigned char*, ptrdiff_t, ptrdiff_t&);
-
-// The kernels of one width for each number of tests (1 to 3) and whether
-// some test needs its second comparison.
+// The kernel of one width for the number of tests (1 to 3) and whether some
+// test needs its second comparison.
 template <template <int, bool> class Find>
-ptrdiff_t RunShaped(const ProbeSet& set, const unsigned char* base, ptrdiff_t count, ptrdiff_t& scanned) {
-  static constexpr Kernel Shapes[3][2] = {{Find<1, false>::Run, Find<1, true>::Run},
-                                          {Find<2, false>::Run, Find<2, true>::Run},
-                                          {Find<3, false>::Run, Find<3, true>::Run}};
-  return Shapes[set.Count - 1][set.Pairs ? 1 : 0](set, base, count, scanned);
+ProbeKernel Shaped(const ProbeSet& set) {
+  static constexpr ProbeKernel Shapes[3][2] = {{Find<1, false>::Run, Find<1, true>::Run},
+                                               {Find<2, false>::Run, Find<2, true>::Run},
+                                               {Find<3, false>::Run, Find<3, true>::Run}};
+  return Shapes[set.Count - 1][set.Pairs ? 1 : 0];
 }
+
+using Width = ProbeKernel (*)(const ProbeSet&);
 
 constexpr uint64_t Ones = 0x0101010101010101ULL;
 constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7FULL;
@@ -175,32 +175,33 @@ struct Find32 {
 
 #endif
 
-// The kernels this processor runs, the widest first.
+// The widths this processor runs, the widest first.
 struct KernelList {
-  Kernel Items[3] = {};
+  Width Items[3] = {};
   int Count = 0;
 
   KernelList() {
 #if defined(__x86_64__)
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) Items[Count++] = RunShaped<Find32>;
-    Items[Count++] = RunShaped<Find16>;
+    if (__builtin_cpu_supports("avx2")) Items[Count++] = Shaped<Find32>;
+    Items[Count++] = Shaped<Find16>;
 #endif
-    Items[Count++] = RunShaped<Find8>;
+    Items[Count++] = Shaped<Find8>;
   }
 };
 
-const KernelList Kernels;
+const KernelList& Kernels() {
+  static const KernelList list;
+  return list;
+}
 
 }  // namespace
 
-ptrdiff_t FindProbed(const ProbeSet& set, const unsigned char* base, ptrdiff_t count, ptrdiff_t& scanned) {
-  return Kernels.Items[0](set, base, count, scanned);
-}
+void ChooseProbeKernel(ProbeSet& set) { set.Find = Kernels().Items[0](set); }
 
-int ProbeKernelCount() { return Kernels.Count; }
+int ProbeKernelCount() { return Kernels().Count; }
 
 ptrdiff_t FindProbedWith(int kernel, const ProbeSet& set, const unsigned char* base, ptrdiff_t count,
                          ptrdiff_t& scanned) {
-  return Kernels.Items[kernel](set, base, count, scanned);
+  return Kernels().Items[kernel](set)(set, base, count, scanned);
 }

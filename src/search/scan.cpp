@@ -116,7 +116,7 @@ ptrdiff_t FindProbedInPiece(const ScanPlan& plan, const unsigned char* base, ptr
     ptrdiff_t scanned = 0;
     const ptrdiff_t hit = count > 0 ? FindProbed(plan.Probes, base + p, count, scanned) : -1;
     if (hit >= 0) {
-      if (plan.First.Has(base[p + hit])) return p + hit;
+      if (plan.FirstTested || plan.First.Has(base[p + hit])) return p + hit;
       p += hit + 1;
       continue;
     }
@@ -189,6 +189,8 @@ void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t le
     plan.Probes.Pairs = plan.Probes.Pairs || tests[i].WantA != tests[i].WantB;
     plan.Probes.Reach = std::max(plan.Probes.Reach, tests[i].Offset);
   }
+  plan.FirstTested = count <= 2;
+  if (plan.Probes.Count > 0) ChooseProbeKernel(plan.Probes);
   if (count == 1 && length == 0) {
     plan.How = ScanPlan::Method::OneByte;
     plan.OnlyByte = Member(first, 0);

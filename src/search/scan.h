@@ -15,6 +15,7 @@ struct ScanPlan {
   CharSet First;  // the class of the first construct
   unsigned char OnlyByte = 0;                // OneByte
   ProbeSet Probes;                           // Probed
+  bool FirstTested = false;                  // Probed: the first test is that of First
   std::array<unsigned char, 256> Members{};  // Table: 1 for each member of First
 };
 
