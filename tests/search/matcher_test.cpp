@@ -105,6 +105,32 @@ TEST_F(MatcherTest, AgreesWithANaiveSearchOfPlainStrings) {
   }
 }
 
+// One occurrence among filler, at every position against every gap position,
+// in texts of one or more vector blocks: the prefilter's tests then fall on
+// the last positions before the gap, on the gap's far side and on the end of
+// the text, where nothing outside the text may be read.
+TEST_F(MatcherTest, FindsTheOccurrenceAtTheEdgesOfThePieces) {
+  const std::string patterns[] = {"eqxj", std::string("e") + CtrlX + "ttttq", "Zq"};
+  const std::string occurrences[] = {"EQXJ", "exttttQ", "zq"};
+  for (std::size_t which = 0; which < 3; ++which) {
+    SetSearchString(patterns[which]);
+    const std::string& occurrence = occurrences[which];
+    for (const std::size_t size : {40u, 64u, 65u, 97u}) {
+      for (std::size_t at = 0; at + occurrence.size() <= size; ++at) {
+        std::string text(size, 'e');
+        text.replace(at, occurrence.size(), occurrence);
+        for (int32_t dot = 0; dot <= static_cast<int32_t>(size); ++dot) {
+          Load(text, dot);
+          PoisonOutsideText();
+          ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+          ASSERT_TRUE(SearchFound) << which << " " << size << " " << at << " " << dot;
+          ASSERT_EQ(MatchStart, static_cast<ptrdiff_t>(at)) << which << " " << size << " " << dot;
+        }
+      }
+    }
+  }
+}
+
 // The scan on its own: first classes of one, two (differing in one bit or
 // not) and more bytes, followed or not by ordinary bytes in either case, over
 // texts of several vector blocks with the gap anywhere. The prefilter may
@@ -147,6 +173,7 @@ TEST_F(MatcherTest, TheScanFindsTheFirstMemberInEitherDirection) {
     std::string text(1 + random() % 300, 'z');
     for (char& c : text) c = random() % 4 == 0 ? noise[random() % noise.size()] : 'z';
     Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
+    PoisonOutsideText();
     CharSet first;
     for (char c : classes[random() % 7]) first.Add(static_cast<unsigned char>(c));
     std::string following(random() % 5, 'z');
