@@ -73,6 +73,15 @@ struct Find8 {
 
 #if defined(__x86_64__)
 
+// A search that finds an occurrence every few hundred bytes restarts its
+// kernel as often; the bytes this far ahead are asked for in advance, so
+// that each restart finds them arrived. Only candidates' bytes are asked for.
+constexpr ptrdiff_t PrefetchAhead = 2048;
+
+inline void PrefetchAt(const unsigned char* base, ptrdiff_t i, ptrdiff_t count) {
+  if (i + PrefetchAhead < count) _mm_prefetch(reinterpret_cast<const char*>(base + i + PrefetchAhead), _MM_HINT_T0);
+}
+
 struct Wide16 {
   __m128i Or, WantA, WantB;
   ptrdiff_t Offset;
@@ -105,6 +114,7 @@ struct Find16 {
     for (int k = 0; k < N; ++k) t[k] = Spread16(set.Tests[k]);
     ptrdiff_t i = 0;
     for (; i + 64 <= count; i += 64) {
+      PrefetchAt(base, i, count);
       const __m128i p0 = Passes16<N, Pairs>(t, base + i);
       const __m128i p1 = Passes16<N, Pairs>(t, base + i + 16);
       const __m128i p2 = Passes16<N, Pairs>(t, base + i + 32);
@@ -157,6 +167,7 @@ struct Find32 {
     for (int k = 0; k < N; ++k) t[k] = Spread32(set.Tests[k]);
     ptrdiff_t i = 0;
     for (; i + 64 <= count; i += 64) {
+      PrefetchAt(base, i, count);
       const __m256i low = Passes32<N, Pairs>(t, base + i);
       const __m256i high = Passes32<N, Pairs>(t, base + i + 32);
       const __m256i either = _mm256_or_si256(low, high);
