@@ -182,7 +182,9 @@ void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t le
   } else {
     tested = ChooseRarest(following, length, caseBlind, MostTests, tests);
   }
-  plan.Probes.Count = TestsWanted(tests, tested);
+  // After a larger class, which the prefilter does not test, all three
+  // following bytes are tested.
+  plan.Probes.Count = count <= 2 ? TestsWanted(tests, tested) : tested;
   plan.Probes.Pairs = false;
   plan.Probes.Reach = 0;
   for (int i = 0; i < plan.Probes.Count; ++i) {
