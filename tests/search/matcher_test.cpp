@@ -1,7 +1,7 @@
 // The matcher through its own interface: occurrences on both sides of the
 // gap and across it, a cross-check of plain strings against a naive search
-// at every gap position, the word-at-a-time scan, and the register name read
-// while matching.
+// at every gap position, the scan with its prefilter and each of its block
+// kernels, and the register name read while matching.
 #include <algorithm>
 #include <random>
 #include <string>
@@ -157,8 +157,8 @@ void ExpectTestsOfTheString(const ScanPlan& plan, const CharSet& first, const st
   for (int i = 0; i < plan.Probes.Count; ++i) {
     const Probe& test = plan.Probes.Tests[i];
     ASSERT_TRUE(test.Offset >= 0 && test.Offset <= static_cast<ptrdiff_t>(following.size()));
-    const CharSet expected = test.Offset == 0 ? first
-                                              : OrdinaryByteClass(static_cast<unsigned char>(following[test.Offset - 1]), caseBlind);
+    const auto byte = static_cast<unsigned char>(test.Offset == 0 ? 0 : following[test.Offset - 1]);
+    const CharSet expected = test.Offset == 0 ? first : OrdinaryByteClass(byte, caseBlind);
     for (int c = 0; c < 256; ++c) {
       ASSERT_EQ(ProbePasses(test, static_cast<unsigned char>(c)), expected.Has(static_cast<unsigned char>(c))) << c;
     }
