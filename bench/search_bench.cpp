@@ -1,8 +1,9 @@
 // Benchmarks of the search commands over 100 MB of English-like text, run
 // through the real driver: a search for a string that does not occur (exact
 // and case-blind), counting every occurrence of a word found about once per
-// ten lines, replacing every occurrence, and a case-blind search for a
-// mixed-case word; beside them, memchr and memmem over the same bytes.
+// ten lines, replacing every occurrence, a case-blind search for a
+// mixed-case word and one whose first construct is a class; beside them,
+// memchr and memmem over the same bytes.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -91,6 +92,10 @@ BENCHMARK(BM_SearchAbsentCaseBlind)->Unit(benchmark::kMillisecond);
 
 void BM_SearchAbsentMixedCase(benchmark::State& state) { RunSearchCommand(state, "J:SThEoReM\x1b", 0); }
 BENCHMARK(BM_SearchAbsentMixedCase)->Unit(benchmark::kMillisecond);
+
+// The first construct is ^X, any character: the scan tests only the bytes after it.
+void BM_SearchAbsentClassFirst(benchmark::State& state) { RunSearchCommand(state, "J:S\x18" "aterfox\x1b", 0); }
+BENCHMARK(BM_SearchAbsentClassFirst)->Unit(benchmark::kMillisecond);
 
 void BM_CountWord(benchmark::State& state) {
   LoadProse();

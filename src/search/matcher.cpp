@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
@@ -62,22 +63,61 @@ bool ReadAtFirstCandidate(const MatchContext& m, const unsigned char* p) {
   return m.PatternEnd - p >= 2 && p[0] == ConstructCtrlE && p[1] == '[';
 }
 
-int ReadFirstConstruct(const MatchContext& m, const unsigned char* p, SearchPlan& plan) {
+// The first construct last read, with the string and the case rule it was
+// read under, so that a search repeated with the same string plans nothing.
+// One that names a register is read afresh each time: reading it selects the
+// register, whose text may have changed.
+struct KeptConstruct {
+  unsigned char Bytes[SearchStringSize];
+  std::size_t Length = 0;
+  bool CaseBlind = false;
+  bool Reusable = false;
+  FirstConstruct Plan;
+};
+
+KeptConstruct Kept;
+
+// Search strings are mostly a few bytes long: they are compared in place.
+bool KeptFits(const MatchContext& m) {
+  if (!Kept.Reusable || Kept.Length != SearchStringLength || Kept.CaseBlind != m.CaseBlind) return false;
+  for (std::size_t i = 0; i < SearchStringLength; ++i) {
+    if (Kept.Bytes[i] != SearchString[i]) return false;
+  }
+  return true;
+}
+
+bool NamesRegister(const unsigned char* p, const unsigned char* end) {
+  for (; end - p >= 2; ++p) {
+    if (p[0] == ConstructCtrlE && FoldUpper(p[1]) == 'G') return true;
+  }
+  return false;
+}
+
+void Keep(const MatchContext& m, const unsigned char* p, const unsigned char* next) {
+  Kept.Reusable = !NamesRegister(p, next);
+  if (!Kept.Reusable) return;
+  std::memcpy(Kept.Bytes, SearchString, SearchStringLength);
+  Kept.Length = SearchStringLength;
+  Kept.CaseBlind = m.CaseBlind;
+}
+
+int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
+  Kept.Reusable = false;
   Construct c;
   if (ReadConstruct(m, p, c) < 0) return -1;
   if (LeadingCodeTooHigh(m, p)) return Fail(ICE);
+  FirstConstruct& plan = Kept.Plan;
   plan.Class = c.Class;
   plan.IsRun = c.Reach == Extent::Run;
-  plan.Rest = c.Next;
+  plan.RestOffset = c.Next - SearchString;
   // After a single position, a stretch of ordinary bytes covers the positions
-  // that follow it one each; the scan tests the last of them with the first.
+  // that follow it one each; the scan's prefilter may test any of them.
   ptrdiff_t stretch = 0;
   if (!plan.IsRun) {
-    while (plan.Rest + stretch != m.PatternEnd && !IsConstructMarker(plan.Rest[stretch])) ++stretch;
+    while (c.Next + stretch != m.PatternEnd && !IsConstructMarker(c.Next[stretch])) ++stretch;
   }
-  const CharSet last = stretch > 0 ? OrdinaryByteClass(plan.Rest[stretch - 1], m.CaseBlind) : CharSet{};
-  PlanScan(plan.Class, stretch > 0 ? &last : nullptr, stretch, plan.Scan);
-  plan.Read = true;
+  PlanScan(plan.Class, c.Next, stretch, m.CaseBlind, plan.Scan);
+  Keep(m, p, c.Next);
   return 0;
 }
 
@@ -155,7 +195,8 @@ void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
   LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
-int SearchForward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from, ptrdiff_t to) {
+int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+  const unsigned char* const rest = SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate <= to;) {
     ptrdiff_t start = -1;
     if (ScanUp(plan.Scan, candidate, to, start) < 0) return -1;
@@ -165,7 +206,7 @@ int SearchForward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from,
     const ptrdiff_t runEnd = end;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, plan.Rest, end, true, result, passable) < 0) return -1;
+    if (CompareRest(m, rest, end, true, result, passable) < 0) return -1;
     if (result == Comparison::SearchOver) return 0;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
@@ -178,7 +219,8 @@ int SearchForward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from,
   return 0;
 }
 
-int SearchBackward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from, ptrdiff_t to) {
+int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+  const unsigned char* const rest = SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate >= to;) {
     ptrdiff_t found = -1;
     if (ScanDown(plan.Scan, candidate, to, found) < 0) return -1;
@@ -188,7 +230,7 @@ int SearchBackward(const MatchContext& m, const SearchPlan& plan, ptrdiff_t from
     ptrdiff_t end = found;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, plan.Rest, end, false, result, passable) < 0) return -1;
+    if (CompareRest(m, rest, end, false, result, passable) < 0) return -1;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
       return 0;
@@ -214,15 +256,18 @@ int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, pt
   const ptrdiff_t from = forward ? std::max<ptrdiff_t>(firstCandidate, 0) : std::min(firstCandidate, last);
   const ptrdiff_t to = forward ? std::min(candidateLimit, last) : std::max<ptrdiff_t>(candidateLimit, 0);
   const bool anyCandidate = forward ? from <= to : from >= to;
-  if (!plan.Read) {
-    if (!anyCandidate && ReadAtFirstCandidate(m, SearchString)) {
-      return SearchString[0] == ConstructCtrlN && SearchStringLength == 1 ? Fail(ISS) : 0;
+  if (plan.Read == nullptr) {
+    if (!KeptFits(m)) {
+      if (!anyCandidate && ReadAtFirstCandidate(m, SearchString)) {
+        return SearchString[0] == ConstructCtrlN && SearchStringLength == 1 ? Fail(ISS) : 0;
+      }
+      if (ReadFirstConstruct(m, SearchString) < 0) return -1;
     }
-    if (ReadFirstConstruct(m, SearchString, plan) < 0) return -1;
+    plan.Read = &Kept.Plan;
   }
   if (!anyCandidate) return 0;
   ForgetRunStretches();
-  return forward ? SearchForward(m, plan, from, to) : SearchBackward(m, plan, from, to);
+  return forward ? SearchForward(m, *plan.Read, from, to) : SearchBackward(m, *plan.Read, from, to);
 }
 
 int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {

@@ -14,15 +14,20 @@ extern ptrdiff_t CandidateLimit;    // the last (forward) or first (backward) po
 extern ptrdiff_t ExtentLimit;       // forward: the last position an occurrence may cover
 extern bool SearchFound;
 
-// The first construct of SearchString, read and planned once for all the
-// occurrences that one command looks for (its reading may wait for the first
-// candidate, so it is read by the first search that gets that far).
-struct SearchPlan {
-  bool Read = false;
+// The first construct of a search string, read and planned once.
+struct FirstConstruct {
   CharSet Class;
   bool IsRun = false;
-  const unsigned char* Rest = nullptr;  // the constructs after it
+  ptrdiff_t RestOffset = 0;  // where the constructs after it begin in the string
   ScanPlan Scan;
+};
+
+// The plan of the first construct of SearchString for all the occurrences
+// that one command looks for (its reading may wait for the first candidate,
+// so it is read by the first search that gets that far). It stays good while
+// SearchString and the case rule stay as they were when it was read.
+struct SearchPlan {
+  const FirstConstruct* Read = nullptr;
 };
 
 // Looks for one occurrence beginning at a candidate from firstCandidate on to

@@ -1,6 +1,6 @@
 // Locating the first construct of the search string: the scan over the
-// candidate positions, on both sides of the gap, for a character of its class,
-// and, when ordinary bytes follow it, together with the last of them.
+// candidate positions, on both sides of the gap, for a character of its class
+// that also passes the prefilter on the ordinary bytes after it.
 #pragma once
 
 #include <array>
@@ -8,35 +8,27 @@
 #include <cstdint>
 
 #include "search/constructs.h"
-
-// A class of one or two bytes tested eight bytes at a time: a byte b belongs
-// when (b | Or) equals the byte of WantA, or, with Two, b equals that of WantB.
-struct ByteMatcher {
-  uint64_t Or = 0;
-  uint64_t WantA = 0;
-  uint64_t WantB = 0;
-  bool Two = false;
-};
+#include "search/probe_scan.h"
 
 struct ScanPlan {
-  enum class Method { NoChar, AnyChar, OneByte, Bytes, Table } How = Method::Table;
-  CharSet First;           // the class of the first construct
-  ByteMatcher FirstBytes;  // OneByte, Bytes
-  unsigned char OnlyByte = 0;
-  bool HasPair = false;    // OneByte, Bytes: position + PairOffset must hold a member of Second
-  ptrdiff_t PairOffset = 0;
-  CharSet Second;
-  ByteMatcher SecondBytes;
+  enum class Method { NoChar, AnyChar, OneByte, Probed, Table } How = Method::Table;
+  CharSet First;  // the class of the first construct
+  unsigned char OnlyByte = 0;                // OneByte
+  ProbeSet Probes;                           // Probed
+  bool FirstTested = false;                  // Probed: the first test is that of First
   std::array<unsigned char, 256> Members{};  // Table: 1 for each member of First
 };
 
-// Chooses how a forward scan looks for a member of the class; `second`, when
-// not null, is the class that the position `offset` after a candidate must
-// match too.
-void PlanScan(const CharSet& first, const CharSet* second, ptrdiff_t offset, ScanPlan& plan);
-// A position from .. to (inclusive, from <= to) holding a member, before which
-// no candidate matches, or -1. With a pair the partner position is tested
-// only where it lies in the same piece of text as the candidate.
+// Chooses how a forward scan looks for a member of the class `first`. The
+// `length` bytes at `following` are ordinary bytes of the search string
+// that the positions 1 .. length after a candidate must match (under the
+// case rule): the prefilter tests the first position, when its class has
+// one or two bytes, and the rarest of those bytes, three positions in all.
+void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t length, bool caseBlind,
+              ScanPlan& plan);
+// The first position from .. to (inclusive, from <= to) holding a member that
+// passes the prefilter, or -1: no candidate before it can match. A position
+// the prefilter tests beyond the end of the text passes.
 ptrdiff_t ScanForward(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to);
 // The first position moving down from .. to (from >= to) holding a member, or -1.
 ptrdiff_t ScanBackward(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to);

@@ -146,10 +146,28 @@ int BuildCharacter(Builder& b) {
   }
 }
 
+// An argument without a caret that joins, a character that builds or quotes
+// and a case conversion is its own bytes, which are copied as they stand.
+bool IsPlain(const unsigned char* p, const unsigned char* end) {
+  if (TextCaseMode == LowerCaseMode || TextCaseMode == UpperCaseMode) return false;
+  const bool caretJoins = !EdBit(EdCaretIsOrdinary);
+  for (; p != end; ++p) {
+    const unsigned char c = *p;
+    if ((c == '^' && caretJoins) || c == CtrlE || c == CtrlQ || c == CtrlR || c == CtrlV || c == CtrlW) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
   if (FindTextArgument(Escape) < 0) return -1;
+  const auto plainLength = static_cast<std::size_t>(CommandCursor - TextArgStart);
+  if (plainLength <= capacity && IsPlain(TextArgStart, CommandCursor)) {
+    if (plainLength > 0) std::memcpy(area, TextArgStart, plainLength);
+    length = plainLength;
+    return 0;
+  }
   Builder b{TextArgStart, CommandCursor, area, 0, capacity, TextCaseMode};
   while (b.Cursor != b.Terminator) {
     if (BuildCharacter(b) < 0) return -1;

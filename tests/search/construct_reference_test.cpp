@@ -2,8 +2,12 @@
 // backward, checked against a reference that tries every candidate in turn
 // and tests every construct afresh: the matcher tests ^N through the class
 // alone, remembers how far each run reached, passes over candidates and plans
-// the first construct once for all the occurrences of a count, and must still
-// find exactly what the reference finds, occurrence after occurrence.
+// the first construct once for all the occurrences of a count, scans with a
+// prefilter over blocks of positions, and must still find exactly what the
+// reference finds, occurrence after occurrence. Long texts put the letters,
+// in either case, among filler over several vector blocks; the case rule is
+// taken either way.
+#include <cctype>
 #include <optional>
 #include <random>
 #include <string>
@@ -52,9 +56,11 @@ std::string Encode(const std::vector<Node>& pattern) {
   return text;
 }
 
+bool CaseBlind = true;
+
 bool Matches(const Node& n, char c) {
   switch (n.What) {
-    case Kind::Letter: return c == n.Letter;
+    case Kind::Letter: return c == n.Letter || (CaseBlind && std::tolower(c) == std::tolower(n.Letter));
     case Kind::Any: return true;
     case Kind::Set: return std::string_view(SetText).find(c) != std::string_view::npos;
     case Kind::Run: return Matches(n.Parts[0], c);
@@ -137,7 +143,7 @@ Node RandomNode(std::mt19937& random, int depth) {
   Node n;
   switch (random() % (depth > 0 ? 11 : 6)) {
     case 0: case 1: case 2: case 3:
-      n.Letter = "aaabbc"[random() % 6];
+      n.Letter = "aaabbcA"[random() % 7];
       return n;
     case 4:
       n.What = Kind::Any;
@@ -160,11 +166,15 @@ Node RandomNode(std::mt19937& random, int depth) {
   return n;
 }
 
-// Stretches of one letter, so that runs grow long.
+// Stretches of one letter, so that runs grow long; in long texts, among
+// stretches of filler.
 std::string RandomText(std::mt19937& random) {
+  const bool longText = random() % 3 == 0;
+  const char* const letters = longText ? "aaabbcAB" : "aaabbc";
   std::string text;
-  for (int pieces = 1 + static_cast<int>(random() % 8); pieces > 0; --pieces) {
-    text += std::string(1 + random() % 9, "aaabbc"[random() % 6]);
+  for (int pieces = 1 + static_cast<int>(random() % (longText ? 40 : 8)); pieces > 0; --pieces) {
+    const bool filler = longText && random() % 2 == 0;
+    text += std::string(1 + random() % 9, filler ? "z!q"[random() % 3] : letters[random() % (longText ? 8 : 6)]);
   }
   return text;
 }
@@ -190,13 +200,17 @@ TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFin
     for (Node& n : pattern) n = RandomNode(random, 2);
     const std::string encoded = Encode(pattern);
     SetSearchString(encoded);
+    CaseBlind = random() % 2 == 0;
+    ModeFlags.CtrlX = CaseBlind ? 0 : 1;
     Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
+    PoisonOutsideText();
     const int last = static_cast<int>(text.size()) - 1;
     const bool forward = random() % 2 == 0;
     SearchPlan plan;
     int candidate = forward ? 0 : last;
     for (int occurrence = 0;; ++occurrence) {
-      SCOPED_TRACE(testing::Message() << "round " << round << ", occurrence " << occurrence << ", text " << text
+      SCOPED_TRACE(testing::Message() << "round " << round << ", occurrence " << occurrence << ", case-blind "
+                                      << CaseBlind << ", text " << text
                                       << ", pattern " << testing::PrintToString(encoded));
       const Occurrence expected = forward ? ReferenceForward(text, pattern, candidate)
                                           : ReferenceBackward(text, pattern, candidate);

@@ -1,12 +1,15 @@
 // The matcher through its own interface: occurrences on both sides of the
 // gap and across it, a cross-check of plain strings against a naive search
-// at every gap position, the word-at-a-time scan, and the register name read
-// while matching.
+// at every gap position, the scan with its prefilter and each of its block
+// kernels, and the register name read while matching.
+#include <algorithm>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "qregisters/qregisters.h"
 #include "search/matcher.h"
+#include "search/probe_scan.h"
 #include "search/scan.h"
 #include "search_fixture.h"
 
@@ -102,46 +105,153 @@ TEST_F(MatcherTest, AgreesWithANaiveSearchOfPlainStrings) {
   }
 }
 
-// The scan on its own: classes of one, two (differing in one bit or not)
-// and more bytes, with and without a partner position, the gap anywhere.
+// One occurrence among filler, at every position against every gap position,
+// in texts of one or more vector blocks: the prefilter's tests then fall on
+// the last positions before the gap, on the gap's far side and on the end of
+// the text, where nothing outside the text may be read.
+TEST_F(MatcherTest, FindsTheOccurrenceAtTheEdgesOfThePieces) {
+  const std::string patterns[] = {"eqxj", std::string("e") + CtrlX + "ttttq", "Zq"};
+  const std::string occurrences[] = {"EQXJ", "exttttQ", "zq"};
+  for (std::size_t which = 0; which < 3; ++which) {
+    SetSearchString(patterns[which]);
+    const std::string& occurrence = occurrences[which];
+    for (const std::size_t size : {40u, 64u, 65u, 97u}) {
+      for (std::size_t at = 0; at + occurrence.size() <= size; ++at) {
+        std::string text(size, 'e');
+        text.replace(at, occurrence.size(), occurrence);
+        for (int32_t dot = 0; dot <= static_cast<int32_t>(size); ++dot) {
+          Load(text, dot);
+          PoisonOutsideText();
+          ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+          ASSERT_TRUE(SearchFound) << which << " " << size << " " << at << " " << dot;
+          ASSERT_EQ(MatchStart, static_cast<ptrdiff_t>(at)) << which << " " << size << " " << dot;
+        }
+      }
+    }
+  }
+}
+
+// The scan on its own: first classes of one, two (differing in one bit or
+// not) and more bytes, followed or not by ordinary bytes in either case, over
+// texts of several vector blocks with the gap anywhere. The prefilter may
+// test any of the following bytes: the scan stops at the first member whose
+// tested bytes pass, never after the first position where all of them match.
+bool FollowingMatch(const std::string& text, ptrdiff_t p, const std::string& following, bool caseBlind) {
+  for (std::size_t k = 0; k < following.size(); ++k) {
+    const std::size_t at = static_cast<std::size_t>(p) + 1 + k;
+    if (at >= text.size()) return true;
+    if (!OrdinaryByteClass(static_cast<unsigned char>(following[k]), caseBlind)
+             .Has(static_cast<unsigned char>(text[at]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Each test of a prefiltered plan is the class of the first construct or of
+// one of the following bytes, byte for byte.
+void ExpectTestsOfTheString(const ScanPlan& plan, const CharSet& first, const std::string& following,
+                            bool caseBlind) {
+  if (plan.How != ScanPlan::Method::Probed) return;
+  ASSERT_TRUE(plan.Probes.Count >= 1 && plan.Probes.Count <= 3);
+  for (int i = 0; i < plan.Probes.Count; ++i) {
+    const Probe& test = plan.Probes.Tests[i];
+    ASSERT_TRUE(test.Offset >= 0 && test.Offset <= static_cast<ptrdiff_t>(following.size()));
+    const auto byte = static_cast<unsigned char>(test.Offset == 0 ? 0 : following[test.Offset - 1]);
+    const CharSet expected = test.Offset == 0 ? first : OrdinaryByteClass(byte, caseBlind);
+    for (int c = 0; c < 256; ++c) {
+      ASSERT_EQ(ProbePasses(test, static_cast<unsigned char>(c)), expected.Has(static_cast<unsigned char>(c))) << c;
+    }
+  }
+}
+
 TEST_F(MatcherTest, TheScanFindsTheFirstMemberInEitherDirection) {
   std::mt19937 random(99);
-  const std::string classes[] = {"e", "eE", "xq", std::string("\0\xFF", 2), "@`", "eExq"};
+  const std::string classes[] = {"e", "eE", "xq", std::string("\0\xFF", 2), "@`", "eExq", "zeExq@`"};
   const std::string noise = std::string("eExq@`\xFF", 7) + '\0';
-  for (int round = 0; round < 2000; ++round) {
-    std::string text(1 + random() % 150, 'z');
-    for (char& c : text) c = random() % 8 == 0 ? noise[random() % noise.size()] : 'z';
+  for (int round = 0; round < 4000; ++round) {
+    std::string text(1 + random() % 300, 'z');
+    for (char& c : text) c = random() % 4 == 0 ? noise[random() % noise.size()] : 'z';
     Load(text, static_cast<int32_t>(random() % (text.size() + 1)));
-    const std::string& members = classes[random() % 6];
-    const std::string& partners = classes[random() % 6];
+    PoisonOutsideText();
     CharSet first;
-    CharSet second;
-    for (char c : members) first.Add(static_cast<unsigned char>(c));
-    for (char c : partners) second.Add(static_cast<unsigned char>(c));
-    const ptrdiff_t offset = random() % 4;
+    for (char c : classes[random() % 7]) first.Add(static_cast<unsigned char>(c));
+    std::string following(random() % 5, 'z');
+    for (char& c : following) c = noise[random() % 7];
+    const bool caseBlind = random() % 2 == 0;
     ScanPlan plan;
-    PlanScan(first, random() % 2 ? &second : nullptr, offset, plan);
+    PlanScan(first, reinterpret_cast<const unsigned char*>(following.data()), static_cast<ptrdiff_t>(following.size()),
+             caseBlind, plan);
+    ExpectTestsOfTheString(plan, first, following, caseBlind);
     const ptrdiff_t from = static_cast<ptrdiff_t>(random() % text.size());
     const ptrdiff_t to = from + static_cast<ptrdiff_t>(random() % (text.size() - from));
     const ptrdiff_t found = ScanForward(plan, from, to);
     ptrdiff_t expected = -1;
-    for (ptrdiff_t p = from; p <= to && expected < 0; ++p) {
-      const bool partnered = !plan.HasPair || p + offset >= static_cast<ptrdiff_t>(text.size()) ||
-                             second.Has(static_cast<unsigned char>(text[p + offset]));
-      if (first.Has(static_cast<unsigned char>(text[p])) && partnered) expected = p;
+    ptrdiff_t match = -1;
+    for (ptrdiff_t p = to; p >= from; --p) {
+      if (!first.Has(static_cast<unsigned char>(text[p]))) continue;
+      bool passes = true;
+      for (int i = 0; i < plan.Probes.Count && plan.How == ScanPlan::Method::Probed; ++i) {
+        const Probe& test = plan.Probes.Tests[i];
+        const std::size_t at = static_cast<std::size_t>(p + test.Offset);
+        if (at < text.size()) {
+          passes = passes && ProbePasses(test, static_cast<unsigned char>(text[at]));
+        }
+      }
+      if (passes) expected = p;
+      if (FollowingMatch(text, p, following, caseBlind)) match = p;
     }
-    // A pair is tested only where both positions lie in one piece of text, so
-    // the scan may stop earlier, but only on a member, and never later.
-    if (expected >= 0) ASSERT_TRUE(found >= 0 && found <= expected) << round;
-    if (found >= 0) {
-      ASSERT_TRUE(found >= from && found <= to) << round;
-      ASSERT_TRUE(first.Has(static_cast<unsigned char>(text[found]))) << round;
-    }
+    ASSERT_EQ(found, expected) << round;
+    if (match >= 0) ASSERT_TRUE(found >= 0 && found <= match) << round;
     ptrdiff_t last = -1;
     for (ptrdiff_t p = to; p >= from && last < 0; --p) {
       if (first.Has(static_cast<unsigned char>(text[p]))) last = p;
     }
     ASSERT_EQ(ScanBackward(plan, to, from), last) << round;
+  }
+}
+
+// Every block kernel the machine runs marks what the byte tests mark, and
+// reads nothing past the last byte it may read: the bytes lie in a vector of
+// exactly that size.
+TEST(ProbeKernels, EveryKernelFindsTheFirstCandidateWhoseTestsPass) {
+  std::mt19937 random(4242);
+  const std::string alphabet = std::string("aAbB@`\xC1\xE1", 8) + '\0';
+  for (int round = 0; round < 3000; ++round) {
+    ProbeSet set;
+    set.Count = 1 + static_cast<int>(random() % 3);
+    for (Probe& test : set.Tests) {
+      const auto a = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
+      const auto b = static_cast<unsigned char>(alphabet[random() % alphabet.size()]);
+      const auto difference = static_cast<unsigned char>(a ^ b);
+      const bool oneBit = difference != 0 && (difference & (difference - 1)) == 0;
+      test = oneBit ? Probe{0, difference, static_cast<unsigned char>(a | b), static_cast<unsigned char>(a | b)}
+                    : Probe{0, 0, a, b};
+      test.Offset = random() % 6;
+    }
+    for (int i = 0; i < set.Count; ++i) {
+      set.Reach = std::max(set.Reach, set.Tests[i].Offset);
+      set.Pairs = set.Pairs || set.Tests[i].WantA != set.Tests[i].WantB;
+    }
+    const ptrdiff_t count = 1 + random() % 300;
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(count + set.Reach));
+    for (unsigned char& b : bytes) b = random() % 16 == 0 ? alphabet[random() % alphabet.size()] : 'z';
+    ptrdiff_t expected = -1;
+    for (ptrdiff_t i = count - 1; i >= 0; --i) {
+      bool passes = true;
+      for (int k = 0; k < set.Count; ++k) passes = passes && ProbePasses(set.Tests[k], bytes[i + set.Tests[k].Offset]);
+      if (passes) expected = i;
+    }
+    for (int kernel = 0; kernel < ProbeKernelCount(); ++kernel) {
+      ptrdiff_t scanned = 0;
+      const ptrdiff_t found = FindProbedWith(kernel, set, bytes.data(), count, scanned);
+      if (found >= 0) {
+        ASSERT_EQ(found, expected) << round << " kernel " << kernel;
+      } else {
+        ASSERT_TRUE(scanned <= count && count - scanned < 32) << round << " kernel " << kernel;
+        ASSERT_TRUE(expected < 0 || expected >= scanned) << round << " kernel " << kernel;
+      }
+    }
   }
 }
 

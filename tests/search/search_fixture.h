@@ -1,5 +1,6 @@
 // A fresh edit buffer and search string for each test, the terminal output
-// caught, and helpers that set the search string and a command text.
+// caught, and helpers that set the search string and a command text and mark
+// the bytes outside the text.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -43,6 +44,13 @@ class SearchTest : public BufferTest {
     ASSERT_LT(pattern.size(), SearchStringSize);
     std::memcpy(SearchString, pattern.data(), pattern.size());
     SearchStringLength = pattern.size();
+  }
+  // Fills the gap and the free area after the text with a byte that no test
+  // text holds, so that a scan that reads outside the text sees it and goes
+  // wrong.
+  static void PoisonOutsideText() {
+    std::memset(EditBuffer.Block + EditBuffer.GapStart, 0, static_cast<std::size_t>(GapSize()));
+    std::memset(EditBuffer.Block + EditBuffer.TextEnd + 1, 0, static_cast<std::size_t>(FreeSize()));
   }
   // Points the command text at `text`, with the cursor on its first character.
   static void SetCommandText(const std::string& text) {
