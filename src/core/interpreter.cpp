@@ -97,12 +97,12 @@ int StopForInterrupt() {
 }
 
 // One command character at a time through the command table; with Quick,
-// untraced runs of commands that have an inline form go through
-// RunQuickForms instead.
+// an untraced run of commands that have an inline form goes through
+// RunQuickForms instead, from the first of them on.
 template <bool Quick>
 int Drive() {
   while (CommandCursor <= CommandEnd) {
-    if (Quick && TraceMode != 1) {
+    if (Quick && TraceMode != 1 && HasInlineForm(*CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
       if (stop == QuickStop::End) break;

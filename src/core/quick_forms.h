@@ -35,6 +35,15 @@ constexpr std::array<QRegister*, 256> BuildGlobalRegisterOf() {
 }
 inline constexpr std::array<QRegister*, 256> GlobalRegisterOf = BuildGlobalRegisterOf();
 
+// The command characters that have an inline form.
+constexpr std::array<bool, 256> BuildInlineForms() {
+  std::array<bool, 256> has{};
+  for (const unsigned char c : {'%', '>', ' ', '\n', '\r'}) has[c] = true;
+  return has;
+}
+inline constexpr std::array<bool, 256> InlineForms = BuildInlineForms();
+inline bool HasInlineForm(unsigned char c) { return InlineForms[c]; }
+
 enum class QuickStop {
   Command,      // CommandCursor is on a command without an inline form, or in a state it does not cover
   End,          // CommandCursor is past the end of the text
@@ -59,7 +68,7 @@ class QuickRun {
     switch (*at_) {
       case '%': return Percent();
       case '>': return GreaterThan() ? Checked() : Outcome::NotCovered;
-      case ' ': case 10: case 13: return Checked();
+      case ' ': case '\n': case '\r': return Checked();
       default: return Outcome::NotCovered;
     }
   }

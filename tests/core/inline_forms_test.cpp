@@ -1,6 +1,7 @@
-// An interrupt is taken after the command that was running when it came, in
-// the driver's inline forms as through the command table: a counting loop
-// stops with XAB on that command, its register counted that far.
+// The driver's inline forms against the command table: an interrupt is taken
+// after the command that was running when it came in both, so a counting
+// loop stops with XAB on that command, its register counted that far; and
+// %q finds the register its handler would select.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/interpreter.h"
 #include "core/loops.h"
 #include "core/macros.h"
+#include "core/quick_forms.h"
 #include "errors/errors.h"
 #include "host/host.h"
 #include "qregisters/qregisters.h"
@@ -79,5 +81,13 @@ TEST_P(InterruptInLoops, StopsAfterTheFirstCommandInBothDrivers) {
 INSTANTIATE_TEST_SUITE_P(Loops, InterruptInLoops,
                          testing::Values(Case{" 5<%A>", 0, 0}, Case{"%A 5<%A>", 1, 1}, Case{"5<%A>", 0, 0},
                                          Case{"<%A>", 0, 0}));
+
+TEST(InlineForms, PercentNamesTheRegisterTheHandlerSelects) {
+  for (int c = 0; c < 256; ++c) {
+    const int index = QRegisterIndex(static_cast<unsigned char>(c));
+    QRegister* const expected = index >= 0 ? &GlobalQRegisters[index] : nullptr;
+    EXPECT_EQ(GlobalRegisterOf[c], expected) << "name character " << c;
+  }
+}
 
 }  // namespace
