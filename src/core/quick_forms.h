@@ -1,7 +1,7 @@
 // The inline forms of the commands that counting loops run: %q with a global
 // name on an empty level, > inside an iteration, and the blanks. While the
 // commands met have such a form and nothing is traced, the driver runs them
-// here with the cursor, the stack tops and the counted number in locals; each
+// here with the cursor and the stack tops in locals; each
 // does exactly what its handler would. The locals go back to the globals
 // before anything else may look at them: a command without an inline form,
 // an interrupt, the end of the text. The host's interrupt test touches no
@@ -50,8 +50,8 @@ enum class QuickStop {
   Interrupted,  // an interrupt stopped execution after the command at CommandCursor
 };
 
-// Kept in locals: the cursor, the top of the expression stack, the innermost
-// loop entry and the counted number; the bases and the end of the text, which
+// Kept in locals: the cursor, the top of the expression stack and the
+// innermost loop entry; the bases and the end of the text, which
 // no inline form changes, are read where they are needed.
 class QuickRun {
  public:
@@ -88,7 +88,6 @@ class QuickRun {
     if (!HostTakeInterrupt()) return Outcome::Ran;
     Store();
     HandleCtrlC();
-    counted_ = nullptr;
     return AbortFlag != 0 ? Outcome::Stopped : Outcome::Ran;
   }
 
@@ -100,24 +99,21 @@ class QuickRun {
     QRegister* const q = GlobalRegisterOf[at_[1]];
     if (q == nullptr) return Outcome::NotCovered;
     ++at_;
-    Count(q);
+    Count(q, base, ExprStack[base + 1]);
     const Outcome outcome = Checked();
     if (outcome != Outcome::Ran || at_ == CommandEnd || at_[1] != '>') return outcome;
     if (innermost_ == nullptr || innermost_->Start + 2 != at_) return outcome;
     return CountingPasses(q);
   }
 
-  // Adds 1 to the number of q and pushes the sum as the only entry of the level.
-  void Count(QRegister* q) {
+  // Adds 1 to the number of q and pushes the sum as the only entry of the
+  // level: firstEntry is the entry above the base.
+  void Count(QRegister* q, int base, ExprEntry& firstEntry) {
     CurrentQRegister = q;
-    if (q != counted_) {
-      counted_ = q;
-      countedNumber_ = q->Number;
-    }
-    countedNumber_ = static_cast<int32_t>(static_cast<uint32_t>(countedNumber_) + 1u);
-    q->Number = countedNumber_;
-    exprTop_ = ExprBase + 1;
-    ExprStack[exprTop_] = {countedNumber_, OperandKind};
+    const auto sum = static_cast<int32_t>(static_cast<uint32_t>(q->Number) + 1u);
+    q->Number = sum;
+    exprTop_ = base + 1;
+    firstEntry = {sum, OperandKind};
   }
 
   // With the cursor on q of %q>, the body of the innermost iteration: runs
@@ -125,16 +121,19 @@ class QuickRun {
   // Percent checked still holds on each pass: the level is empty after >,
   // and the text and the bases have not changed.
   Outcome CountingPasses(QRegister* q) {
+    LoopEntry& loop = *innermost_;
+    const int base = ExprBase;
+    ExprEntry& firstEntry = ExprStack[base + 1];
     for (;;) {
       ++at_;
-      if (innermost_->Count <= 1) return GreaterThan() ? Checked() : Outcome::NotCovered;
-      --innermost_->Count;
-      at_ = innermost_->Start;
+      if (loop.Count <= 1) return GreaterThan() ? Checked() : Outcome::NotCovered;
+      --loop.Count;
+      at_ = loop.Start;
       ModifierFlags = 0;
-      exprTop_ = ExprBase;
+      exprTop_ = base;
       if (Checked() != Outcome::Ran) return Outcome::Stopped;
       at_ += 2;
-      Count(q);
+      Count(q, base, firstEntry);
       if (Checked() != Outcome::Ran) return Outcome::Stopped;
     }
   }
@@ -158,9 +157,7 @@ class QuickRun {
 
   const unsigned char* at_;
   int exprTop_;
-  LoopEntry* innermost_;          // the entry of the innermost iteration, nullptr when none is open
-  QRegister* counted_ = nullptr;  // the register %q counted last; its number is countedNumber_
-  int32_t countedNumber_ = 0;
+  LoopEntry* innermost_;  // the entry of the innermost iteration, nullptr when none is open
 };
 
 // Runs commands from CommandCursor on while they have an inline form. The
