@@ -8,6 +8,7 @@
 #include "core/flags.h"
 #include "core/loops.h"
 #include "core/macros.h"
+#include "core/quick_forms.h"
 #include "errors/errors.h"
 #include "files/streams.h"
 #include "host/host.h"
@@ -88,14 +89,27 @@ void RunMainLoop() {
   }
 }
 
-int RunCommandText() {
+namespace {
+
+int StopForInterrupt() {
+  AbortFlag = 0;
+  return Fail(XAB);
+}
+
+// One command character at a time through the command table; with Quick,
+// an untraced run of commands that have an inline form goes through
+// RunQuickForms instead, from the first of them on.
+template <bool Quick>
+int Drive() {
   while (CommandCursor <= CommandEnd) {
+    if (Quick && TraceMode != 1 && HasInlineForm(*CommandCursor)) {
+      const QuickStop stop = RunQuickForms();
+      if (stop == QuickStop::Interrupted) return StopForInterrupt();
+      if (stop == QuickStop::End) break;
+    }
     if (TraceMode == 1) EchoChar(*CommandCursor);
     const int result = CommandTable[*CommandCursor]();
-    if (AbortRequested()) {
-      AbortFlag = 0;
-      return Fail(XAB);
-    }
+    if (AbortRequested()) return StopForInterrupt();
     if (result < 0) {
       if (EtBit(EtExitOnError)) CleanUpAndExit(1);
       return -1;
@@ -105,6 +119,12 @@ int RunCommandText() {
   if (IterationOpen()) ReportUnterminated();
   return 0;
 }
+
+}  // namespace
+
+bool QuickFormsEnabled = true;
+
+int RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>(); }
 
 // A failed terminal write inside the cleanup comes back here; the cleanup is
 // not started a second time.

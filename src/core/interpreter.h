@@ -24,6 +24,9 @@ void ReleaseWorkAreas();
 
 // Executes the current command text from CommandCursor through CommandEnd.
 int RunCommandText();
+// Whether the driver takes the inline forms of its hottest commands; the
+// differential fuzz target clears it to run the command table alone.
+extern bool QuickFormsEnabled;
 [[noreturn]] void CleanUpAndExit(int status);
 
 int CmdCtrlC();

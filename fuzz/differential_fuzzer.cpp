@@ -1,0 +1,236 @@
+// Runs every input twice, once through the command table alone and once with
+// the driver's inline forms, each time from the state of a fresh start-up, and
+// stops the fuzzer when anything observable differs: the typeout, the result,
+// the error position and the command typed up to it after each command
+// string, the interrupt checks made, and at the end the buffer and pointer,
+// the registers, the flags and the other values a later command could see.
+// The first byte chooses the form and the failing file call as for the
+// command-language target.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "errors/errors.h"
+#include "files/streams.h"
+#include "fuzz/fuzz_host.h"
+#include "fuzz/scratch.h"
+#include "host/host.h"
+#include "input/input.h"
+#include "qregisters/qregisters.h"
+#include "search/interrupt_poll.h"
+#include "search/runs.h"
+#include "search/search_string.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+constexpr long BudgetPerInput = 5000;
+
+std::string Typeout;
+
+void Collect(const void* bytes, std::size_t count) { Typeout.append(static_cast<const char*>(bytes), count); }
+
+template <typename T>
+void Record(std::string& out, const T& value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+void RecordBytes(std::string& out, const unsigned char* first, const unsigned char* end) {
+  Record(out, static_cast<std::size_t>(end - first));
+  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(end - first));
+}
+
+void ReleaseAfterExit() {
+  if (CommandBuffer == nullptr) return;
+  EmptyAllQRegisters();
+  ReleaseMacroFrames();
+  ReleaseWorkAreas();
+}
+
+// Fresh work areas each time: the size the edit buffer grew to under the
+// last input would decide when a later growth passes the host's cap.
+void ResetInterpreter() {
+  ReleaseAfterExit();
+  AllocateWorkAreas();
+  for (InputSlot& s : InputSlots) s = InputSlot{};
+  for (OutputSlot& s : OutputSlots) s = OutputSlot{};
+  CurrentInput = 0;
+  CurrentOutput = 0;
+  FormFeedFlag = 0;
+  EmptyAllQRegisters();
+  for (QRegister& q : GlobalQRegisters) q.Number = 0;
+  for (QRegister& q : TopLevelLocalQRegisters) q.Number = 0;
+  EmptyText();
+  ModeFlags = ModeFlagWords{0, 0, 0, InitialET, -1, 0, 0, 0};
+  Radix = 10;
+  NumArg = MArg = 0;
+  TraceMode = 0;
+  AbortFlag = 0;
+  TextCaseMode = 1;
+  SearchStringLength = 0;
+  FileNameLength = 0;
+  LastStringLength = 0;
+  LastError = -1;
+  PendingLineFeed = 0;
+  CurrentQRegister = nullptr;
+  HostMoveCursorToColumn(1);
+  TerminalWriteFailed = false;
+  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  ForgetRunStretches();
+  CommandBudget = BudgetPerInput;
+  CommandStart = CommandBuffer;
+  CommandEnd = CommandBuffer - 1;
+}
+
+// What one command string leaves to be seen: its result, where it stopped,
+// what the immediate ? would type, and the top level of the stacks.
+void RecordRun(std::string& out, int result) {
+  Record(out, result);
+  Record(out, CommandCursor - CommandStart);
+  Record(out, CommandBudget);
+  if (result < 0) ShowErroneousCommand();
+  Record(out, ExprTop);
+  for (int i = 0; i <= ExprTop && i < ExprStackSize; ++i) Record(out, ExprStack[i]);
+  Record(out, LoopTop);
+  Record(out, ModifierFlags);
+  Record(out, NumArg);
+  Record(out, MArg);
+}
+
+void Run(std::string& out, const unsigned char* text, std::size_t length) {
+  std::memcpy(CommandBuffer, text, length);
+  CommandStart = CommandCursor = CommandBuffer;
+  CommandEnd = CommandBuffer + length - 1;
+  ModifierFlags = 0;
+  MacroDepth = -1;
+  LoopBase = LoopTop = -1;
+  ExprBase = ExprTop = -1;
+  RecordRun(out, RunCommandText());
+}
+
+void RunCommandStrings(std::string& out, const unsigned char* data, std::size_t size) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool end = i > start && data[i] == 27 && data[i - 1] == 27;
+    if (end || i - start + 1 == CommandBufferSize || i + 1 == size) {
+      Run(out, data + start, i - start + 1);
+      start = i + 1;
+    }
+  }
+}
+
+void RunAsMacro(std::string& out, const unsigned char* data, std::size_t size) {
+  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('A')];
+  if (AppendQRegisterText(data, size) < 0) return;
+  static const unsigned char call[] = {'M', 'A'};
+  Run(out, call, sizeof call);
+}
+
+void RecordRegisters(std::string& out, const QRegister* set) {
+  for (int i = 0; i < QRegisterCount; ++i) {
+    RecordBytes(out, set[i].TextStart, set[i].TextEnd);
+    Record(out, set[i].Number);
+  }
+}
+
+// The register selected last: a global one, a top-level local one, or one of
+// a macro's own set, which is gone by now.
+int SelectedRegister() {
+  for (int i = 0; i < QRegisterCount; ++i) {
+    if (CurrentQRegister == &GlobalQRegisters[i]) return i;
+    if (CurrentQRegister == &TopLevelLocalQRegisters[i]) return QRegisterCount + i;
+  }
+  return CurrentQRegister == nullptr ? -1 : -2;
+}
+
+// The state a later command string could see.
+void RecordState(std::string& out) {
+  const EditBufferState& b = EditBuffer;
+  RecordBytes(out, b.Block, b.Block + b.GapStart);
+  RecordBytes(out, b.Block + b.GapEnd + 1, b.Block + b.TextEnd + 1);
+  RecordRegisters(out, GlobalQRegisters);
+  RecordRegisters(out, TopLevelLocalQRegisters);
+  Record(out, SelectedRegister());
+  Record(out, QRegisterStackDepth);
+  Record(out, ModeFlags);
+  Record(out, Radix);
+  Record(out, TraceMode);
+  Record(out, AbortFlag);
+  Record(out, LastError);
+  Record(out, LastStringLength);
+  Record(out, TextCaseMode);
+  RecordBytes(out, SearchString, SearchString + SearchStringLength);
+  RecordBytes(out, FileNameBuffer, FileNameBuffer + FileNameLength);
+  Record(out, FormFeedFlag);
+}
+
+std::string Observe(bool quick, const uint8_t* data, std::size_t size) {
+  std::string out;
+  QuickFormsEnabled = quick;
+  Typeout.clear();
+  TerminalSinkForTests = &Collect;
+  try {
+    ResetInterpreter();
+    BeginScratchInput(data[0] >> 1);
+    if (data[0] & 1) {
+      RunAsMacro(out, data + 1, size - 1);
+    } else {
+      RunCommandStrings(out, data + 1, size - 1);
+    }
+    RecordState(out);
+  } catch (const ProgramExit& exit) {
+    Record(out, exit.Status);
+    Record(out, CommandBudget);
+    ReleaseAfterExit();
+  }
+  EndScratchInput();
+  TerminalSinkForTests = nullptr;
+  Record(out, Typeout.size());
+  out += Typeout;
+  return out;
+}
+
+std::string Printable(const std::string& bytes) {
+  std::string out;
+  for (const char c : bytes) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u >= 32 && u < 127) {
+      out += c;
+    } else {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", u);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+[[noreturn]] void ReportDifference(const std::string& table, const std::string& quick) {
+  std::size_t at = 0;
+  while (at < table.size() && at < quick.size() && table[at] == quick[at]) ++at;
+  std::fprintf(stderr, "the two execution paths differ at byte %zu of %zu / %zu of the record\n", at, table.size(),
+               quick.size());
+  const std::size_t from = at > 32 ? at - 32 : 0;
+  std::fprintf(stderr, "table: %s\nquick: %s\n", Printable(table.substr(from, 96)).c_str(),
+               Printable(quick.substr(from, 96)).c_str());
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::string table = Observe(false, data, size);
+  const std::string quick = Observe(true, data, size);
+  if (table != quick) ReportDifference(table, quick);
+  return 0;
+}

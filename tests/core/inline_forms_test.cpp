@@ -1,0 +1,93 @@
+// The driver's inline forms against the command table: an interrupt is taken
+// after the command that was running when it came in both, so a counting
+// loop stops with XAB on that command, its register counted that far; and
+// %q finds the register its handler would select.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "core/loops.h"
+#include "core/macros.h"
+#include "core/quick_forms.h"
+#include "errors/errors.h"
+#include "host/host.h"
+#include "qregisters/qregisters.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+struct Stop {
+  int Result;
+  std::ptrdiff_t Position;  // of the command the driver stopped on
+  int32_t Count;            // the number of register A
+  int Error;
+};
+
+void Ignore(const void*, std::size_t) {}
+
+// Runs text with an interrupt pending from the start, through the inline
+// forms or through the command table alone.
+Stop RunInterrupted(const std::string& text, bool quick) {
+  if (CommandBuffer == nullptr) AllocateWorkAreas();
+  TerminalSinkForTests = &Ignore;
+  const bool savedQuick = QuickFormsEnabled;
+  QuickFormsEnabled = quick;
+  ModeFlags.ET = InitialET;
+  ModeFlags.EH = 0;
+  TraceMode = 0;
+  AbortFlag = 0;
+  LastError = -1;
+  GlobalQRegisters[QRegisterIndex('A')].Number = 0;
+  const auto* start = reinterpret_cast<const unsigned char*>(text.data());
+  CommandStart = CommandCursor = start;
+  CommandEnd = start + text.size() - 1;
+  ModifierFlags = 0;
+  MacroDepth = -1;
+  LoopBase = LoopTop = -1;
+  ExprBase = ExprTop = -1;
+  HostInterruptPending.store(true);
+  const int result = RunCommandText();
+  HostInterruptPending.store(false);
+  QuickFormsEnabled = savedQuick;
+  TerminalSinkForTests = nullptr;
+  return Stop{result, CommandCursor - start, GlobalQRegisters[QRegisterIndex('A')].Number, LastError};
+}
+
+struct Case {
+  const char* Text;
+  std::ptrdiff_t Position;
+  int32_t Count;
+};
+
+class InterruptInLoops : public testing::TestWithParam<Case> {};
+
+TEST_P(InterruptInLoops, StopsAfterTheFirstCommandInBothDrivers) {
+  const Case c = GetParam();
+  for (const bool quick : {false, true}) {
+    const Stop stop = RunInterrupted(c.Text, quick);
+    EXPECT_EQ(stop.Result, -1) << c.Text << (quick ? " inline" : " table");
+    EXPECT_EQ(stop.Error, XAB) << c.Text << (quick ? " inline" : " table");
+    EXPECT_EQ(stop.Position, c.Position) << c.Text << (quick ? " inline" : " table");
+    EXPECT_EQ(stop.Count, c.Count) << c.Text << (quick ? " inline" : " table");
+  }
+}
+
+// The first command is the only one that runs: a blank, %A (stopped on its
+// name) or the < of a counting loop.
+INSTANTIATE_TEST_SUITE_P(Loops, InterruptInLoops,
+                         testing::Values(Case{" 5<%A>", 0, 0}, Case{"%A 5<%A>", 1, 1}, Case{"5<%A>", 0, 0},
+                                         Case{"<%A>", 0, 0}));
+
+TEST(InlineForms, PercentNamesTheRegisterTheHandlerSelects) {
+  for (int c = 0; c < 256; ++c) {
+    const int index = QRegisterIndex(static_cast<unsigned char>(c));
+    QRegister* const expected = index >= 0 ? &GlobalQRegisters[index] : nullptr;
+    EXPECT_EQ(GlobalRegisterOf[c], expected) << "name character " << c;
+  }
+}
+
+}  // namespace
