@@ -139,14 +139,21 @@ int CloseOutputFile(int slot) {
   return 0;
 }
 
+// The text was to be thrown away: a failed close still deletes its file, so
+// that no temporary file is left behind unnamed.
 void DiscardOutputFile(int slot) {
   OutputSlot& s = OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
-  if (HostCloseFile(s.Stream) < 0) FailClose(nullptr);
+  const bool closed = HostCloseFile(s.Stream) == 0;
+  if (!closed) ReportHostError();
   if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {
     ReportHostError();
     ReportErrorWithString(UCD, s.WrittenName);
+    EndAfterFailedClose(nullptr);
+  }
+  if (!closed) {
+    ReportError(UCO);
     EndAfterFailedClose(nullptr);
   }
 }

@@ -77,6 +77,11 @@ int CmdEPercent() {
     DiscardOutputFile(RegisterOutputSlot);
     return colon ? PushNumber(0) : -1;
   }
-  if (CloseOutputFile(RegisterOutputSlot) < 0) return -1;
+  // A close whose last write-out fails keeps the slot open: it is freed
+  // here, its file deleted, so that the next E% finds the slot free.
+  if (CloseOutputFile(RegisterOutputSlot) < 0) {
+    DiscardOutputFile(RegisterOutputSlot);
+    return -1;
+  }
   return colon ? PushNumber(-1) : 0;
 }
