@@ -1,5 +1,6 @@
 // The environment of the fuzz host: a table of variables that a target fills
 // before an input, read and changed by the program through the host calls.
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -32,7 +33,7 @@ const char* HostGetEnvironment(const char* name) {
 }
 
 int HostSetEnvironment(const char* name, const char* value) {
-  if (*name == '\0') return -1;
+  if (*name == '\0' || std::strchr(name, '=') != nullptr) return -1;
   Variables[name] = value;
   const std::string second = SecondSpelling(name);
   if (!second.empty()) Variables[second] = value;
