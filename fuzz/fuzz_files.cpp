@@ -1,8 +1,11 @@
 // The host file calls as the fuzzer runs them: real files, but only plain
 // names inside the scratch directory, reached through its descriptor so that
 // no path leaves it; small buffers, so that pieces and lines meet buffer
-// ends often; the output held to the scratch budgets; and one chosen call of
-// an input failing as a disk or device would.
+// ends often; the output held to the scratch budgets; one chosen call of an
+// input failing as a disk or device would; and the name of every file a call
+// creates, changes or removes noted, so that only those are put back after
+// the input. (A file is written only through a handle that one of the
+// creating calls made, so the calls on handles note nothing.)
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -137,6 +140,7 @@ HostFile* HostOpenForReading(const char* name, std::size_t length) {
 
 HostFile* HostCreateForWriting(const char* name) {
   if (!Usable(name)) return nullptr;
+  MarkScratchChanged(name);
   if (Refused() || (!Exists(name) && !TakeScratchFile())) return Fail(), nullptr;
   const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) return Fail(), nullptr;
@@ -157,6 +161,7 @@ HostFile* HostCreateTemporary(const char* target, char* written) {
   if (Refused() || !TakeScratchFile()) return Fail(), nullptr;
   for (;;) {
     std::snprintf(written, HostNameSize, "vinkx.%06u", TemporaryCount++);
+    MarkScratchChanged(written);
     const int descriptor = openat(ScratchDirectory(), written, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) return Adopt(descriptor, -1);
     if (errno != EEXIST) return Fail(), nullptr;
@@ -275,18 +280,22 @@ int HostSetTimes(HostFile* file, const HostFileTimes& times) {
 
 int HostRename(const char* from, const char* to) {
   if (!Usable(from) || !Usable(to)) return -1;
+  MarkScratchChanged(from);
+  MarkScratchChanged(to);
   if (Refused() || renameat(ScratchDirectory(), from, ScratchDirectory(), to) != 0) return Fail();
   return 0;
 }
 
 int HostUnlink(const char* name) {
   if (!Usable(name)) return -1;
+  MarkScratchChanged(name);
   if (Refused() || unlinkat(ScratchDirectory(), name, 0) != 0) return Fail();
   return 0;
 }
 
 int HostLink(const char* existing, const char* name) {
   if (!Usable(existing) || !Usable(name)) return -1;
+  MarkScratchChanged(name);
   if (Refused() || !TakeScratchFile() || linkat(ScratchDirectory(), existing, ScratchDirectory(), name, 0) != 0) {
     return Fail();
   }

@@ -1,5 +1,6 @@
 // The host operations as the fuzzer needs them (the file calls are in
-// fuzz_files.cpp): no terminal, no keys, output discarded, a fixed clock,
+// fuzz_files.cpp, the environment in fuzz_environment.cpp): no terminal, no
+// keys, the end of the output kept for the targets to read, a fixed clock,
 // blocks capped in size, texts held to a quarter of that cap so that their
 // own limit is reached first, and an interrupt raised once an input has used
 // up its budget of executed commands. Every way out of the program comes back
@@ -21,6 +22,16 @@ constexpr std::size_t LargestBlock = 1 << 20;
 long CallsBeforeFailure = 0;
 int Column = 0;
 
+constexpr std::size_t OutputKept = 1 << 16;
+std::string Output;
+
+// Only the end of a long output is kept: what the program says last before
+// it ends is what the targets look at.
+void KeepOutput(const unsigned char* text, std::size_t count) {
+  Output.append(reinterpret_cast<const char*>(text), count);
+  if (Output.size() > 2 * OutputKept) Output.erase(0, Output.size() - OutputKept);
+}
+
 bool Refused(std::size_t size) {
   if (size > LargestBlock) return true;
   if (CallsBeforeFailure == 0) return false;
@@ -30,6 +41,9 @@ bool Refused(std::size_t size) {
 }  // namespace
 
 std::size_t HostTextLimit = LargestBlock / 4;
+
+const std::string& TerminalOutput() { return Output; }
+void ClearTerminalOutput() { Output.clear(); }
 
 void HostInitialize() {}
 void HostSetInterruptCharacter(HostInterruptCharacter) {}
@@ -44,6 +58,7 @@ bool HostTakeInterrupt() { return --CommandBudget < 0; }
 
 std::size_t HostWrite(const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
+  KeepOutput(text, count);
   for (std::size_t i = 0; i < count; ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
       Column = 0;
@@ -72,8 +87,8 @@ void FreeBlock(void* block) { std::free(block); }
 void HostFailAllocationAfter(long n) { CallsBeforeFailure = n > 0 ? n : 0; }
 
 // Command files are found in the scratch directory only (a library prefix
-// would give a name with "/", which it refuses), no directory search finds a
-// file, and the environment is empty.
+// would give a name with "/", which it refuses) and no directory search finds
+// a file.
 HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length) {
   std::string joined(prefix);
   joined.append(name, length);
@@ -82,9 +97,6 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 void HostMarkUnfinished(int, const char*) {}
 void HostMarkFinished(int) {}
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
-const char* HostGetEnvironment(const char*) { return nullptr; }
-int HostSetEnvironment(const char*, const char*) { return -1; }
-int HostRemoveEnvironment(const char*) { return -1; }
 // A started program would replace the process: it ends as every exit does,
 // with the storage released.
 void HostStartProgram(const HostArgument*, int) { CleanUpAndExit(0); }

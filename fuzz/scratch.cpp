@@ -1,6 +1,7 @@
 // The scratch directory of one fuzzing process: its making and removal, the
 // names that stay inside it, the budgets of bytes and files that keep one
-// input from filling the disk, and the seed files each input starts from.
+// input from filling the disk, the seed files each input starts from, and a
+// guard file beside it that shows whether anything outside was touched.
 #include "fuzz/scratch.h"
 
 #include <cerrno>
@@ -12,86 +13,85 @@
 #include <unistd.h>
 
 #include "fuzz/fuzz_files.h"
+#include "fuzz/scratch_seeds.h"
 
 namespace {
 
 constexpr std::size_t LongestName = 64;
 constexpr std::size_t BytesPerInput = 4 << 20;
 constexpr int FilesPerInput = 32;
+constexpr char FilesName[] = "files";
+constexpr char GuardName[] = "guard";
+constexpr char GuardBytes[] = "outside the scratch directory\n";
 
+// In memory where the system has such a file system. Only the files an
+// input made, changed or removed are put back after it: writing all seed
+// files anew for every input would cost most of its time.
+char RootName[] = "/dev/shm/vinkx-fuzz.XXXXXX";
+char DiskRootName[] = "/tmp/vinkx-fuzz.XXXXXX";
+char* UsedRoot = RootName;
+int Root = -1;
 int Directory = -1;
-char DirectoryName[] = "/tmp/vinkx-fuzz.XXXXXX";
+bool Restored = false;                 // the seed files were written once
+std::vector<std::string> ChangedNames;  // files an input made, changed or removed
 std::size_t BytesLeft = BytesPerInput;
 int FilesLeft = FilesPerInput;
 
-struct SeedFile {
-  const char* Name;
-  const char* Bytes;
-  std::size_t Length;
-};
-
-// Pages, CR LF pairs, NUL bytes, bytes above 127, vertical tabs, a missing
-// final newline, an empty file, form feeds in a row and a command file.
-constexpr char Pages[] = "one\ntwo foo\r\n\fthree\r\nfoo four\n\f\ffive";
-constexpr char Binary[] = "\x00\x01\x7f\x80\xff\r\n\x0b\x00" "foo\x0c\x00";
-constexpr char Commands[] = "1UA\x1b\x1bQA=\x1b\x1b";
-const SeedFile Seeds[] = {
-    {"a", Pages, sizeof Pages - 1},
-    {"b", Binary, sizeof Binary - 1},
-    {"a.txt", "", 0},
-    {"c.vin", Commands, sizeof Commands - 1},
-};
-// A line longer than a line piece in a page of its own, then a page of short
-// lines large enough that reading both makes the edit buffer grow.
-constexpr std::size_t LongLine = 40000;
-constexpr std::size_t ShortLines = 10000;
-constexpr char ShortLine[] = "foo line\n";
-
-void WriteSeed(const char* name, const char* bytes, std::size_t length) {
-  const int descriptor = openat(Directory, name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (descriptor < 0) std::abort();
-  const bool whole = write(descriptor, bytes, length) == static_cast<ssize_t>(length);
-  close(descriptor);
-  if (!whole) std::abort();
-}
-
-void WriteLongSeed() {
-  constexpr std::size_t lines = ShortLines * (sizeof ShortLine - 1);
-  static char bytes[LongLine + 2 + lines + 3];
-  std::memset(bytes, 'x', LongLine);
-  std::memcpy(bytes + LongLine, "\n\f", 2);
-  for (std::size_t i = 0; i < ShortLines; ++i) {
-    std::memcpy(bytes + LongLine + 2 + i * (sizeof ShortLine - 1), ShortLine, sizeof ShortLine - 1);
-  }
-  std::memcpy(bytes + LongLine + 2 + lines, "\fy\n", 3);
-  WriteSeed("x.c", bytes, sizeof bytes);
-}
-
-void EmptyDirectory() {
-  const int copy = dup(Directory);
+template <typename Visit>
+void ForEachEntry(int directory, Visit visit) {
+  const int copy = dup(directory);
   DIR* listing = copy >= 0 ? fdopendir(copy) : nullptr;
   if (listing == nullptr) std::abort();
   rewinddir(listing);
   while (const dirent* entry = readdir(listing)) {
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (unlinkat(Directory, entry->d_name, 0) != 0) std::abort();
+    visit(entry->d_name);
   }
   closedir(listing);
+}
+
+void EmptyDirectory() {
+  ForEachEntry(Directory, [](const char* name) {
+    if (unlinkat(Directory, name, 0) != 0) std::abort();
+  });
+}
+
+void MakeRoot() {
+  if (mkdtemp(RootName) == nullptr) UsedRoot = DiskRootName;
+  if (UsedRoot == DiskRootName && mkdtemp(DiskRootName) == nullptr) std::abort();
+  Root = open(UsedRoot, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (Root < 0 || mkdirat(Root, FilesName, 0700) != 0) std::abort();
+  const int guard = openat(Root, GuardName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  const bool whole = guard >= 0 && write(guard, GuardBytes, sizeof GuardBytes - 1) == sizeof GuardBytes - 1;
+  if (guard >= 0) close(guard);
+  if (!whole) std::abort();
 }
 
 void RemoveDirectory() {
   CloseAllScratchFiles();
   EmptyDirectory();
   close(Directory);
-  rmdir(DirectoryName);
+  unlinkat(Root, FilesName, AT_REMOVEDIR);
+  unlinkat(Root, GuardName, 0);
+  close(Root);
+  rmdir(UsedRoot);
+}
+
+bool GuardIsIntact() {
+  char bytes[sizeof GuardBytes + 1] = {};
+  const int guard = openat(Root, GuardName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (guard < 0) return false;
+  const ssize_t got = read(guard, bytes, sizeof bytes);
+  close(guard);
+  return got == sizeof GuardBytes - 1 && std::memcmp(bytes, GuardBytes, sizeof GuardBytes - 1) == 0;
 }
 
 }  // namespace
 
 int ScratchDirectory() {
   if (Directory >= 0) return Directory;
-  if (mkdtemp(DirectoryName) == nullptr) std::abort();
-  Directory = open(DirectoryName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  MakeRoot();
+  Directory = openat(Root, FilesName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (Directory < 0) std::abort();
   std::atexit(RemoveDirectory);
   return Directory;
@@ -133,17 +133,72 @@ bool TakeScratchFile() {
   return true;
 }
 
+void MarkScratchChanged(const char* name) {
+  if (!ScratchWasChanged(name)) ChangedNames.emplace_back(name);
+}
+
+bool ScratchWasChanged(const char* name) {
+  for (const std::string& changed : ChangedNames) {
+    if (changed == name) return true;
+  }
+  return false;
+}
+
 void BeginScratchInput(long failingCall) {
   ScratchDirectory();
-  EmptyDirectory();
-  for (const SeedFile& seed : Seeds) WriteSeed(seed.Name, seed.Bytes, seed.Length);
-  WriteLongSeed();
+  if (!Restored) {
+    EmptyDirectory();
+    WriteScratchSeeds(Directory);
+    Restored = true;
+  }
+  for (const std::string& name : ChangedNames) {
+    if (unlinkat(Directory, name.c_str(), 0) != 0 && errno != ENOENT) std::abort();
+    RestoreScratchSeed(Directory, name.c_str());
+  }
+  ChangedNames.clear();
   BytesLeft = BytesPerInput;
   FilesLeft = FilesPerInput;
   BeginFileCalls(failingCall);
 }
 
-void EndScratchInput() {
-  CloseAllScratchFiles();
-  EmptyDirectory();
+void EndScratchInput() { CloseAllScratchFiles(); }
+
+bool ScratchFileExists(const char* name) {
+  struct stat s {};
+  return fstatat(ScratchDirectory(), name, &s, AT_SYMLINK_NOFOLLOW) == 0;
+}
+
+std::vector<std::string> ScratchFileNames() {
+  std::vector<std::string> names;
+  ForEachEntry(ScratchDirectory(), [&names](const char* name) { names.emplace_back(name); });
+  return names;
+}
+
+bool ScratchOutsideIsUntouched() {
+  ScratchDirectory();
+  int entries = 0;
+  bool known = true;
+  ForEachEntry(Root, [&](const char* name) {
+    ++entries;
+    known = known && (std::strcmp(name, FilesName) == 0 || std::strcmp(name, GuardName) == 0);
+  });
+  return known && entries == 2 && GuardIsIntact();
+}
+
+void WriteScratchFile(const char* name, const void* bytes, std::size_t length) {
+  MarkScratchChanged(name);
+  const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  const bool whole = descriptor >= 0 && write(descriptor, bytes, length) == static_cast<ssize_t>(length);
+  if (descriptor >= 0) close(descriptor);
+  if (!whole) std::abort();
+}
+
+std::string ReadScratchFile(const char* name) {
+  std::string bytes;
+  const int descriptor = openat(ScratchDirectory(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) return bytes;
+  char piece[4096];
+  for (ssize_t got; (got = read(descriptor, piece, sizeof piece)) > 0;) bytes.append(piece, static_cast<std::size_t>(got));
+  close(descriptor);
+  return bytes;
 }

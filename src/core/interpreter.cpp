@@ -127,13 +127,17 @@ bool QuickFormsEnabled = true;
 int RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>(); }
 
 // A failed terminal write inside the cleanup comes back here; the cleanup is
-// not started a second time.
+// not started a second time. However the cleanup ends, also by a fatal end
+// inside it, the next exit of a host that returns from HostExit cleans up again.
 void CleanUpAndExit(int status) {
   static bool releasing = false;
   if (!releasing) {
+    struct Released {
+      ~Released() { releasing = false; }
+    };
     releasing = true;
+    const Released released;
     ReleaseAll();
-    releasing = false;
   }
   HostExit(status);
 }

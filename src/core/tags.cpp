@@ -38,7 +38,10 @@ TagSelection SelectElement(const unsigned char* name, std::size_t length, int32_
   return {name + begin, end - begin};
 }
 
+// A command passed over at the very end may leave the cursor beyond the
+// text; it is put back at the end, so that the report types only the text.
 int FailMissingTag(const TagSelection& tag) {
+  if (CommandCursor > CommandEnd + 1) CommandCursor = CommandEnd + 1;
   ReportErrorWithRange(TAG, tag.Start, tag.Start + tag.Length);
   return -1;
 }

@@ -171,22 +171,22 @@ int CloseOutputFile(int slot) {
   return 0;
 }
 
+// The text was to be thrown away: a failed close still deletes its file, so
+// that no temporary file is left behind unnamed.
 void DiscardOutputFile(int slot) {
   OutputSlot& s = OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
-  if (HostCloseFile(s.Stream) < 0) {
-    // The output was being thrown away, so it goes before the fatal end
-    // instead of staying behind unnamed.
-    ReportHostError();
-    ReportError(UCO);
-    if (!s.InPlace) HostUnlink(s.WrittenName);
-    EndAfterFailedClose(nullptr);
-  }
+  const bool closed = HostCloseFile(s.Stream) == 0;
+  if (!closed) ReportHostError();
   if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {
     ReportHostError();
     ReportErrorWithString(UCD, s.WrittenName);
     EndAfterFailedClose(nullptr);
   }
   HostMarkFinished(slot);
+  if (!closed) {
+    ReportError(UCO);
+    EndAfterFailedClose(nullptr);
+  }
 }
