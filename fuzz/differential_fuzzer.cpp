@@ -61,6 +61,7 @@ void ReleaseAfterExit() {
 void ResetInterpreter() {
   ReleaseAfterExit();
   AllocateWorkAreas();
+  ClearFuzzEnvironment();
   for (InputSlot& s : InputSlots) s = InputSlot{};
   for (OutputSlot& s : OutputSlots) s = OutputSlot{};
   CurrentInput = 0;

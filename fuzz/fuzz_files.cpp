@@ -149,6 +149,7 @@ HostFile* HostCreateForWriting(const char* name) {
 
 HostFile* HostCreateNew(const char* name) {
   if (!Usable(name)) return nullptr;
+  MarkScratchChanged(name);
   if (Exists(name)) errno = EEXIST;
   if (Refused() || Exists(name) || !TakeScratchFile()) return Fail(), nullptr;
   const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

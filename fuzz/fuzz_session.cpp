@@ -1,6 +1,7 @@
 // The interpreter's state between fuzz inputs.
 #include "fuzz/fuzz_session.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "buffer/edit_buffer.h"
@@ -55,6 +56,7 @@ void ResetInterpreter() {
 }
 
 int RunCommandString(const unsigned char* text, std::size_t length) {
+  length = std::min(length, static_cast<std::size_t>(CommandBufferSize));
   std::memcpy(CommandBuffer, text, length);
   CommandStart = CommandCursor = CommandBuffer;
   CommandEnd = CommandBuffer + length - 1;

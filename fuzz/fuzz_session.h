@@ -12,8 +12,8 @@ constexpr long BudgetPerInput = 5000;
 // the slots of the last input, and resets registers, flags, texts, the
 // environment and the kept terminal output.
 void ResetInterpreter();
-// Runs one command string of `length` bytes (at most CommandBufferSize):
-// 0 when it ran to its end, -1 when a command failed.
+// Runs one command string of `length` bytes, cut at CommandBufferSize as
+// the prompt holds no more: 0 when it ran to its end, -1 when a command failed.
 int RunCommandString(const unsigned char* text, std::size_t length);
 // Splits the bytes into command strings at each ESC ESC, as typing would,
 // and runs them in turn.
