@@ -20,6 +20,8 @@
 #include "core/loops.h"
 #include "core/macros.h"
 #include "errors/errors.h"
+#include "files/command_files.h"
+#include "files/directory_search.h"
 #include "files/streams.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/scratch.h"
@@ -64,6 +66,8 @@ void ResetInterpreter() {
   ClearFuzzEnvironment();
   for (InputSlot& s : InputSlots) s = InputSlot{};
   for (OutputSlot& s : OutputSlots) s = OutputSlot{};
+  ReleaseCommandFiles();
+  ReleaseDirectoryMatchList();
   CurrentInput = 0;
   CurrentOutput = 0;
   FormFeedFlag = 0;

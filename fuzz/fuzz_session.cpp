@@ -12,6 +12,8 @@
 #include "core/loops.h"
 #include "core/macros.h"
 #include "errors/errors.h"
+#include "files/command_files.h"
+#include "files/directory_search.h"
 #include "files/streams.h"
 #include "fuzz/fuzz_host.h"
 #include "input/input.h"
@@ -20,10 +22,14 @@
 
 namespace {
 
-// The slots of the last input refer to files that are gone.
+// The slots of the last input refer to files that are gone; an input that
+// ended fatally inside a command file or a directory search left its blocks,
+// its depth and its list of matches behind.
 void ResetFiles() {
   for (InputSlot& s : InputSlots) s = InputSlot{};
   for (OutputSlot& s : OutputSlots) s = OutputSlot{};
+  ReleaseCommandFiles();
+  ReleaseDirectoryMatchList();
   CurrentInput = 0;
   CurrentOutput = 0;
   FormFeedFlag = 0;
