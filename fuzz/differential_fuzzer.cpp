@@ -24,6 +24,7 @@
 #include "files/directory_search.h"
 #include "files/streams.h"
 #include "fuzz/fuzz_host.h"
+#include "fuzz/fuzz_session.h"
 #include "fuzz/scratch.h"
 #include "host/host.h"
 #include "input/input.h"
@@ -34,8 +35,6 @@
 #include "typeout/typeout.h"
 
 namespace {
-
-constexpr long BudgetPerInput = 5000;
 
 std::string Typeout;
 
@@ -51,51 +50,6 @@ void RecordBytes(std::string& out, const unsigned char* first, const unsigned ch
   out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(end - first));
 }
 
-void ReleaseAfterExit() {
-  if (CommandBuffer == nullptr) return;
-  EmptyAllQRegisters();
-  ReleaseMacroFrames();
-  ReleaseWorkAreas();
-}
-
-// Fresh work areas each time: the size the edit buffer grew to under the
-// last input would decide when a later growth passes the host's cap.
-void ResetInterpreter() {
-  ReleaseAfterExit();
-  AllocateWorkAreas();
-  ClearFuzzEnvironment();
-  for (InputSlot& s : InputSlots) s = InputSlot{};
-  for (OutputSlot& s : OutputSlots) s = OutputSlot{};
-  ReleaseCommandFiles();
-  ReleaseDirectoryMatchList();
-  CurrentInput = 0;
-  CurrentOutput = 0;
-  FormFeedFlag = 0;
-  EmptyAllQRegisters();
-  for (QRegister& q : GlobalQRegisters) q.Number = 0;
-  for (QRegister& q : TopLevelLocalQRegisters) q.Number = 0;
-  EmptyText();
-  ModeFlags = ModeFlagWords{0, 0, 0, InitialET, -1, 0, 0, 0};
-  Radix = 10;
-  NumArg = MArg = 0;
-  TraceMode = 0;
-  AbortFlag = 0;
-  TextCaseMode = 1;
-  SearchStringLength = 0;
-  FileNameLength = 0;
-  LastStringLength = 0;
-  LastError = -1;
-  PendingLineFeed = 0;
-  CurrentQRegister = nullptr;
-  HostMoveCursorToColumn(1);
-  TerminalWriteFailed = false;
-  ComparisonsUntilPoll = ComparisonsBetweenPolls;
-  ForgetRunStretches();
-  CommandBudget = BudgetPerInput;
-  CommandStart = CommandBuffer;
-  CommandEnd = CommandBuffer - 1;
-}
-
 // What one command string leaves to be seen: its result, where it stopped,
 // what the immediate ? would type, and the top level of the stacks.
 void RecordRun(std::string& out, int result) {
@@ -109,35 +63,6 @@ void RecordRun(std::string& out, int result) {
   Record(out, ModifierFlags);
   Record(out, NumArg);
   Record(out, MArg);
-}
-
-void Run(std::string& out, const unsigned char* text, std::size_t length) {
-  std::memcpy(CommandBuffer, text, length);
-  CommandStart = CommandCursor = CommandBuffer;
-  CommandEnd = CommandBuffer + length - 1;
-  ModifierFlags = 0;
-  MacroDepth = -1;
-  LoopBase = LoopTop = -1;
-  ExprBase = ExprTop = -1;
-  RecordRun(out, RunCommandText());
-}
-
-void RunCommandStrings(std::string& out, const unsigned char* data, std::size_t size) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const bool end = i > start && data[i] == 27 && data[i - 1] == 27;
-    if (end || i - start + 1 == CommandBufferSize || i + 1 == size) {
-      Run(out, data + start, i - start + 1);
-      start = i + 1;
-    }
-  }
-}
-
-void RunAsMacro(std::string& out, const unsigned char* data, std::size_t size) {
-  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('A')];
-  if (AppendQRegisterText(data, size) < 0) return;
-  static const unsigned char call[] = {'M', 'A'};
-  Run(out, call, sizeof call);
 }
 
 void RecordRegisters(std::string& out, const QRegister* set) {
@@ -186,10 +111,11 @@ std::string Observe(bool quick, const uint8_t* data, std::size_t size) {
   try {
     ResetInterpreter();
     BeginScratchInput(data[0] >> 1);
+    const auto record = [&out](int result) { RecordRun(out, result); };
     if (data[0] & 1) {
-      RunAsMacro(out, data + 1, size - 1);
+      RunAsMacro(data + 1, size - 1, record);
     } else {
-      RunCommandStrings(out, data + 1, size - 1);
+      RunCommandStrings(data + 1, size - 1, record);
     }
     RecordState(out);
   } catch (const ProgramExit& exit) {

@@ -16,9 +16,13 @@
 #include "files/directory_search.h"
 #include "files/streams.h"
 #include "fuzz/fuzz_host.h"
+#include "host/host.h"
 #include "input/input.h"
 #include "qregisters/qregisters.h"
+#include "search/interrupt_poll.h"
+#include "search/runs.h"
 #include "search/search_string.h"
+#include "typeout/typeout.h"
 
 namespace {
 
@@ -37,8 +41,11 @@ void ResetFiles() {
 
 }  // namespace
 
+// Fresh work areas for every input: the size the edit buffer grew to under
+// the last input would decide when a later growth passes the host's cap.
 void ResetInterpreter() {
-  if (CommandBuffer == nullptr) AllocateWorkAreas();
+  ReleaseAfterExit();
+  AllocateWorkAreas();
   ClearFuzzEnvironment();
   ClearTerminalOutput();
   ResetFiles();
@@ -48,6 +55,7 @@ void ResetInterpreter() {
   EmptyText();
   ModeFlags = ModeFlagWords{0, 0, 0, InitialET, -1, 0, 0, 0};
   Radix = 10;
+  NumArg = MArg = 0;
   TraceMode = 0;
   AbortFlag = 0;
   TextCaseMode = 1;
@@ -56,6 +64,11 @@ void ResetInterpreter() {
   LastStringLength = 0;
   LastError = -1;
   PendingLineFeed = 0;
+  CurrentQRegister = nullptr;
+  HostMoveCursorToColumn(1);
+  TerminalWriteFailed = false;
+  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  ForgetRunStretches();
   CommandBudget = BudgetPerInput;
   CommandStart = CommandBuffer;
   CommandEnd = CommandBuffer - 1;
@@ -73,22 +86,9 @@ int RunCommandString(const unsigned char* text, std::size_t length) {
   return RunCommandText();
 }
 
-void RunCommandStrings(const unsigned char* data, std::size_t size) {
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const bool end = i > start && data[i] == 27 && data[i - 1] == 27;
-    if (end || i - start + 1 == CommandBufferSize || i + 1 == size) {
-      RunCommandString(data + start, i - start + 1);
-      start = i + 1;
-    }
-  }
-}
-
-void RunAsMacro(const unsigned char* data, std::size_t size) {
+bool LoadMacro(const unsigned char* data, std::size_t size) {
   CurrentQRegister = &GlobalQRegisters[QRegisterIndex('A')];
-  if (AppendQRegisterText(data, size) < 0) return;
-  static const unsigned char call[] = {'M', 'A'};
-  RunCommandString(call, sizeof call);
+  return AppendQRegisterText(data, size) == 0;
 }
 
 void ReleaseAfterExit() {

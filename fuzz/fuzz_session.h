@@ -5,21 +5,43 @@
 
 #include <cstddef>
 
+#include "core/interpreter.h"
+
 // Commands one input may execute before it is interrupted.
 constexpr long BudgetPerInput = 5000;
 
-// Allocates the work areas when none are held, closes no file but forgets
-// the slots of the last input, and resets registers, flags, texts, the
-// environment and the kept terminal output.
+// Gives the interpreter new work areas and resets registers, flags, texts,
+// the environment and the kept terminal output; the slots of the last input
+// are forgotten, not closed.
 void ResetInterpreter();
 // Runs one command string of `length` bytes, cut at CommandBufferSize as
 // the prompt holds no more: 0 when it ran to its end, -1 when a command failed.
 int RunCommandString(const unsigned char* text, std::size_t length);
 // Splits the bytes into command strings at each ESC ESC, as typing would,
-// and runs them in turn.
-void RunCommandStrings(const unsigned char* data, std::size_t size);
-// Makes the bytes the text of register A and runs it as a macro.
-void RunAsMacro(const unsigned char* data, std::size_t size);
+// and runs them in turn; `after` sees the result of each.
+template <typename After>
+void RunCommandStrings(const unsigned char* data, std::size_t size, After after) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < size; ++i) {
+    const bool end = i > start && data[i] == 27 && data[i - 1] == 27;
+    if (end || i - start + 1 == CommandBufferSize || i + 1 == size) {
+      after(RunCommandString(data + start, i - start + 1));
+      start = i + 1;
+    }
+  }
+}
+inline void RunCommandStrings(const unsigned char* data, std::size_t size) {
+  RunCommandStrings(data, size, [](int) {});
+}
+// Makes the bytes the text of register A; false when they do not fit.
+bool LoadMacro(const unsigned char* data, std::size_t size);
+// Runs the bytes as the macro in register A; `after` sees its result.
+template <typename After>
+void RunAsMacro(const unsigned char* data, std::size_t size, After after) {
+  static const unsigned char call[] = {'M', 'A'};
+  if (LoadMacro(data, size)) after(RunCommandString(call, sizeof call));
+}
+inline void RunAsMacro(const unsigned char* data, std::size_t size) { RunAsMacro(data, size, [](int) {}); }
 // An end after a failed close skips the release of the normal exit, which
 // the process's end would make; the next input starts from new work areas.
 void ReleaseAfterExit();

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "faults/session.h"
+#include "support/file_call_counts.h"
 
 namespace {
 
@@ -66,18 +67,6 @@ void PrintTo(const FileState& f, std::ostream* out) {
 }  // namespace sweep
 
 namespace {
-
-// The calls of one kind that the reference run made, from the counting
-// switch's "kind count" lines.
-long CallsOf(const std::string& counts, const std::string& kind) {
-  std::istringstream lines(counts);
-  std::string name;
-  long count = 0;
-  while (lines >> name >> count) {
-    if (name == kind) return count;
-  }
-  return 0;
-}
 
 // The names that follow `lead` in the output, up to the line's end.
 void AddNamesAfter(const std::string& output, const std::string& lead, std::vector<std::string>& names) {

@@ -12,11 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <string_view>
 
 #include "support/case_table.h"
+#include "support/file_call_counts.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -51,16 +51,6 @@ struct StepCase {
 };
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.Name; }
-
-long CallsOf(const std::string& counts, const std::string& kind) {
-  std::istringstream lines(counts);
-  std::string name;
-  long count = 0;
-  while (lines >> name >> count) {
-    if (name == kind) return count;
-  }
-  return 0;
-}
 
 class CrashStepTest : public testing::TestWithParam<StepCase> {
  protected:
