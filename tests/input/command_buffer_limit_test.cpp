@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A paste far longer than the first size, into a new file after an edit:
 // the file holds the edit and the whole paste.
-TEST(CommandBufferGrowth, ALongPasteIsSavedWithTheEditBeforeIt) {
+TEST(LongPaste, IsSavedWithTheEditBeforeIt) {
   const std::string paste = Repeat("pasted text ", 3000);
   const RunResult result =
       RunProgram("ZJIfirst\n\x1b\x1bI" + paste + "\x1b\x1b" "EX\x1b\x1b", {}, {"vink", "/NOMEMORY", "f.txt"}, 20);
