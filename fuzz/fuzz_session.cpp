@@ -1,7 +1,6 @@
 // The interpreter's state between fuzz inputs.
 #include "fuzz/fuzz_session.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "buffer/edit_buffer.h"
@@ -75,7 +74,7 @@ void ResetInterpreter() {
 }
 
 int RunCommandString(const unsigned char* text, std::size_t length) {
-  length = std::min(length, static_cast<std::size_t>(CommandBufferSize));
+  if (!GrowCommandBuffer(length)) length = CommandAreaSize;
   std::memcpy(CommandBuffer, text, length);
   CommandStart = CommandCursor = CommandBuffer;
   CommandEnd = CommandBuffer + length - 1;

@@ -14,8 +14,9 @@ constexpr long BudgetPerInput = 5000;
 // the environment and the kept terminal output; the slots of the last input
 // are forgotten, not closed.
 void ResetInterpreter();
-// Runs one command string of `length` bytes, cut at CommandBufferSize as
-// the prompt holds no more: 0 when it ran to its end, -1 when a command failed.
+// Runs one command string of `length` bytes, the command buffer grown for it
+// as the prompt grows it (cut where the growth is refused): 0 when it ran to
+// its end, -1 when a command failed.
 int RunCommandString(const unsigned char* text, std::size_t length);
 // Splits the bytes into command strings at each ESC ESC, as typing would,
 // and runs them in turn; `after` sees the result of each.
@@ -24,7 +25,7 @@ void RunCommandStrings(const unsigned char* data, std::size_t size, After after)
   std::size_t start = 0;
   for (std::size_t i = 0; i < size; ++i) {
     const bool end = i > start && data[i] == 27 && data[i - 1] == 27;
-    if (end || i - start + 1 == CommandBufferSize || i + 1 == size) {
+    if (end || i + 1 == size) {
       after(RunCommandString(data + start, i - start + 1));
       start = i + 1;
     }

@@ -2,6 +2,9 @@
 // the driver that runs a command text one character at a time.
 #include "core/interpreter.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
@@ -19,6 +22,7 @@
 #include "typeout/typeout.h"
 
 unsigned char* CommandBuffer = nullptr;
+std::size_t CommandAreaSize = 0;
 const unsigned char* CommandStart = nullptr;
 const unsigned char* CommandCursor = nullptr;
 const unsigned char* CommandEnd = nullptr;
@@ -52,6 +56,7 @@ void AllocateWorkAreas() {
   FileNameBuffer = AllocateArea(FileNameBufferSize);
   CommandBufferBlock = AllocateArea(CommandBufferSize + 1);
   CommandBuffer = CommandBufferBlock + 1;
+  CommandAreaSize = CommandBufferSize;
   SearchString = AllocateArea(SearchStringSize);
   if (!AllocateEditBuffer()) FailStartUp();
   EmptyAllQRegisters();
@@ -63,7 +68,49 @@ void ReleaseWorkAreas() {
   FreeBlock(CommandBufferBlock);
   FreeBlock(SearchString);
   NumberBuffer = FileNameBuffer = CommandBufferBlock = CommandBuffer = SearchString = nullptr;
+  CommandAreaSize = 0;
   ReleaseEditBuffer();
+}
+
+namespace {
+
+// A command text pointer that may point into the command buffer (its guard
+// byte and the byte after its end included), kept as an offset while the
+// block moves.
+class BufferPointer {
+ public:
+  explicit BufferPointer(const unsigned char*& pointer) : pointer_(pointer) {
+    const std::less_equal<const unsigned char*> notAfter;
+    inside_ = pointer != nullptr && notAfter(CommandBufferBlock, pointer) &&
+              notAfter(pointer, CommandBuffer + CommandAreaSize);
+    offset_ = inside_ ? pointer - CommandBuffer : 0;
+  }
+  void Rebase() const {
+    if (inside_) pointer_ = CommandBuffer + offset_;
+  }
+
+ private:
+  const unsigned char*& pointer_;
+  bool inside_;
+  std::ptrdiff_t offset_;
+};
+
+}  // namespace
+
+// The area doubles, up to the text limit, so that a long paste costs few moves.
+bool GrowCommandBuffer(std::size_t size) {
+  if (size <= CommandAreaSize) return true;
+  if (!TextMayGrow(0, size)) return false;
+  const std::size_t grown = std::max(size, std::min(2 * CommandAreaSize, TextRoom(0)));
+  const BufferPointer pointers[] = {BufferPointer(CommandStart), BufferPointer(CommandCursor),
+                                    BufferPointer(CommandEnd)};
+  void* block = ResizeBlock(CommandBufferBlock, grown + 1);
+  if (block == nullptr) return false;
+  CommandBufferBlock = static_cast<unsigned char*>(block);
+  CommandBuffer = CommandBufferBlock + 1;
+  CommandAreaSize = grown;
+  for (const BufferPointer& pointer : pointers) pointer.Rebase();
+  return true;
 }
 
 void StartUp(int argc, char** argv) {

@@ -2,13 +2,16 @@
 // being executed, the trace and abort flags, the start-up order and the driver.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+// The size of the command buffer at start-up; a longer string grows it.
 constexpr int CommandBufferSize = 20000;
 
 // The typed command string; one guard byte precedes it so that the "byte
 // before the buffer" of an empty string is a valid address.
 extern unsigned char* CommandBuffer;
+extern std::size_t CommandAreaSize;         // the bytes CommandBuffer holds now
 extern const unsigned char* CommandStart;   // first character of the text being executed
 extern const unsigned char* CommandCursor;  // the character being executed
 extern const unsigned char* CommandEnd;     // last character of the text, inclusive
@@ -20,6 +23,12 @@ void SetConsoleMode();
 void AllocateWorkAreas();
 // Frees the work areas again; part of the exit-time cleanup.
 void ReleaseWorkAreas();
+// Makes CommandBuffer hold at least `size` bytes, as far as the text limit
+// and the heap allow; false, with the buffer as it was, when they refuse.
+// The block may move: CommandStart, CommandCursor and CommandEnd move with
+// it where they point into it. Called only while a string is typed, when no
+// macro frame holds a pointer into the buffer.
+bool GrowCommandBuffer(std::size_t size);
 [[noreturn]] void RunMainLoop();
 
 // Executes the current command text from CommandCursor through CommandEnd.

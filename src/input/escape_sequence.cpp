@@ -34,7 +34,7 @@ int StoreSequenceKey() {
 // ^G) can redraw the string or drop it, and remove the space with it.
 void RejectSequence() {
   WriteText(InvalidSequenceHelp);
-  AdvanceWritePosition();
+  if (!AdvanceWritePosition()) return;
   CommandBuffer[WritePosition] = ' ';
   InputState = InputStateValue::AfterCtrlG;
 }

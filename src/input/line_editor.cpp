@@ -183,22 +183,9 @@ bool ActOnStoredCharacter() {
   }
 }
 
-}  // namespace
-
-void AdvanceWritePosition() {
-  WritePosition += 1;
-  if (WritePosition < CommandBufferSize) return;
-  WriteText("command buffer overflow\r\n");
-  CleanUpAndExit(1);
-}
-
-ptrdiff_t LineStartBefore(ptrdiff_t position) {
-  ptrdiff_t start = position;
-  while (start > 0 && !IsLineTerminator(CommandBuffer[start - 1])) start -= 1;
-  return start;
-}
-
-void ReadCommandString() {
+// Stores and acts on keys until the string ends; false when it could not be
+// held, with the keys up to the refusal stored.
+bool ReadStoredString() {
   CarriageReturnCount = 0;
   InputState = InputStateValue::Normal;
   const int first = ReadFirstCharacter();
@@ -206,7 +193,27 @@ void ReadCommandString() {
   CommandBuffer[0] = static_cast<unsigned char>(first);
   LastError = -1;
   while (!ActOnStoredCharacter()) {
-    AdvanceWritePosition();
+    if (!AdvanceWritePosition()) return false;
     CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));
+  }
+  return true;
+}
+
+}  // namespace
+
+ptrdiff_t LineStartBefore(ptrdiff_t position) {
+  ptrdiff_t start = position;
+  while (start > 0 && !IsLineTerminator(CommandBuffer[start - 1])) start -= 1;
+  return start;
+}
+
+// A string too long to hold fails as a command would: its keys are read to
+// its end, so that none of them is taken for a new string, and MEM follows
+// the echo. The next string starts at the prompt as after any failure.
+void ReadCommandString() {
+  while (!ReadStoredString()) {
+    DropRestOfString();
+    CommandCursor = CommandBuffer + WritePosition + 1;
+    ReportError(MEM);
   }
 }

@@ -26,8 +26,10 @@ inline void WriteText(std::string_view text) { ZDspBf(text.data(), text.size());
 // Empties the string: the next key stored goes to position 0.
 inline void DiscardString() { WritePosition = -1; }
 
-// Steps the write position on; a full buffer ends the program.
-void AdvanceWritePosition();
+// Steps the write position on, growing the buffer when it is full. False
+// once the string cannot be held: the position then stays where it was, and
+// the rest of the string is dropped.
+bool AdvanceWritePosition();
 // Start of the line that holds the given position: just after the nearest
 // line terminator before it, or 0.
 ptrdiff_t LineStartBefore(ptrdiff_t position);
@@ -44,3 +46,5 @@ void DeleteLine();
 void RetypeLine();
 void RetypeString();
 void ReadEscapeSequence();
+// The keys after a refused string, shown and dropped up to its end.
+void DropRestOfString();

@@ -1,13 +1,16 @@
 // The key queue holds 4096 bytes of one read from the terminal. Command
 // strings typed in one write of exactly that many keys, one more and one
-// fewer arrive whole and in order; a hundred times that many keys overflow
-// the command buffer, which ends the editor with status 1 and the terminal
-// given back.
+// fewer arrive whole and in order; so does a paste of a hundred times that
+// many, for which the command buffer grows. Past the text limit such a paste
+// is refused: the editor reads it to its end, so that nothing of it is left
+// to whatever reads the terminal next, and goes on.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
@@ -77,26 +80,37 @@ INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
                          ::testing::Values(QueueSize - 12, QueueSize - 8, QueueSize - 6, QueueSize - 1, QueueSize,
                                            QueueSize + 1, 3 * QueueSize + 7));
 
-TEST(KeyQueueOverrun, AHundredTimesTheQueueOverflowsTheCommandBufferAndEndsTheEditor) {
+// A hundred queues of x pasted into one insertion, then Z=, with the given
+// environment; the editor shows `answer` after the echo, then computes the
+// next string, Z=, as `next`, and leaves at ^C^C. Empty when all went so,
+// else what went otherwise.
+std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::string>>& environment,
+                                const std::string& answer, const std::string& next) {
   Directory directory;
-  const termios before = host_test::LineMode();
-  ChildProcess editor(VINKX_BINARY, directory.Path(), before);
-  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
-  // The editor ends while keys are still being written, a queue's worth at a
-  // time; what is left unread stays with the terminal.
-  std::optional<int> status;
-  ASSERT_TRUE(editor.Type("I"));
-  for (std::size_t sent = 0; sent < 100 * QueueSize && !(status = editor.WaitForExit(0)); sent += QueueSize) {
-    editor.Type(std::string(QueueSize, 'x'), 1000);
+  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode(), false, {}, environment);
+  if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
+  const std::size_t promptAt = editor.Out().size();
+  const std::string text(100 * QueueSize, 'x');
+  if (!editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b\x1b\x1b[201~", 30000)) return "keys not taken";
+  const std::string shown = "I" + text + "$Z=$$\r\n" + answer + "*Z=$$\r\n" + next + "*";
+  const std::size_t echoEnd = promptAt + text.size();
+  if (!editor.Type("Z=\x1b\x1b") || !editor.WaitForOutput(shown, promptAt, 30000)) {
+    return "shown after the paste: " + editor.Out().substr(echoEnd);
   }
-  if (!status) status = editor.WaitForExit();
-  ASSERT_TRUE(status) << "still running";
-  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
-  EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
-  // Keys written after the end are echoed by the terminal, back in its own mode.
-  const std::size_t pasteOff = editor.Out().rfind(PasteOff);
-  ASSERT_NE(pasteOff, std::string::npos) << "bracketed paste left on";
-  EXPECT_EQ(editor.Out().find_first_not_of("x\a", pasteOff + PasteOff.size()), std::string::npos);
+  editor.Type("\x03\x03");
+  if (!host_test::ExitedWith(editor.WaitForExit(), 0)) return "no exit: " + editor.Out().substr(echoEnd);
+  return "";
+}
+
+TEST(KeyQueueOverrun, AHundredTimesTheQueueArrivesAsOneString) {
+  const std::string count = std::to_string(100 * QueueSize) + "\r\n";
+  EXPECT_EQ(PasteAHundredQueues({}, count, count), "");
+}
+
+TEST(KeyQueueOverrun, APastePastTheTextLimitIsReadToItsEndAndTheEditorGoesOn) {
+  EXPECT_EQ(PasteAHundredQueues({{"VINKX_TEXT_LIMIT", std::to_string(3 * QueueSize)}}, "?MEM   Memory overflow\r\n",
+                                "0\r\n"),
+            "");
 }
 
 }  // namespace

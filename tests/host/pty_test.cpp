@@ -221,8 +221,6 @@ const WayOut WaysOut[] = {
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
     {"three ^Z", [](ChildProcess& editor) { editor.Type("\x1a\x1a\x1a"); },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
-    {"command buffer overflow", [](ChildProcess& editor) { editor.Type(std::string(20010, 'x')); },
-     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 1; }},
     {"EG with an empty text", [](ChildProcess& editor) { editor.Type("EG\x1b\x1b"); },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 0; }},
     {"EG starting a shell command", [](ChildProcess& editor) { editor.Type("EGexit 0\x1b\x1b"); },

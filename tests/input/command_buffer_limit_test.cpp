@@ -1,17 +1,25 @@
-// The 20000-byte command buffer at the prompt: strings that fill it exactly
-// run, one key more ends the program, and keys that are taken back again
-// (rubout, the space after an invalid VT200 sequence) count as the rules say.
+// The command buffer at the prompt: it starts at 20000 bytes and grows for a
+// longer string as far as the text limit allows. A string past the limit is
+// refused with MEM: its keys are read to its two terminators and shown, none
+// of them edits it or starts a string of its own, and the editor goes on.
+// Keys that are taken back again (rubout, the space after an invalid VT200
+// sequence) count as the rules say.
 #include <gtest/gtest.h>
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/case_table.h"
 
 namespace {
 
 constexpr std::size_t BufferSize = 20000;
-constexpr const char* Overflow = "command buffer overflow\r\n";
+constexpr std::size_t Limit = 30000;
+const std::string Refused = "\r\n?MEM   Memory overflow\r\n";
+using Environment = std::vector<std::pair<std::string, std::string>>;
+const Environment AtTheLimit = {{"VINKX_TEXT_LIMIT", std::to_string(Limit)}};
 const std::string VtModeOn = "0,24576ET\x1b\x1b";
 const std::string VtModeOnEcho = "*0,24576ET$$\r\n";
 
@@ -41,7 +49,7 @@ struct LimitCase {
   const char* Name;
   std::string Input;
   std::string Output;
-  int Status;
+  Environment Variables = {};
 };
 
 void PrintTo(const LimitCase& c, std::ostream* out) { *out << c.Name; }
@@ -50,32 +58,56 @@ class CommandBufferLimit : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(CommandBufferLimit, EndsAsExpected) {
   const LimitCase& c = GetParam();
-  const RunResult result = RunProgram(c.Input, {}, {}, 20);
+  const RunResult result = RunProgram(c.Input, c.Variables, {}, 20);
   ASSERT_FALSE(result.TimedOut);
   const std::size_t tail = result.Output.size() > 80 ? result.Output.size() - 80 : 0;
   EXPECT_TRUE(result.Output == c.Output) << "output ends with " << EncodeBytes(result.Output.substr(tail));
-  EXPECT_EQ(result.Status, c.Status);
+  EXPECT_EQ(result.Status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Input, CommandBufferLimit,
     testing::Values(
         LimitCase{"StringThatFillsTheBufferRuns", Repeat(" ", BufferSize - 2) + "\x1b\x1b",
-                  "*" + Repeat(" ", BufferSize - 2) + "$$\r\n*\r\n", 0},
-        LimitCase{"TerminatorOnePastTheEndOverflows", Repeat(" ", BufferSize - 1) + "\x1b\x1b",
-                  "*" + Repeat(" ", BufferSize - 1) + "$" + Overflow + "\r\n", 1},
-        LimitCase{"OneKeyMoreThanTheBufferHoldsOverflows", Repeat("A", BufferSize + 1),
-                  "*" + Repeat("A", BufferSize) + Overflow + "\r\n", 1},
+                  "*" + Repeat(" ", BufferSize - 2) + "$$\r\n*\r\n"},
+        LimitCase{"TerminatorOnePastTheFirstSizeRuns", Repeat(" ", BufferSize - 1) + "\x1b\x1b" "1=\x1b\x1b",
+                  "*" + Repeat(" ", BufferSize - 1) + "$$\r\n*1=$$\r\n1\r\n*\r\n"},
+        LimitCase{"AStringOfManyTimesTheFirstSizeRuns", "I" + Repeat("pasted text ", 6000) + "\x1bZ=\x1b\x1b",
+                  "*I" + Repeat("pasted text ", 6000) + "$Z=$$\r\n72000\r\n*\r\n"},
         LimitCase{"RubbedOutKeysDoNotCount", Repeat("A\x08", BufferSize) + "\x1b\x1b",
-                  "*" + Repeat("A\x08 \x08", BufferSize) + "$$\r\n*\r\n", 0},
-        LimitCase{"SpaceAfterAnInvalidSequenceIsNotStoredPastTheEnd",
-                  VtModeOn + Repeat("A", BufferSize - 1) + "\x1bX",
-                  VtModeOnEcho + "*" + Repeat("A", BufferSize - 1) + InvalidSequenceHelp + Overflow + "\r\n",
-                  1},
-        LimitCase{"SpaceAfterAnInvalidSequenceTakesTheLastPosition",
-                  VtModeOn + Repeat("A", BufferSize - 2) + "\x1bX\x07\x07``",
-                  VtModeOnEcho + "*" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + Overflow + "\r\n",
-                  1}),
+                  "*" + Repeat("A\x08 \x08", BufferSize) + "$$\r\n*\r\n"},
+        LimitCase{"SpaceAfterAnInvalidSequenceIsStoredPastTheFirstSize",
+                  VtModeOn + "I" + Repeat("A", BufferSize - 2) + "\x1bX``Z=``",
+                  VtModeOnEcho + "*I" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + "``\r\n*Z=``\r\n" +
+                      std::to_string(BufferSize) + "\r\n*\r\n"},
+        LimitCase{"StringThatReachesTheTextLimitRuns", Repeat(" ", Limit - 2) + "\x1b\x1b" "1=\x1b\x1b",
+                  "*" + Repeat(" ", Limit - 2) + "$$\r\n*1=$$\r\n1\r\n*\r\n", AtTheLimit},
+        LimitCase{"TerminatorPastTheTextLimitIsRefusedAndEndsTheString",
+                  Repeat(" ", Limit - 1) + "\x1b\x1b" "1=\x1b\x1b",
+                  "*" + Repeat(" ", Limit - 1) + "$$" + Refused + "*1=$$\r\n1\r\n*\r\n", AtTheLimit},
+        LimitCase{"RefusedStringIsReadToItsEndAndNothingOfItRuns",
+                  "I" + Repeat("x", Limit) + "\x1bZ=\x1b\x1bZ=\x1b\x1b",
+                  "*I" + Repeat("x", Limit) + "$Z=$$" + Refused + "*Z=$$\r\n0\r\n*\r\n", AtTheLimit},
+        LimitCase{"NoKeyEditsARefusedString",
+                  Repeat(" ", Limit) + "\x08\x15\x07\x07\x03\x03\x1a\x1a\x1a\x1b\x1b" "1=\x1b\x1b",
+                  "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\r\n1\r\n*\r\n",
+                  AtTheLimit},
+        LimitCase{"RefusedStringEndsAtTwoGravesInVt200Mode",
+                  VtModeOn + Repeat(" ", Limit) + "\x1b`\x1b``1=``",
+                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$`$``" + Refused + "*1=``\r\n1\r\n*\r\n",
+                  AtTheLimit}),
     [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.Name); });
+
+// A paste far longer than the first size, into a new file after an edit:
+// the file holds the edit and the whole paste.
+TEST(LongPaste, IsSavedWithTheEditBeforeIt) {
+  const std::string paste = Repeat("pasted text ", 3000);
+  const RunResult result =
+      RunProgram("ZJIfirst\n\x1b\x1bI" + paste + "\x1b\x1b" "EX\x1b\x1b", {}, {"vink", "/NOMEMORY", "f.txt"}, 20);
+  ASSERT_FALSE(result.TimedOut);
+  EXPECT_EQ(result.Status, 0);
+  ASSERT_EQ(result.Files.count("f.txt"), 1u);
+  EXPECT_TRUE(result.Files.at("f.txt") == "first\n" + paste) << result.Files.at("f.txt").size() << " bytes";
+}
 
 }  // namespace

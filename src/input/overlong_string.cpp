@@ -1,0 +1,48 @@
+// A string longer than the command buffer: the buffer grows while the text
+// limit and the heap allow; past that the string is refused, and its keys
+// are read to its end so that none of them becomes a command.
+#include "core/flags.h"
+#include "core/interpreter.h"
+#include "input/input.h"
+#include "input/keys.h"
+#include "input/line_editor.h"
+
+namespace {
+
+bool StringRefused = false;  // the string being typed could not be held
+
+// An ESC outside VT200 mode, or an accent grave that stands for one.
+bool IsTerminatorKey(int key) {
+  return (key == KeyEscape && !EtBit(EtVt200)) || (key == '`' && EtBit(EtGraveIsEscape));
+}
+
+}  // namespace
+
+bool AdvanceWritePosition() {
+  const auto next = static_cast<std::size_t>(WritePosition + 1);
+  if (StringRefused || !GrowCommandBuffer(next + 1)) {
+    StringRefused = true;
+    return false;
+  }
+  WritePosition += 1;
+  return true;
+}
+
+// No key edits a refused string: each is shown as typed, a ^C included, and
+// two terminators in a row end it.
+void DropRestOfString() {
+  for (;;) {
+    const int key = ReadKey(false);
+    AbortFlag = 0;
+    EchoChar(static_cast<unsigned char>(key));
+    if (!IsTerminatorKey(key)) {
+      InputState = InputStateValue::Normal;
+    } else if (InputState == InputStateValue::AfterEscape) {
+      break;
+    } else {
+      InputState = InputStateValue::AfterEscape;
+    }
+  }
+  WriteText("\r\n");
+  StringRefused = false;
+}

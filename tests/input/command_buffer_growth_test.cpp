@@ -1,0 +1,79 @@
+// The command buffer grows for a long string: the text typed so far stays,
+// the command text pointers into it move with the block, a pointer elsewhere
+// stays, and growth past the text limit or without memory changes nothing.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "core/interpreter.h"
+#include "host/host.h"
+
+namespace {
+
+class CommandBufferGrowth : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (CommandBuffer == nullptr) AllocateWorkAreas();
+    size_ = CommandAreaSize;
+    std::memset(CommandBuffer, 'x', size_);
+    std::memcpy(CommandBuffer, "HT", 2);
+  }
+  void TearDown() override {
+    HostTextLimit = 0;
+    HostFailAllocationAfter(0);
+    CommandStart = CommandBuffer;
+    CommandCursor = CommandBuffer;
+    CommandEnd = CommandBuffer - 1;
+  }
+  // Nothing about the buffer changed since SetUp.
+  void ExpectUnchanged(const unsigned char* buffer) const {
+    EXPECT_EQ(CommandBuffer, buffer);
+    EXPECT_EQ(CommandAreaSize, size_);
+    EXPECT_EQ(std::memcmp(CommandBuffer, "HTx", 3), 0);
+  }
+  std::size_t size_ = 0;
+};
+
+TEST_F(CommandBufferGrowth, KeepsTheTextAndMovesThePointersIntoIt) {
+  static const unsigned char elsewhere[] = "QA";
+  CommandStart = CommandBuffer - 1;
+  CommandCursor = elsewhere;
+  CommandEnd = CommandBuffer + size_;
+  ASSERT_TRUE(GrowCommandBuffer(3 * size_));
+  EXPECT_GE(CommandAreaSize, 3 * size_);
+  EXPECT_EQ(std::memcmp(CommandBuffer, "HTx", 3), 0);
+  EXPECT_EQ(CommandBuffer[size_ - 1], 'x');
+  EXPECT_EQ(CommandStart, CommandBuffer - 1);
+  EXPECT_EQ(CommandCursor, elsewhere);
+  EXPECT_EQ(CommandEnd, CommandBuffer + size_);
+  CommandBuffer[CommandAreaSize - 1] = 'y';  // the whole new area is there to be written
+}
+
+TEST_F(CommandBufferGrowth, StopsAtTheTextLimit) {
+  const unsigned char* const buffer = CommandBuffer;
+  HostTextLimit = size_ + 10;
+  EXPECT_FALSE(GrowCommandBuffer(size_ + 11));
+  ExpectUnchanged(buffer);
+  ASSERT_TRUE(GrowCommandBuffer(size_ + 1));
+  EXPECT_EQ(CommandAreaSize, size_ + 10) << "the doubling stops at the limit";
+}
+
+TEST_F(CommandBufferGrowth, ChangesNothingWithoutMemory) {
+  const unsigned char* const buffer = CommandBuffer;
+  CommandStart = CommandCursor = CommandBuffer;
+  CommandEnd = CommandBuffer + 1;
+  HostFailAllocationAfter(1);
+  EXPECT_FALSE(GrowCommandBuffer(size_ + 1));
+  ExpectUnchanged(buffer);
+  EXPECT_EQ(CommandStart, CommandBuffer);
+  EXPECT_EQ(CommandEnd, CommandBuffer + 1);
+}
+
+TEST_F(CommandBufferGrowth, ASizeItAlreadyHoldsChangesNothing) {
+  const unsigned char* const buffer = CommandBuffer;
+  EXPECT_TRUE(GrowCommandBuffer(size_));
+  ExpectUnchanged(buffer);
+}
+
+}  // namespace
