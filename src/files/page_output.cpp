@@ -48,7 +48,7 @@ int FinishFiles() {
       EmptyText();
     }
     while (InputSlots[CurrentInput].Open && !InputSlots[CurrentInput].EndOfFile) {
-      if (ReadPage() < 0 || WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
+      if (FillPage() < 0 || WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
       EmptyText();
     }
   }
