@@ -182,12 +182,14 @@ Room GrowForInput() {
 
 // The whole page is read in pieces as large as the free area: the pieces of
 // a line only matter where lines are counted (ReadLine), so the page ends at
-// the same byte, with the same flags, as when it is read line by line.
+// the same byte, with the same flags, as when it is read line by line. A
+// page of a file changed since it was opened is not begun.
 int FillPageTelling(Room& room) {
   FormFeedFlag = 0;
   room = Room::Enough;
-  const InputSlot& s = InputSlots[CurrentInput];
+  InputSlot& s = InputSlots[CurrentInput];
   if (!s.Open) return Fail(NFI);
+  if (!s.EndOfFile && CheckInputUnchanged(s) < 0) return Fail(URL);
   while (!s.EndOfFile && FormFeedFlag == 0) {
     room = RoomForInput();
     if (room != Room::Enough) return 0;
