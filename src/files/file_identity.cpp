@@ -24,12 +24,13 @@ bool SameVersion(const HostFileIdentity& a, const HostFileIdentity& b) {
 void Type(const char* text) { ZDspBf(text, std::strlen(text)); }
 
 // "%name has changed since it was opened: " and what follows from it.
-void WarnOfChange(const char* name, const char* consequence, const char* more = "") {
+void WarnOfChange(const char* name, const char* consequence, const char* more = "", const char* backup = "") {
   Type("%");
   Type(name);
   Type(" has changed since it was opened: ");
   Type(consequence);
   Type(more);
+  Type(backup);
   Type("\r\n");
 }
 
@@ -55,13 +56,16 @@ void TakeNewVersionForTargets(const HostFileIdentity& old, const HostFileIdentit
   }
 }
 
+// A target named like its own backup (x.bak) is replaced without one.
 void WarnOfChangedTarget(const OutputSlot& s) {
+  static const char replaced[] = "it is not replaced; the same command again replaces it";
   char backup[BackupNameSize];
   FormBackupName(s.TargetName, backup);
-  const bool hasBackup = std::strcmp(backup, s.TargetName) != 0;
-  WarnOfChange(s.TargetName, hasBackup ? "it is not replaced; the same command again replaces it and keeps that version as "
-                                       : "it is not replaced; the same command again replaces it",
-               hasBackup ? backup : "");
+  if (std::strcmp(backup, s.TargetName) == 0) {
+    WarnOfChange(s.TargetName, replaced);
+    return;
+  }
+  WarnOfChange(s.TargetName, replaced, " and keeps that version as ", backup);
 }
 
 }  // namespace

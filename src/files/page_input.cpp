@@ -125,27 +125,6 @@ std::size_t InputRoom() {
 // size).
 enum class Room { Enough, MemoryFull, AtLimit };
 
-Room GrowForInput();
-
-// Makes room when little is free.
-Room RoomForInput() {
-  const Room room = FreeSize() < InputReserve ? GrowForInput() : Room::Enough;
-  if (room != Room::Enough) return room;
-  return InputRoom() > 0 ? Room::Enough : Room::AtLimit;
-}
-
-// Appends what ReadPiece delivers behind the text; a read that finds the end
-// adds nothing. What a failed read took before it failed stays in the page,
-// so that a later save of the page and the rest of the input loses nothing.
-int AppendInput(bool lines) {
-  InputSlot& s = InputSlots[CurrentInput];
-  const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
-  std::size_t count = 0;
-  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, true, count);
-  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
-  return read < 0 ? Fail(URL) : 0;
-}
-
 // The storage to add so that `free` bytes free become at least 65000: more
 // when the rest of the input needs it, doubling the block at most per step,
 // so that reading a large page costs few resizes.
@@ -164,6 +143,8 @@ bool Resize(ptrdiff_t grow) {
   return true;
 }
 
+// Keeps the gap at 64000 bytes at most and grows the block so that 65000
+// bytes are free after the text, as far as the block's largest size allows.
 Room GrowForInput() {
   if (GapSize() > GapReserve) {
     const ptrdiff_t cut = GapSize() - GapReserve;
@@ -178,6 +159,25 @@ Room GrowForInput() {
   const ptrdiff_t grow = std::min(Growth(least), most);
   if (grow < least) return Room::AtLimit;
   return Resize(grow) || (grow > least && Resize(least)) ? Room::Enough : Room::MemoryFull;
+}
+
+// Makes room when little is free.
+Room RoomForInput() {
+  const Room room = FreeSize() < InputReserve ? GrowForInput() : Room::Enough;
+  if (room != Room::Enough) return room;
+  return InputRoom() > 0 ? Room::Enough : Room::AtLimit;
+}
+
+// Appends what ReadPiece delivers behind the text; a read that finds the end
+// adds nothing. What a failed read took before it failed stays in the page,
+// so that a later save of the page and the rest of the input loses nothing.
+int AppendInput(bool lines) {
+  InputSlot& s = InputSlots[CurrentInput];
+  const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
+  std::size_t count = 0;
+  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, true, count);
+  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+  return read < 0 ? Fail(URL) : 0;
 }
 
 // The whole page is read in pieces as large as the free area: the pieces of
