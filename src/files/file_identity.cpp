@@ -46,9 +46,15 @@ void NameTextWrittenSoFar() {
   if (out.Open && !out.InPlace) NameKeptText("% The text written so far is in ", out.WrittenName);
 }
 
-// An output that replaces the file whose new version a read has just
-// reported replaces that version, and keeps it as the backup.
-void TakeNewVersionForTargets(const HostFileIdentity& old, const HostFileIdentity& now) {
+// The version `now` of a file that was `old` is the one the user has been
+// told of: an input reading it in place reads on from it, and an output that
+// was to replace `old` replaces it instead, keeping it as the backup. An
+// input whose file was replaced under its name still reads the old file,
+// which has not changed.
+void TakeNewVersion(const HostFileIdentity& old, const HostFileIdentity& now) {
+  for (InputSlot& in : InputSlots) {
+    if (in.Open && SameFile(in.Identity, now) && SameVersion(in.Identity, old)) in.Identity = now;
+  }
   for (OutputSlot& out : OutputSlots) {
     if (!out.Open || out.TargetName[0] == '\0' || !SameVersion(out.TargetIdentity, old)) continue;
     out.TargetIdentity = now;
@@ -68,6 +74,23 @@ void WarnOfChangedTarget(const OutputSlot& s) {
   WarnOfChange(s.TargetName, replaced, " and keeps that version as ", backup);
 }
 
+// The version of the target now, when it is another than the one recorded
+// (0); 1 when it is the same or gone (which the replacing deals with), -1
+// when its status cannot be read.
+int CompareTarget(const OutputSlot& s, HostFileIdentity& now) {
+  if (!s.TargetIdentity.Regular) return 1;
+  if (HostIdentityOf(s.TargetName, now) < 0) return HostErrorIsMissing() ? 1 : -1;
+  return SameVersion(now, s.TargetIdentity) ? 1 : 0;
+}
+
+// UCO after the word on a changed target and the file that holds its text.
+int RefuseChangedTarget(OutputSlot& s, const HostFileIdentity& now, const char* kept) {
+  WarnOfChangedTarget(s);
+  NameKeptText(kept, s.WrittenName);
+  TakeNewVersion(s.TargetIdentity, now);
+  return Fail(UCO);
+}
+
 }  // namespace
 
 int RecordInputIdentity(InputSlot& s, const char* name) {
@@ -85,8 +108,7 @@ int CheckInputUnchanged(InputSlot& s) {
   if (SameVersion(now, s.Identity)) return 0;
   WarnOfChange(s.Name, "it is not read on; the same command again reads on from it as it is now");
   NameTextWrittenSoFar();
-  TakeNewVersionForTargets(s.Identity, now);
-  s.Identity = now;
+  TakeNewVersion(s.Identity, now);
   return -1;
 }
 
@@ -105,24 +127,30 @@ int RecordTargetIdentity(OutputSlot& s) {
   return 0;
 }
 
+// Nothing is written before the check, so a change found here leaves the
+// page in the buffer. A status that cannot be read is left to the check at
+// the close, which ends the program then.
+int CheckTargetsBeforeFinishing() {
+  for (int slot = 0; slot < RegisterOutputSlot; ++slot) {
+    OutputSlot& s = OutputSlots[slot];
+    HostFileIdentity now{};
+    if (s.Open && s.TargetName[0] != '\0' && CompareTarget(s, now) == 0) {
+      return RefuseChangedTarget(s, now, "% The text written so far is in ");
+    }
+  }
+  return 0;
+}
+
 // E% opens and closes its slot within the one command, with nothing read
 // between: the version its open recorded is the one it replaces. A target
 // whose status cannot be read ends the program as any failed close does.
 int CheckTargetUnchanged(int slot) {
   OutputSlot& s = OutputSlots[slot];
-  if (slot == RegisterOutputSlot || !s.TargetIdentity.Regular) return 0;
+  if (slot == RegisterOutputSlot) return 0;
   HostFileIdentity now{};
-  if (HostIdentityOf(s.TargetName, now) < 0) {
-    if (HostErrorIsMissing()) return 0;
-    FailClose(s.WrittenName);
-  }
-  if (SameVersion(now, s.TargetIdentity)) {
-    s.Backup = s.Backup || s.TargetChanged;
-    return 0;
-  }
-  WarnOfChangedTarget(s);
-  NameKeptText("% The new text is kept in ", s.WrittenName);
-  s.TargetIdentity = now;
-  s.TargetChanged = true;
-  return Fail(UCO);
+  const int same = CompareTarget(s, now);
+  if (same < 0) FailClose(s.WrittenName);
+  if (same == 0) return RefuseChangedTarget(s, now, "% The new text is kept in ");
+  s.Backup = s.Backup || s.TargetChanged;
+  return 0;
 }

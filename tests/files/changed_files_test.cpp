@@ -105,48 +105,83 @@ class ChangedFiles : public testing::Test {
 
 // The second page is larger than the stream's buffer, so reading it goes
 // back to the file after the truncation.
-TEST_F(ChangedFiles, AFileTruncatedBetweenYAndEXIsNeitherSplicedNorReplacedUntilToldAgain) {
+TEST_F(ChangedFiles, AnInputTruncatedBetweenYAndEXIsNotSplicedIntoTheOutputUntilToldAgain) {
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
   Write("f.txt", old);
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EBf.txt\x1bY\x1b\x1b"), "\r\n");
+  EXPECT_EQ(editor.Run("ERf.txt\033EWg.txt\033Y\033\033"), "\r\n");
   Write("f.txt", "other\n");
-  const std::string refused = editor.Run("EX\x1b\x1b");
-  EXPECT_NE(refused.find("%f.txt has changed since it was opened: it is not read on; the same command again reads "
-                         "on from it as it is now\r\n"),
+  EXPECT_EQ(editor.Run("EX\033\033"),
+            "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on from it "
+            "as it is now\r\n% The text written so far is in g.txt\r\n?URL   unable to read line from input file\r\n");
+  EXPECT_TRUE(old.starts_with(Read("g.txt")));
+  EXPECT_TRUE(ExitedWith(editor.Leave("EX\033\033"), 0));
+  EXPECT_EQ(Read("f.txt"), "other\n");
+  const std::string saved = Read("g.txt");
+  EXPECT_TRUE(saved.starts_with("page1\n\f") && old.starts_with(saved)) << saved.size();
+  EXPECT_EQ(FileCount(), 2u) << "a temporary file is left behind";
+}
+
+// The file being edited is truncated in place: the save is refused before
+// anything is written, and given again it reads on from the file as it is.
+TEST_F(ChangedFiles, AFileTruncatedBetweenYAndEXIsReplacedOnlyWhenToldAgainAndKeptAsTheBackup) {
+  const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
+  Write("f.txt", old);
+  Editor editor(directory_);
+  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\r\n");
+  Write("f.txt", "other\n");
+  const std::string refused = editor.Run("EX\033\033");
+  EXPECT_NE(refused.find("%f.txt has changed since it was opened: it is not replaced; the same command again "
+                         "replaces it and keeps that version as f.bak\r\n"),
             std::string::npos)
       << refused;
-  EXPECT_NE(refused.find("?URL   unable to read line from input file\r\n"), std::string::npos) << refused;
-  const std::string temporary = NameAfter(refused, "% The text written so far is in ");
-  ASSERT_FALSE(temporary.empty()) << refused;
+  EXPECT_NE(refused.find("\r\n?UCO   unable to close output file\r\n"), std::string::npos) << refused;
   EXPECT_EQ(Read("f.txt"), "other\n");
-  EXPECT_TRUE(old.starts_with(Read(temporary)));
-  EXPECT_TRUE(ExitedWith(editor.Leave("EX\x1b\x1b"), 0));
+  EXPECT_EQ(editor.Run("Z=\033\033"), "\r\n6\r\n");
+  EXPECT_TRUE(ExitedWith(editor.Leave("EX\033\033"), 0));
   EXPECT_EQ(Read("f.bak"), "other\n");
   const std::string saved = Read("f.txt");
-  EXPECT_TRUE(saved.starts_with("page1\n\f") && old.starts_with(saved));
+  EXPECT_TRUE(saved.starts_with("page1\n\f") && old.starts_with(saved)) << saved.size();
   EXPECT_EQ(FileCount(), 2u) << "a temporary file is left behind";
 }
 
 // EW makes no backup of its own, but the other program's version is kept.
-TEST_F(ChangedFiles, AFileRewrittenBeforeEXIsReplacedOnlyWhenToldAgainAndKeptAsTheBackup) {
+TEST_F(ChangedFiles, AFileRewrittenBeforeEXKeepsThePageAndIsReplacedOnlyWhenToldAgain) {
   Write("g.txt", "old\n");
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EWg.txt\x1bInew\n\x1b\x1b"), "\r\n% Superseding existing file\r\n");
+  EXPECT_EQ(editor.Run("EWg.txt\033Inew\n\033\033"), "\r\n% Superseding existing file\r\n");
   Replace("g.txt", "other\n");
-  const std::string refused = editor.Run("EX\x1b\x1b");
+  const std::string refused = editor.Run("EX\033\033");
   EXPECT_NE(refused.find("%g.txt has changed since it was opened: it is not replaced; the same command again "
-                         "replaces it and keeps that version as g.bak\r\n"),
+                         "replaces it and keeps that version as g.bak\r\n% The text written so far is in "),
             std::string::npos)
       << refused;
+  EXPECT_EQ(Read("g.txt"), "other\n");
+  EXPECT_EQ(editor.Run("HT\033\033"), "\r\nnew\n");
+  EXPECT_TRUE(ExitedWith(editor.Leave("EX\033\033"), 0));
+  EXPECT_EQ(Read("g.txt"), "new\n");
+  EXPECT_EQ(Read("g.bak"), "other\n");
+  EXPECT_EQ(FileCount(), 2u) << "a temporary file is left behind";
+}
+
+// EF closes the output as it is: the check at the close names the file that
+// holds all of the new text.
+TEST_F(ChangedFiles, AFileRewrittenBeforeEFIsReplacedOnlyWhenToldAgain) {
+  Write("g.txt", "old\n");
+  Editor editor(directory_);
+  editor.Run("EWg.txt\033Inew\n\0330,ZP\033\033");
+  Replace("g.txt", "other\n");
+  const std::string refused = editor.Run("EF\033\033");
+  EXPECT_NE(refused.find("%g.txt has changed since it was opened: it is not replaced"), std::string::npos) << refused;
   EXPECT_NE(refused.find("?UCO   unable to close output file\r\n"), std::string::npos) << refused;
   const std::string temporary = NameAfter(refused, "% The new text is kept in ");
   ASSERT_FALSE(temporary.empty()) << refused;
   EXPECT_EQ(Read(temporary), "new\n");
   EXPECT_EQ(Read("g.txt"), "other\n");
-  EXPECT_TRUE(ExitedWith(editor.Leave("EX\x1b\x1b"), 0));
+  editor.Run("EF\033\033");
   EXPECT_EQ(Read("g.txt"), "new\n");
   EXPECT_EQ(Read("g.bak"), "other\n");
+  EXPECT_TRUE(ExitedWith(editor.Leave(""), 0));
   EXPECT_EQ(FileCount(), 2u) << "a temporary file is left behind";
 }
 
@@ -154,13 +189,13 @@ TEST_F(ChangedFiles, TheSecondOfTwoEditorsOnOneFileDoesNotSilentlyReplaceTheFirs
   Write("f.txt", "original\n");
   Editor first(directory_);
   Editor second(directory_);
-  first.Run("EBf.txt\x1bYHKIfrom the first\n\x1b\x1b");
-  second.Run("EBf.txt\x1bYHKIfrom the second\n\x1b\x1b");
-  EXPECT_TRUE(ExitedWith(first.Leave("EX\x1b\x1b"), 0));
-  const std::string refused = second.Run("EX\x1b\x1b");
+  first.Run("EBf.txt\033YHKIfrom the first\n\033\033");
+  second.Run("EBf.txt\033YHKIfrom the second\n\033\033");
+  EXPECT_TRUE(ExitedWith(first.Leave("EX\033\033"), 0));
+  const std::string refused = second.Run("EX\033\033");
   EXPECT_NE(refused.find("%f.txt has changed since it was opened: it is not replaced"), std::string::npos) << refused;
   EXPECT_EQ(Read("f.txt"), "from the first\n");
-  EXPECT_TRUE(ExitedWith(second.Leave("EX\x1b\x1b"), 0));
+  EXPECT_TRUE(ExitedWith(second.Leave("EX\033\033"), 0));
   EXPECT_EQ(Read("f.txt"), "from the second\n");
   EXPECT_EQ(Read("f.bak"), "from the first\n");
 }
@@ -168,13 +203,13 @@ TEST_F(ChangedFiles, TheSecondOfTwoEditorsOnOneFileDoesNotSilentlyReplaceTheFirs
 TEST_F(ChangedFiles, APageOfAFileThatGrewIsReadOnlyWhenToldAgainAndThenFromTheFileAsItIs) {
   Write("f.txt", "p1\n\fp2\n");
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("ERf.txt\x1bYHT\x1b\x1b"), "\r\np1\n");
+  EXPECT_EQ(editor.Run("ERf.txt\033YHT\033\033"), "\r\np1\n");
   Append("f.txt", "p3\n");
-  const std::string refused = editor.Run("YHT\x1b\x1b");
+  const std::string refused = editor.Run("YHT\033\033");
   EXPECT_EQ(refused,
             "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on from it "
             "as it is now\r\n?URL   unable to read line from input file\r\n");
-  EXPECT_EQ(editor.Run("YHT\x1b\x1b"), "\r\np2\np3\n");
+  EXPECT_EQ(editor.Run("YHT\033\033"), "\r\np2\np3\n");
   EXPECT_TRUE(ExitedWith(editor.Leave(""), 0));
 }
 
@@ -183,8 +218,8 @@ TEST_F(ChangedFiles, AFileNobodyChangedIsReadAndReplacedWithoutAWord) {
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
   Write("f.txt", old);
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EBf.txt\x1bY\x1b\x1b"), "\r\n");
-  EXPECT_TRUE(ExitedWith(editor.Leave("EX\x1b\x1b"), 0));
+  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\r\n");
+  EXPECT_TRUE(ExitedWith(editor.Leave("EX\033\033"), 0));
   EXPECT_EQ(Read("f.txt"), old);
   EXPECT_EQ(Read("f.bak"), old);
 }
