@@ -50,8 +50,9 @@ void NameTextWrittenSoFar() {
 // told of: an input reading it in place reads on from it, and an output that
 // was to replace `old` replaces it instead, keeping it as the backup. An
 // input whose file was replaced under its name still reads the old file,
-// which has not changed.
-void TakeNewVersion(const HostFileIdentity& old, const HostFileIdentity& now) {
+// which has not changed. `old` is a copy: it is often one of the records
+// this changes.
+void TakeNewVersion(const HostFileIdentity old, const HostFileIdentity& now) {
   for (InputSlot& in : InputSlots) {
     if (in.Open && SameFile(in.Identity, now) && SameVersion(in.Identity, old)) in.Identity = now;
   }
@@ -112,11 +113,14 @@ int CheckInputUnchanged(InputSlot& s) {
   return -1;
 }
 
+// A target that no file has (any more) has no version to keep.
 int RecordTargetIdentity(OutputSlot& s) {
   s.TargetIdentity = {};
   s.TargetChanged = false;
   if (s.TargetName[0] == '\0') return 0;
   if (HostIdentityOf(s.TargetName, s.TargetIdentity) < 0) {
+    s.TargetIdentity = {};
+    if (HostErrorIsMissing()) return 0;
     HostCloseFile(s.Stream);
     HostUnlink(s.WrittenName);
     return -1;

@@ -217,6 +217,21 @@ TEST_F(ChangedFiles, APageOfAFileThatGrewIsReadOnlyWhenToldAgainAndThenFromTheFi
   EXPECT_TRUE(Ended(editor.Leave("")));
 }
 
+// The change a read reported counts as told for the save of the same file:
+// one EX then reads on and replaces it, keeping the other version.
+TEST_F(ChangedFiles, AChangeToldByAReadNeedsNoSecondWordFromTheSave) {
+  Write("f.txt", "p1\n\fp2\n");
+  Editor editor(directory_);
+  editor.Run("EBf.txt\033Y\033\033");
+  Append("f.txt", "p3\n");
+  const std::string refused = editor.Run("P\033\033");
+  EXPECT_NE(refused.find("%f.txt has changed since it was opened: it is not read on"), std::string::npos) << refused;
+  EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
+  EXPECT_EQ(Read("f.txt"), "p1\n\fp2\np3\n");
+  EXPECT_EQ(Read("f.bak"), "p1\n\fp2\np3\n");
+  EXPECT_EQ(FileCount(), 2u) << "a temporary file is left behind";
+}
+
 // A file that nobody changed is read and replaced without a word.
 TEST_F(ChangedFiles, AFileNobodyChangedIsReadAndReplacedWithoutAWord) {
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
