@@ -1,6 +1,8 @@
 // Page and line input: bytes of the current input are appended straight into
 // the free area behind the text. A form feed ends a page and is dropped
-// (unless EZ makes it ordinary); a read that finds no byte marks the end.
+// (unless EZ makes it ordinary); a read that finds no byte marks the end. A
+// page that reaches the text limit ends at a line end, with a word, and a
+// file that another program changed is not read on without one.
 #include <algorithm>
 #include <charconv>
 #include <cstring>
