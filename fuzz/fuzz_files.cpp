@@ -26,6 +26,7 @@ struct HostFile {
   std::size_t Used;   // bytes held in the buffer
   int64_t Remaining;  // reading a regular file: bytes not yet consumed; else -1
   bool Failed;        // writing: a write has failed, nothing more is written
+  int64_t Position;   // reading: the bytes consumed so far
   unsigned char Buffer[1024];
 };
 
@@ -60,7 +61,7 @@ HostFile* Adopt(int descriptor, int64_t size) {
     Fail();
     return nullptr;
   }
-  *file = {descriptor, 0, 0, size, false, {}};
+  *file = {descriptor, 0, 0, size, false, 0, {}};
   *free = file;
   return file;
 }
@@ -102,6 +103,11 @@ HostFileStatus StatusFrom(const struct stat& s) {
           S_ISREG(s.st_mode),
           {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
            static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+}
+
+HostFileIdentity IdentityFrom(const struct stat& s) {
+  return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino), static_cast<int64_t>(s.st_size),
+          static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec), S_ISREG(s.st_mode)};
 }
 
 }  // namespace
@@ -183,6 +189,7 @@ std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes) {
 
 void HostSkipFile(HostFile* file, std::size_t n) {
   file->Next += n;
+  file->Position += static_cast<int64_t>(n);
   file->Remaining = std::max<int64_t>(file->Remaining - static_cast<int64_t>(n), 0);
 }
 
@@ -195,25 +202,28 @@ std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std:
   const ssize_t got = read(file->Descriptor, destination, n);
   if (got < 0) return Fail();
   if (file->Remaining >= 0) file->Remaining = std::max<int64_t>(file->Remaining - got, 0);
+  file->Position += got;
   return got;
 }
 
-// The small buffer takes a few bytes back; more are read again from the file.
+// The small buffer takes a few bytes back in front of those it holds;
+// more are read again from the file, which is always a regular one here.
 int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n) {
-  if (n > 512 * 1024) {
-    errno = EINVAL;
+  const std::size_t waiting = file->Used - file->Next;
+  if (n <= file->Next) {
+    file->Next -= n;
+    std::memcpy(file->Buffer + file->Next, bytes, n);
+  } else if (lseek(file->Descriptor, -static_cast<off_t>(n + waiting), SEEK_CUR) < 0) {
     return Fail();
-  }
-  if (n <= sizeof file->Buffer) {
-    std::memcpy(file->Buffer, bytes, n);
-    file->Next = 0;
-    file->Used = n;
-  } else if (lseek(file->Descriptor, -static_cast<off_t>(n), SEEK_CUR) < 0) {
-    return Fail();
+  } else {
+    file->Next = file->Used = 0;
   }
   if (file->Remaining >= 0) file->Remaining += static_cast<int64_t>(n);
+  file->Position -= static_cast<int64_t>(n);
   return 0;
 }
+
+int64_t HostFilePosition(HostFile* file) { return file->Position; }
 
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
@@ -251,6 +261,21 @@ int HostStatus(const char* name, HostFileStatus& status) {
   if (!Usable(name)) return -1;
   if (Refused() || fstatat(ScratchDirectory(), name, &s, AT_SYMLINK_NOFOLLOW) != 0) return Fail();
   status = StatusFrom(s);
+  return 0;
+}
+
+int HostFileIdentityOf(HostFile* file, HostFileIdentity& identity) {
+  struct stat s {};
+  if (Refused() || fstat(file->Descriptor, &s) != 0) return Fail();
+  identity = IdentityFrom(s);
+  return 0;
+}
+
+int HostIdentityOf(const char* name, HostFileIdentity& identity) {
+  struct stat s {};
+  if (!Usable(name)) return -1;
+  if (Refused() || fstatat(ScratchDirectory(), name, &s, 0) != 0) return Fail();
+  identity = IdentityFrom(s);
   return 0;
 }
 

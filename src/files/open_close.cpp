@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
+#include "files/file_identity.h"
 #include "files/streams.h"
 #include "typeout/typeout.h"
 
@@ -122,6 +123,10 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
     if (!report && HostErrorIsMissing()) return 3;
     return FailOpen(UFI, true);
   }
+  if (RecordInputIdentity(s, TerminatedName()) < 0) {
+    HostCloseFile(s.Stream);
+    return FailOpen(UFI, true);
+  }
   s.Open = true;
   s.EndOfFile = false;
   return 0;
@@ -130,7 +135,7 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 int OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = OutputSlots[slot];
   if (s.Open) return Fail(OFO);
-  if (OpenWrittenFile(s, backup) < 0) return FailOpen(UFO, report);
+  if (OpenWrittenFile(s, backup) < 0 || RecordTargetIdentity(s) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
@@ -160,6 +165,7 @@ int CloseOutputFile(int slot) {
     return Fail(UWL);
   }
   const bool replacing = s.TargetName[0] != '\0';
+  if (replacing && CheckTargetUnchanged(slot) < 0) return -1;
   s.Open = false;
   HostMarkFinished(slot);
   if (HostCloseFile(s.Stream) < 0) FailClose(replacing ? s.WrittenName : nullptr);

@@ -1,13 +1,19 @@
 // Page and line input: bytes of the current input are appended straight into
 // the free area behind the text. A form feed ends a page and is dropped
-// (unless EZ makes it ordinary); a read that finds no byte marks the end.
+// (unless EZ makes it ordinary); a read that finds no byte marks the end. A
+// page that reaches the text limit ends at a line end, with a word, and a
+// file that another program changed is not read on without one.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
 #include "core/flags.h"
 #include "errors/errors.h"
+#include "files/file_identity.h"
 #include "files/streams.h"
+#include "typeout/typeout.h"
 
 namespace {
 
@@ -64,26 +70,36 @@ int ReadDirectly(InputSlot& s, unsigned char* destination, bool formFeedEnds, st
   return 1;
 }
 
+// The bytes waiting in the stream, read from the file when none are: a
+// watched file is first compared with the version being read (a change is
+// reported and fails the read).
+std::ptrdiff_t PeekInput(InputSlot& s, bool watched, const unsigned char*& bytes) {
+  if (watched && HostFileBufferIsEmpty(s.Stream) && CheckInputUnchanged(s) < 0) return -1;
+  const std::ptrdiff_t available = HostPeekFile(s.Stream, bytes);
+  if (available < 0) ReportHostError();
+  return available;
+}
+
 // Reads into destination up to limit bytes, ending after a line end when
 // `lines` is set and at a form feed that ends pages, which is consumed but
 // not stored. A read that gets nothing at all marks the end of the input. A
 // failed read keeps the count of the bytes taken before it: they have left
-// the stream and are the file's text.
-int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool lines, std::size_t& count) {
+// the stream and are the file's text. A watched file is read on only while
+// it is the version being read.
+int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool lines, bool watched,
+              std::size_t& count) {
   const bool formFeedEnds = FormFeedEndsPage();
   count = 0;
   while (count < limit) {
+    if (watched && HostFileBufferIsEmpty(s.Stream) && CheckInputUnchanged(s) < 0) return -1;
     if (ReadsDirectly(s, lines, count, limit)) {
       const int ended = ReadDirectly(s, destination, formFeedEnds, count);
       if (ended != 0) return ended < 0 ? -1 : 0;
       continue;
     }
     const unsigned char* bytes = nullptr;
-    const std::ptrdiff_t available = HostPeekFile(s.Stream, bytes);
-    if (available < 0) {
-      ReportHostError();
-      return -1;
-    }
+    const std::ptrdiff_t available = PeekInput(s, false, bytes);
+    if (available < 0) return -1;
     if (available == 0) {
       if (count == 0) s.EndOfFile = true;
       return 0;
@@ -106,24 +122,10 @@ std::size_t InputRoom() {
   return std::min(static_cast<std::size_t>(FreeSize()), TextRoom(static_cast<std::size_t>(TextSize())));
 }
 
-// Makes room when little is free; false when memory is full.
-bool RoomForInput() {
-  bool memoryFull = false;
-  if (FreeSize() < InputReserve) MakeRoomForInput(memoryFull);
-  return !memoryFull && InputRoom() > 0;
-}
-
-// Appends what ReadPiece delivers behind the text; a read that finds the end
-// adds nothing. What a failed read took before it failed stays in the page,
-// so that a later save of the page and the rest of the input loses nothing.
-int AppendInput(bool lines) {
-  InputSlot& s = InputSlots[CurrentInput];
-  const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
-  std::size_t count = 0;
-  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, count);
-  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
-  return read < 0 ? Fail(URL) : 0;
-}
+// Whether input may append now, and if not, why: the host had no memory,
+// or the page has reached its limit (the text limit, or the block's largest
+// size).
+enum class Room { Enough, MemoryFull, AtLimit };
 
 // The storage to add so that `free` bytes free become at least 65000: more
 // when the rest of the input needs it, doubling the block at most per step,
@@ -143,13 +145,9 @@ bool Resize(ptrdiff_t grow) {
   return true;
 }
 
-}  // namespace
-
-int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count) {
-  return ReadPiece(InputSlots[slot], destination, std::min(limit, LongestLinePiece), true, count);
-}
-
-void MakeRoomForInput(bool& memoryFull) {
+// Keeps the gap at 64000 bytes at most and grows the block so that 65000
+// bytes are free after the text, as far as the block's largest size allows.
+Room GrowForInput() {
   if (GapSize() > GapReserve) {
     const ptrdiff_t cut = GapSize() - GapReserve;
     unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
@@ -157,35 +155,127 @@ void MakeRoomForInput(bool& memoryFull) {
     EditBuffer.GapEnd -= cut;
     EditBuffer.TextEnd -= cut;
   }
-  if (FreeSize() >= InputReserve) return;
+  if (FreeSize() >= InputReserve) return Room::Enough;
   const ptrdiff_t least = InputReserve - FreeSize() + GapReserve;
   const ptrdiff_t most = static_cast<ptrdiff_t>(MaxTextLength) - (EditBuffer.StorageEnd + 1);
   const ptrdiff_t grow = std::min(Growth(least), most);
-  if (grow >= least && (Resize(grow) || (grow > least && Resize(least)))) return;
-  memoryFull = true;
+  if (grow < least) return Room::AtLimit;
+  return Resize(grow) || (grow > least && Resize(least)) ? Room::Enough : Room::MemoryFull;
+}
+
+// Makes room when little is free.
+Room RoomForInput() {
+  const Room room = FreeSize() < InputReserve ? GrowForInput() : Room::Enough;
+  if (room != Room::Enough) return room;
+  return InputRoom() > 0 ? Room::Enough : Room::AtLimit;
+}
+
+// Appends what ReadPiece delivers behind the text; a read that finds the end
+// adds nothing. What a failed read took before it failed stays in the page,
+// so that a later save of the page and the rest of the input loses nothing.
+int AppendInput(bool lines) {
+  InputSlot& s = InputSlots[CurrentInput];
+  const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
+  std::size_t count = 0;
+  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, true, count);
+  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+  return read < 0 ? Fail(URL) : 0;
+}
+
+// The whole page is read in pieces as large as the free area: the pieces of
+// a line only matter where lines are counted (ReadLine), so the page ends at
+// the same byte, with the same flags, as when it is read line by line. A
+// page of a file changed since it was opened is not begun.
+int FillPageTelling(Room& room) {
+  FormFeedFlag = 0;
+  room = Room::Enough;
+  InputSlot& s = InputSlots[CurrentInput];
+  if (!s.Open) return Fail(NFI);
+  if (!s.EndOfFile && CheckInputUnchanged(s) < 0) return Fail(URL);
+  while (!s.EndOfFile && FormFeedFlag == 0) {
+    room = RoomForInput();
+    if (room != Room::Enough) return 0;
+    if (AppendInput(false) < 0) return -1;
+  }
+  return 0;
+}
+
+// The bytes this read added after the last line end among them go back to
+// the input, to begin the next page. Without a line end among them, or
+// without room in the stream to take them back, the page keeps them.
+void GiveBackPartialLine(InputSlot& s, int32_t from) {
+  unsigned char* first = EditBuffer.Block + PositionOffset(from);
+  unsigned char* end = EditBuffer.Block + EditBuffer.TextEnd + 1;
+  unsigned char* after = end;
+  while (after > first && !IsLineTerminator(after[-1])) --after;
+  if (after == first || after == end) return;
+  const auto count = static_cast<std::size_t>(end - after);
+  if (HostUnreadFile(s.Stream, after, count) == 0) EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count);
+}
+
+void WarnOfCut(const InputSlot& s) {
+  char position[24];
+  const char* digitsEnd = std::to_chars(position, position + sizeof position, HostFilePosition(s.Stream)).ptr;
+  const auto digits = static_cast<std::size_t>(digitsEnd - position);
+  static const char before[] = "%Page cut at byte ";
+  static const char middle[] = " of ";
+  static const char after[] = ": the text limit\r\n";
+  ZDspBf(before, sizeof before - 1);
+  ZDspBf(position, digits);
+  ZDspBf(middle, sizeof middle - 1);
+  ZDspBf(s.Name, std::strlen(s.Name));
+  ZDspBf(after, sizeof after - 1);
+}
+
+// A page that reached the limit just before the end of the file, or just
+// before a form feed that ends it, is whole. Any other is cut at its last
+// line end, and a warning says where.
+int EndPageAtLimit(int32_t from) {
+  InputSlot& s = InputSlots[CurrentInput];
+  const unsigned char* bytes = nullptr;
+  const std::ptrdiff_t waiting = PeekInput(s, true, bytes);
+  if (waiting < 0) return Fail(URL);
+  if (waiting == 0) {
+    s.EndOfFile = true;
+  } else if (bytes[0] == FormFeed && FormFeedEndsPage()) {
+    HostSkipFile(s.Stream, 1);
+    FormFeedFlag = -1;
+  } else {
+    GiveBackPartialLine(s, from);
+    WarnOfCut(s);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count) {
+  return ReadPiece(InputSlots[slot], destination, std::min(limit, LongestLinePiece), true, false, count);
+}
+
+void MakeRoomForInput(bool& memoryFull) {
+  if (GrowForInput() != Room::Enough) memoryFull = true;
 }
 
 int ReadLine(bool& memoryFull) {
   FormFeedFlag = 0;
   if (!InputSlots[CurrentInput].Open) return Fail(NFI);
   if (InputSlots[CurrentInput].EndOfFile) return 0;
-  if (!RoomForInput()) {
+  if (RoomForInput() != Room::Enough) {
     memoryFull = true;
     return 0;
   }
   return AppendInput(true);
 }
 
-// The whole page is read in pieces as large as the free area: the pieces of
-// a line only matter where lines are counted (ReadLine), so the page ends at
-// the same byte, with the same flags, as when it is read line by line.
+int FillPage() {
+  Room room = Room::Enough;
+  return FillPageTelling(room);
+}
+
 int ReadPage() {
-  FormFeedFlag = 0;
-  const InputSlot& s = InputSlots[CurrentInput];
-  if (!s.Open) return Fail(NFI);
-  while (!s.EndOfFile && FormFeedFlag == 0) {
-    if (!RoomForInput()) return 0;
-    if (AppendInput(false) < 0) return -1;
-  }
-  return 0;
+  const int32_t from = TextSize();
+  Room room = Room::Enough;
+  if (FillPageTelling(room) < 0) return -1;
+  return room == Room::AtLimit ? EndPageAtLimit(from) : 0;
 }

@@ -5,6 +5,7 @@
 
 #include "buffer/edit_buffer.h"
 #include "errors/errors.h"
+#include "files/file_identity.h"
 #include "files/streams.h"
 
 namespace {
@@ -42,13 +43,14 @@ int AdvancePage() {
 }
 
 int FinishFiles() {
+  if (CheckTargetsBeforeFinishing() < 0) return -1;
   if (OutputSlots[CurrentOutput].Open) {
     if (TextSize() > 0 || FormFeedFlag == -1) {
       if (WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
       EmptyText();
     }
     while (InputSlots[CurrentInput].Open && !InputSlots[CurrentInput].EndOfFile) {
-      if (ReadPage() < 0 || WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
+      if (FillPage() < 0 || WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
       EmptyText();
     }
   }

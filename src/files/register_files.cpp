@@ -26,7 +26,7 @@ int TakeRegisterAndName(QRegister*& q) {
 int ReadWholeFile() {
   while (!InputSlots[RegisterInputSlot].EndOfFile) {
     const int32_t before = TextSize();
-    if (ReadPage() < 0) return -1;
+    if (FillPage() < 0) return -1;
     if (TextSize() == before && FormFeedFlag == 0 && !InputSlots[RegisterInputSlot].EndOfFile) return Fail(MEM);
   }
   return 0;

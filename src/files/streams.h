@@ -26,7 +26,9 @@ constexpr std::size_t BackupNameSize = HostNameSize + 4;
 struct InputSlot {
   bool Open;
   HostFile* Stream;
-  bool EndOfFile;  // a read found no more bytes
+  bool EndOfFile;             // a read found no more bytes
+  char Name[HostNameSize];    // the name it was opened by
+  HostFileIdentity Identity;  // the version being read: no other is read on
 };
 
 struct OutputSlot {
@@ -36,6 +38,8 @@ struct OutputSlot {
   bool InPlace;                    // a device or FIFO written as it is: never deleted or renamed
   char WrittenName[HostNameSize];  // the file the stream writes
   char TargetName[HostNameSize];   // the name it finally takes; empty for a new file
+  HostFileIdentity TargetIdentity;  // the version of the target the new text replaces
+  bool TargetChanged;              // another version came meanwhile: it becomes the backup
 };
 
 extern InputSlot InputSlots[InputSlotCount];
@@ -91,7 +95,12 @@ int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std:
 // Makes room after the text for input; sets memoryFull when it cannot.
 void MakeRoomForInput(bool& memoryFull);
 int ReadLine(bool& memoryFull);
+// Reads a page; one that reaches the text limit ends at its last line end
+// (among the bytes read) and a warning says where it was cut.
 int ReadPage();
+// Reads a page as far as the buffer holds it, cut nowhere else and without
+// a word: for callers that pass the page straight on.
+int FillPage();
 // Writes the storage offsets from..to (inclusive, on either side of the gap)
 // and then a form feed when formFeed is set.
 int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed);

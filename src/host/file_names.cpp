@@ -47,6 +47,14 @@ int HostStatus(const char* name, HostFileStatus& status) {
   return 0;
 }
 
+int HostIdentityOf(const char* name, HostFileIdentity& identity) {
+  if (FileCallFails(FileCall::Stat)) return Fail();
+  struct stat s {};
+  if (stat(name, &s) != 0) return Fail();
+  identity = IdentityFrom(s);
+  return 0;
+}
+
 bool HostMayWrite(const char* name) {
   if (!FileCallFails(FileCall::Access) && access(name, W_OK) == 0) return true;
   RememberFileError();

@@ -22,6 +22,8 @@ struct HostFile {
   std::size_t Used;      // bytes held in the buffer
   int64_t Remaining;     // reading a regular file: bytes not yet consumed; else -1
   bool Failed;           // writing: a write has failed, nothing more is written
+  std::size_t Capacity;  // the buffer's size: more than a megabyte once bytes given back need it
+  int64_t Position;      // reading: the bytes consumed so far
 };
 
 namespace {
@@ -46,7 +48,7 @@ HostFile* Adopt(int descriptor, int64_t size) {
     RememberFileError();
     return nullptr;
   }
-  *file = {descriptor, buffer, 0, 0, size, false};
+  *file = {descriptor, buffer, 0, 0, size, false, FileBufferSize, 0};
   return file;
 }
 
@@ -153,6 +155,7 @@ std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes) {
 
 void HostSkipFile(HostFile* file, std::size_t n) {
   file->Next += n;
+  file->Position += static_cast<int64_t>(n);
   if (file->Remaining >= 0) file->Remaining = std::max<int64_t>(file->Remaining - static_cast<int64_t>(n), 0);
 }
 
@@ -168,18 +171,38 @@ std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std:
   } while (got < 0 && errno == EINTR);
   if (got < 0) return Fail();
   if (file->Remaining >= 0) file->Remaining = std::max<int64_t>(file->Remaining - got, 0);
+  file->Position += got;
   return got;
 }
 
+int64_t HostFilePosition(HostFile* file) { return file->Position; }
+
+// The bytes given back go before those still waiting: into the room already
+// consumed in front of them, else to the start of the buffer, which grows
+// when both do not fit.
 int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n) {
-  if (n > FileBufferSize) {
-    errno = EINVAL;
-    return Fail();
+  const std::size_t waiting = file->Used - file->Next;
+  if (n > file->Next && n + waiting > file->Capacity) {
+    auto* larger = static_cast<unsigned char*>(std::malloc(n + waiting));
+    if (larger == nullptr) {
+      errno = ENOMEM;
+      return Fail();
+    }
+    std::memcpy(larger + n, file->Buffer + file->Next, waiting);
+    std::free(file->Buffer);
+    file->Buffer = larger;
+    file->Capacity = n + waiting;
+    file->Next = n;
+    file->Used = n + waiting;
+  } else if (n > file->Next) {
+    std::memmove(file->Buffer + n, file->Buffer + file->Next, waiting);
+    file->Next = n;
+    file->Used = n + waiting;
   }
-  std::memcpy(file->Buffer, bytes, n);
-  file->Next = 0;
-  file->Used = n;
+  file->Next -= n;
+  std::memcpy(file->Buffer + file->Next, bytes, n);
   if (file->Remaining >= 0) file->Remaining += static_cast<int64_t>(n);
+  file->Position -= static_cast<int64_t>(n);
   return 0;
 }
 
@@ -223,6 +246,14 @@ int HostFileStatusOf(HostFile* file, HostFileStatus& status) {
             static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
             {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
              static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+  return 0;
+}
+
+int HostFileIdentityOf(HostFile* file, HostFileIdentity& identity) {
+  if (FileCallFails(FileCall::Stat)) return Fail();
+  struct stat s {};
+  if (fstat(file->Descriptor, &s) != 0) return Fail();
+  identity = IdentityFrom(s);
   return 0;
 }
 

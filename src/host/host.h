@@ -148,10 +148,13 @@ bool HostFileBufferIsEmpty(HostFile* file);
 // destination, consuming them: returns how many came, 0 at the end, -1 on a
 // read error.
 std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std::size_t n);
-// Gives back the last n bytes HostReadFileInto delivered, at most 512 KB,
-// into the empty buffer, so that the next reads deliver them first; 0 on
-// success, -1 (EINVAL) for more.
+// Gives back the last n bytes delivered (by HostSkipFile or
+// HostReadFileInto), so that the next reads deliver them first, before the
+// bytes still waiting in the buffer; 0 on success, -1 (ENOMEM) when there is
+// no room to hold them.
 int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n);
+// The bytes of the file consumed so far, less those given back.
+int64_t HostFilePosition(HostFile* file);
 // Buffered write; returns the bytes taken, fewer once a write has failed.
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count);
 // Writes out the buffer, then makes the file's bytes durable.
@@ -160,6 +163,19 @@ int HostSyncFile(HostFile* file);
 // also when the close fails.
 int HostCloseFile(HostFile* file);
 int HostFileStatusOf(HostFile* file, HostFileStatus& status);
+// What tells one version of a file from another: the file (device and inode),
+// and its size and modification time to the nanosecond.
+struct HostFileIdentity {
+  uint64_t Device;
+  uint64_t Inode;
+  int64_t Size;
+  int64_t ModifySeconds;
+  int64_t ModifyNanoseconds;
+  bool Regular;  // only an ordinary file keeps its bytes while nobody writes it
+};
+int HostFileIdentityOf(HostFile* file, HostFileIdentity& identity);
+// The identity of the file a name leads to (links followed).
+int HostIdentityOf(const char* name, HostFileIdentity& identity);
 // The status of the file a name leads to (links followed).
 int HostStatus(const char* name, HostFileStatus& status);
 bool HostMayWrite(const char* name);

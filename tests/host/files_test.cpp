@@ -109,15 +109,26 @@ TEST_F(HostFiles, BytesReadStraightInAndGivenBackComeAgainInOrder) {
   EXPECT_EQ(HostCloseFile(file), 0);
 }
 
-TEST_F(HostFiles, MoreThanHalfAMegabyteIsNotTakenBack) {
-  Write("a", "x");
+// Bytes given back come before the ones still waiting in the buffer, also
+// when together they need more room than the buffer has; the position
+// counts what was consumed less what came back.
+TEST_F(HostFiles, BytesGivenBackComeBeforeTheOnesStillWaiting) {
+  Write("a", "abcdef");
   const std::string name = Path("a");
   HostFile* file = HostOpenForReading(name.c_str(), name.size());
   ASSERT_NE(file, nullptr);
-  const std::string tail(2 << 20, 'y');
-  EXPECT_EQ(HostUnreadFile(file, reinterpret_cast<const unsigned char*>(tail.data()), tail.size()), -1);
-  EXPECT_STREQ(HostErrorText(), std::strerror(EINVAL));
-  EXPECT_EQ(ReadThrough(file), "x");
+  const unsigned char* bytes = nullptr;
+  ASSERT_EQ(HostPeekFile(file, bytes), 6);
+  HostSkipFile(file, 4);
+  EXPECT_EQ(HostFilePosition(file), 4);
+  EXPECT_EQ(HostUnreadFile(file, reinterpret_cast<const unsigned char*>("XY"), 2), 0);
+  EXPECT_EQ(HostFilePosition(file), 2);
+  const std::string large(2 << 20, 'y');
+  EXPECT_EQ(HostUnreadFile(file, reinterpret_cast<const unsigned char*>(large.data()), large.size()), 0);
+  EXPECT_EQ(HostFilePosition(file), 2 - static_cast<int64_t>(large.size()));
+  EXPECT_EQ(HostRemainingBytes(file), 4 + static_cast<int64_t>(large.size()));
+  EXPECT_EQ(ReadThrough(file), large + "XYef");
+  EXPECT_EQ(HostFilePosition(file), 6);
   EXPECT_EQ(HostCloseFile(file), 0);
 }
 
