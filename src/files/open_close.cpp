@@ -157,7 +157,9 @@ int CloseOutputFile(int slot) {
   if (!s.Open) return 0;
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
-    return Fail(UWL);
+    ReportError(UWL);
+    KeepUnwrittenText(slot);
+    return -1;
   }
   const bool replacing = s.TargetName[0] != '\0';
   s.Open = false;

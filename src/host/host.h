@@ -152,8 +152,19 @@ std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std:
 // into the empty buffer, so that the next reads deliver them first; 0 on
 // success, -1 (EINVAL) for more.
 int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n);
-// Buffered write; returns the bytes taken, fewer once a write has failed.
+// Buffered write; returns the bytes taken (into the buffer or the file),
+// fewer when a write fails. The bytes a failed write leaves unwritten stay
+// pending in the buffer, ahead of anything written later.
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count);
+// The bytes the file has taken so far, written out or pending.
+int64_t HostTakenCount(HostFile* file);
+// The pending bytes: taken, not yet written out, the last ones taken.
+std::size_t HostPendingBytes(HostFile* file, const unsigned char*& bytes);
+// Gives back every byte taken after the first `count`: pending ones are
+// dropped, and those that reached a regular file are cut off it again. A
+// file that cannot be cut back takes no more writes (-1, and every later
+// write or sync fails with the same error).
+int HostTakeBackWrites(HostFile* file, int64_t count);
 // Writes out the buffer, then makes the file's bytes durable.
 int HostSyncFile(HostFile* file);
 // Closes the file, dropping bytes not yet written out; the handle is gone
