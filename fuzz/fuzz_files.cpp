@@ -102,7 +102,9 @@ HostFileStatus StatusFrom(const struct stat& s) {
           static_cast<uint64_t>(s.st_nlink),
           S_ISREG(s.st_mode),
           {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-           static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+           static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
+          S_ISFIFO(s.st_mode),
+          S_ISBLK(s.st_mode)};
 }
 
 }  // namespace

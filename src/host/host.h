@@ -115,6 +115,8 @@ struct HostFileStatus {
   uint64_t LinkCount;
   bool Regular;           // an ordinary file, not a device, FIFO or directory
   HostFileTimes Times;
+  bool Fifo;
+  bool BlockDevice;       // a disk or a part of one
 };
 
 // False, with the error EINVAL, when the name of `length` bytes holds a NUL.
