@@ -72,10 +72,12 @@ int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32
 }
 
 // Without room in the buffer the text stays pending in the file's own
-// buffer, and the next write-out sends it first. The register output's text
-// is still in its register.
+// buffer, and the next write-out sends it first. So does the text of an
+// output that is not the current one, which the buffer would send to the
+// current output instead; the register output's text is still in its
+// register.
 void KeepUnwrittenText(int slot) {
-  if (slot == RegisterOutputSlot) return;
+  if (slot != CurrentOutput) return;
   HostFile* stream = OutputSlots[slot].Stream;
   const unsigned char* bytes = nullptr;
   const std::size_t count = HostPendingBytes(stream, bytes);
