@@ -1,6 +1,6 @@
 // FIFOs and block devices, which the case tables cannot make: editing a FIFO
-// reads what another program writes into it up to its end, and a block
-// device is never written.
+// reads what another program writes into it up to its end, EW writes a FIFO
+// in place, and a block device is never written.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -62,6 +62,26 @@ TEST_F(SpecialFiles, EditingAFifoReadsItToItsEndAndNeverWritesIt) {
                             std::string(Line) + "*EX$$\r\n\r\n");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Files.at("fifo"), "<not a file>");
+}
+
+TEST_F(SpecialFiles, EWWritesAFifoInPlace) {
+  const std::string fifo = Path("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
+  std::string received;
+  std::thread reader([&fifo, &received] {
+    const int descriptor = open(fifo.c_str(), O_RDONLY);
+    char bytes[256];
+    for (ssize_t n; (n = read(descriptor, bytes, sizeof bytes)) > 0;) received.append(bytes, static_cast<std::size_t>(n));
+    close(descriptor);
+  });
+  const RunResult run = Run("EWfifo\eIabc\n\eEX\e\e", {});
+  // A reader still waiting for a writer, when the editor never opened the FIFO, is let go.
+  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+  if (release >= 0) close(release);
+  reader.join();
+  EXPECT_EQ(run.Output, "*EWfifo$Iabc\n$EX$$\r\n\r\n");
+  EXPECT_EQ(received, "abc\n");
+  EXPECT_EQ(run.Files.size(), 1u);
 }
 
 TEST_F(SpecialFiles, ABlockDeviceIsNeverWritten) {
