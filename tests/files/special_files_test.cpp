@@ -1,6 +1,6 @@
 // FIFOs and block devices, which the case tables cannot make: editing a FIFO
 // reads what another program writes into it up to its end, EW writes a FIFO
-// in place, and a block device is never written.
+// in place, and a block device is only ever read.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <thread>
 
 #include "support/case_table.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -71,7 +73,9 @@ TEST_F(SpecialFiles, EWWritesAFifoInPlace) {
   std::thread reader([&fifo, &received] {
     const int descriptor = open(fifo.c_str(), O_RDONLY);
     char bytes[256];
-    for (ssize_t n; (n = read(descriptor, bytes, sizeof bytes)) > 0;) received.append(bytes, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(descriptor, bytes, sizeof bytes)) > 0;) {
+      received.append(bytes, static_cast<std::size_t>(n));
+    }
     close(descriptor);
   });
   const RunResult run = Run("EWfifo\eIabc\n\eEX\e\e", {});
@@ -96,6 +100,33 @@ TEST_F(SpecialFiles, ABlockDeviceIsNeverWritten) {
             "output\r\n*:EWdisk$=^UAtext$E%Adisk$$\r\n0\r\n?SYS   A block device is never written as a file\r\n"
             "?UFO   unable to open file disk for output\r\n*\r\n");
   EXPECT_EQ(run.Files.size(), 1u);
+}
+
+// A loop device over an image file of the test's own; empty when none can be set up.
+std::string AttachLoopDevice(const std::string& image) {
+  const std::string command = "losetup -f --show '" + image + "' 2>/dev/null";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return "";
+  char line[256] = {};
+  const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+  pclose(pipe);
+  std::string device = read ? line : "";
+  if (!device.empty() && device.back() == '\n') device.pop_back();
+  return device;
+}
+
+TEST_F(SpecialFiles, EditingABlockDeviceOnlyReadsIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "setting up a loop device needs root";
+  const std::string image = Path("image");
+  const std::string text = "on the disk\n" + std::string(16384 - 12, '\0');
+  WriteWholeFile(image, text);
+  const std::string device = AttachLoopDevice(image);
+  if (device.empty()) GTEST_SKIP() << "no loop device can be set up here";
+  const RunResult run = Run("Ichanged \eEX\e\e", {"vink", "/NOMEMORY", device});
+  std::system(("losetup -d '" + device + "'").c_str());
+  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a device)\r\n*Ichanged $EX$$\r\n\r\n");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_TRUE(ReadWholeFile(image) == text) << "the device was written";
 }
 
 }  // namespace
