@@ -25,8 +25,8 @@ struct HostFile {
   std::size_t Next;   // reading: first unread byte
   std::size_t Used;   // bytes held in the buffer
   int64_t Remaining;  // reading a regular file: bytes not yet consumed; else -1
-  bool Failed;        // writing: a write has failed, nothing more is written
   int64_t Position;   // reading: the bytes consumed so far
+  int64_t Reached;    // writing: bytes that have reached the descriptor
   unsigned char Buffer[1024];
 };
 
@@ -61,7 +61,7 @@ HostFile* Adopt(int descriptor, int64_t size) {
     Fail();
     return nullptr;
   }
-  *file = {descriptor, 0, 0, size, false, 0, {}};
+  *file = {descriptor, 0, 0, size, 0, 0, {}};
   *free = file;
   return file;
 }
@@ -72,22 +72,23 @@ void Forget(HostFile* file) {
   std::free(file);
 }
 
-bool WriteAll(int descriptor, const unsigned char* bytes, std::size_t count) {
+// All of the bytes reach the file or none: the budget is taken whole.
+bool WriteAll(HostFile* file, const unsigned char* bytes, std::size_t count) {
   if (Refused() || !TakeScratchBytes(count)) return Fail() == 0;
-  while (count > 0) {
-    const ssize_t written = write(descriptor, bytes, count);
+  for (std::size_t done = 0; done < count;) {
+    const ssize_t written = write(file->Descriptor, bytes + done, count - done);
     if (written <= 0) return Fail() == 0;
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
+    done += static_cast<std::size_t>(written);
+    file->Reached += written;
   }
   return true;
 }
 
+// What a failure leaves unwritten stays pending in the buffer.
 bool Drain(HostFile* file) {
-  if (file->Failed) return false;
-  file->Failed = !WriteAll(file->Descriptor, file->Buffer, file->Used);
+  if (!WriteAll(file, file->Buffer, file->Used)) return false;
   file->Used = 0;
-  return !file->Failed;
+  return true;
 }
 
 bool Exists(const char* name) {
@@ -102,7 +103,9 @@ HostFileStatus StatusFrom(const struct stat& s) {
           static_cast<uint64_t>(s.st_nlink),
           S_ISREG(s.st_mode),
           {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-           static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+           static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
+          S_ISFIFO(s.st_mode),
+          S_ISBLK(s.st_mode)};
 }
 
 HostFileIdentity IdentityFrom(const struct stat& s) {
@@ -227,17 +230,34 @@ int64_t HostFilePosition(HostFile* file) { return file->Position; }
 
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
-  if (file->Failed) return 0;
   if (count > sizeof file->Buffer - file->Used) {
     if (!Drain(file)) return 0;
-    if (count >= sizeof file->Buffer) {
-      file->Failed = !WriteAll(file->Descriptor, text, count);
-      return file->Failed ? 0 : count;
-    }
+    if (count >= sizeof file->Buffer) return WriteAll(file, text, count) ? count : 0;
   }
   std::memcpy(file->Buffer + file->Used, text, count);
   file->Used += count;
   return count;
+}
+
+int64_t HostTakenCount(HostFile* file) { return file->Reached + static_cast<int64_t>(file->Used); }
+
+std::size_t HostPendingBytes(HostFile* file, const unsigned char*& bytes) {
+  bytes = file->Buffer;
+  return file->Used;
+}
+
+int HostTakeBackWrites(HostFile* file, int64_t count) {
+  if (count >= file->Reached) {
+    file->Used = std::min(file->Used, static_cast<std::size_t>(count - file->Reached));
+    return 0;
+  }
+  file->Used = 0;
+  if (ftruncate(file->Descriptor, static_cast<off_t>(count)) != 0 ||
+      lseek(file->Descriptor, static_cast<off_t>(count), SEEK_SET) < 0) {
+    return Fail();
+  }
+  file->Reached = count;
+  return 0;
 }
 
 // What a sync makes durable is not what the fuzzer looks at: it only writes out.

@@ -5,6 +5,7 @@
 
 #include "core/expression.h"
 #include "core/interpreter.h"
+#include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"
 #include "search/search_string.h"
@@ -25,6 +26,32 @@ bool TakeColon() {
 int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
 
 int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
+
+// What EB opened for input is only read when it is a FIFO or a device:
+// writing back to a FIFO it reads would hold the FIFO's other end open, so
+// that its input never ended, and a device would be rewritten whole. The
+// reason is null for a regular file; -1 when the status cannot be taken.
+int InputOnlyReason(const char*& reason) {
+  HostFileStatus status{};
+  if (HostFileStatusOf(InputSlots[CurrentInput].Stream, status) < 0) return -1;
+  reason = status.Regular ? nullptr : status.Fifo ? "it is a FIFO" : "it is a device";
+  return 0;
+}
+
+void WarnInputOnly(const char* reason) {
+  static const char warning[] = "%Can't write to file -- opening for input only (";
+  ZDspBf(warning, sizeof warning - 1);
+  ZDspBf(reason, std::strlen(reason));
+  ZDspBf(")\r\n", 3);
+}
+
+// The output of EB cannot be opened for a reason the host gave.
+int FailOutput(bool colon) {
+  if (colon) return PushNumber(0);
+  ReportHostError();
+  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  return -1;
+}
 
 }  // namespace
 
@@ -66,6 +93,12 @@ int CmdEB() {
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
   if (result < 0) return -1;
+  const char* inputOnly = nullptr;
+  if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
+  if (inputOnly != nullptr) {
+    WarnInputOnly(inputOnly);
+    return Succeed(colon);
+  }
   return OpenOutputFile(CurrentOutput, !colon, true) < 0 ? FailOrZero(colon) : Succeed(colon);
 }
 

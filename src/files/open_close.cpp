@@ -43,6 +43,17 @@ HostFile* OpenInLibrary() {
 
 void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
 
+// A disk or a part of one written in place from the start would be
+// overwritten by the text, whatever it held.
+constexpr int BlockDeviceRefused = -2;
+
+int RefuseBlockDevice(bool report) {
+  if (!report) return -1;
+  ReportErrorWithString(SYS, "A block device is never written as a file");
+  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  return -1;
+}
+
 // An existing regular file: the new text goes to a temporary file that
 // already has the old file's permission bits (and owner, where the process
 // may give it).
@@ -100,6 +111,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   HostFileStatus old{};
   const bool exists = HostStatus(target, old) == 0;
   if (!exists && !HostErrorIsMissing()) return -1;
+  if (exists && old.BlockDevice) return BlockDeviceRefused;
   s.TargetName[0] = '\0';
   s.InPlace = exists && !old.Regular;
   if (exists && !HostMayWrite(target)) return -1;
@@ -135,7 +147,9 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 int OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = OutputSlots[slot];
   if (s.Open) return Fail(OFO);
-  if (OpenWrittenFile(s, backup) < 0 || RecordTargetIdentity(s) < 0) return FailOpen(UFO, report);
+  const int opened = OpenWrittenFile(s, backup);
+  if (opened == BlockDeviceRefused) return RefuseBlockDevice(report);
+  if (opened < 0 || RecordTargetIdentity(s) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
@@ -162,7 +176,9 @@ int CloseOutputFile(int slot) {
   if (!s.Open) return 0;
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
-    return Fail(UWL);
+    ReportError(UWL);
+    KeepUnwrittenText(slot);
+    return -1;
   }
   const bool replacing = s.TargetName[0] != '\0';
   if (replacing && CheckTargetUnchanged(slot) < 0) return -1;

@@ -14,8 +14,6 @@ namespace {
 
 bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
 
-int WriteWholeBuffer(bool formFeed) { return WritePage(CurrentOutput, 0, EditBuffer.TextEnd, formFeed); }
-
 // n:A: up to n lines; -1 after n lines or when memory is full, 0 at the end.
 int AppendLines(int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
@@ -48,12 +46,7 @@ int WriteRange(int32_t n, bool w) {
   return WritePage(CurrentOutput, RangeStart, RangeEnd, false);
 }
 
-int WriteCopies(int32_t n) {
-  for (int32_t i = 0; i < n; ++i) {
-    if (WriteWholeBuffer(true) < 0) return -1;
-  }
-  return 0;
-}
+int WriteCopies(int32_t n) { return WritePageCopies(CurrentOutput, 0, EditBuffer.TextEnd, true, n); }
 
 int AdvancePages(int32_t n) {
   do {

@@ -1,6 +1,10 @@
 // Page output: ranges of the buffer go to an output slot as they lie in the
 // storage, one piece on each side of the gap, so no text is moved or copied;
-// a page ends with a form feed when the page flag says so.
+// a page ends with a form feed when the page flag says so. A write that fails
+// loses no text: what it handed to the file is taken back (its text is still
+// in the buffer), and what earlier writes left unwritten goes back to the
+// front of the buffer, so that the text the file lacks is all in the buffer,
+// in order.
 #include <algorithm>
 
 #include "buffer/edit_buffer.h"
@@ -19,6 +23,31 @@ int WriteStorage(int slot, ptrdiff_t first, ptrdiff_t last) {
 
 int WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, 0, EditBuffer.TextEnd, formFeed); }
 
+int WriteOnce(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed) {
+  const ptrdiff_t beforeGap = EditBuffer.GapStart - 1;
+  const ptrdiff_t afterGap = EditBuffer.GapEnd + 1;
+  if (from < EditBuffer.GapStart && WriteStorage(slot, from, std::min(to, beforeGap)) < 0) return -1;
+  if (to >= afterGap && WriteStorage(slot, std::max(from, afterGap), to) < 0) return -1;
+  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
+}
+
+// The text goes before all of the buffer's text; the pointer stays on the
+// character it was on, and the last string stays the last string.
+int InsertAtFront(const unsigned char* bytes, std::size_t count) {
+  const ptrdiff_t dot = Dot();
+  const int32_t lastString = LastStringLength;
+  MoveGap(-dot);
+  const int inserted = InsertText(bytes, count);
+  MoveGap(dot);
+  LastStringLength = lastString;
+  return inserted;
+}
+
+void WithdrawWrites(int slot, int64_t mark) {
+  if (HostTakeBackWrites(OutputSlots[slot].Stream, mark) < 0) ReportHostError();
+  KeepUnwrittenText(slot);
+}
+
 }  // namespace
 
 int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
@@ -28,12 +57,34 @@ int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
 }
 
 int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed) {
+  return WritePageCopies(slot, from, to, formFeed, 1);
+}
+
+int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32_t copies) {
   if (!OutputSlots[slot].Open) return Fail(NFO);
-  const ptrdiff_t beforeGap = EditBuffer.GapStart - 1;
-  const ptrdiff_t afterGap = EditBuffer.GapEnd + 1;
-  if (from < EditBuffer.GapStart && WriteStorage(slot, from, std::min(to, beforeGap)) < 0) return -1;
-  if (to >= afterGap && WriteStorage(slot, std::max(from, afterGap), to) < 0) return -1;
-  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
+  const int64_t mark = HostTakenCount(OutputSlots[slot].Stream);
+  for (int32_t i = 0; i < copies; ++i) {
+    if (WriteOnce(slot, from, to, formFeed) < 0) {
+      WithdrawWrites(slot, mark);
+      return -1;
+    }
+  }
+  return 0;
+}
+
+// Without room in the buffer the text stays pending in the file's own
+// buffer, and the next write-out sends it first. So does the text of an
+// output that is not the current one, which the buffer would send to the
+// current output instead; the register output's text is still in its
+// register.
+void KeepUnwrittenText(int slot) {
+  if (slot != CurrentOutput) return;
+  HostFile* stream = OutputSlots[slot].Stream;
+  const unsigned char* bytes = nullptr;
+  const std::size_t count = HostPendingBytes(stream, bytes);
+  if (count > 0 && InsertAtFront(bytes, count) == 0) {
+    HostTakeBackWrites(stream, HostTakenCount(stream) - static_cast<int64_t>(count));
+  }
 }
 
 int AdvancePage() {

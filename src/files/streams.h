@@ -72,7 +72,9 @@ int OpenInputFile(int slot, bool report, bool defaultType = false);
 int OpenOutputFile(int slot, bool report, bool backup);
 void CloseInputFile(int slot);
 // Gives the written file its final name. A failure to write out the last
-// bytes is UWL and leaves the slot open; any later failure ends the process.
+// bytes is UWL and leaves the slot open, the text not written back in the
+// buffer when the slot is the current output and else still pending in the
+// slot's file; any later failure ends the process.
 int CloseOutputFile(int slot);
 // Closes the slot and deletes the written file; the old file stays as it was.
 void DiscardOutputFile(int slot);
@@ -103,7 +105,14 @@ int ReadPage();
 int FillPage();
 // Writes the storage offsets from..to (inclusive, on either side of the gap)
 // and then a form feed when formFeed is set.
+// A write that fails takes back what it handed to the file and puts the
+// text earlier writes left unwritten back in front of the buffer's text.
 int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed);
+// The same `copies` times; a failure takes back every copy.
+int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32_t copies);
+// Puts the text a failed write-out left pending in the current output's
+// file back in front of the buffer's text.
+void KeepUnwrittenText(int slot);
 int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 // Writes the whole buffer to the current output, empties it, reads the next page.
 int AdvancePage();

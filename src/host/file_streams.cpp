@@ -21,9 +21,10 @@ struct HostFile {
   std::size_t Next;      // reading: first unread byte; writing: unused
   std::size_t Used;      // bytes held in the buffer
   int64_t Remaining;     // reading a regular file: bytes not yet consumed; else -1
-  bool Failed;           // writing: a write has failed, nothing more is written
   std::size_t Capacity;  // the buffer's size: more than a megabyte once bytes given back need it
   int64_t Position;      // reading: the bytes consumed so far
+  int64_t Reached;       // writing: bytes that have reached the descriptor
+  int Broken;            // writing: the error of a failed take-back; then no more is written
 };
 
 namespace {
@@ -48,7 +49,7 @@ HostFile* Adopt(int descriptor, int64_t size) {
     RememberFileError();
     return nullptr;
   }
-  *file = {descriptor, buffer, 0, 0, size, false, FileBufferSize, 0};
+  *file = {descriptor, buffer, 0, 0, size, FileBufferSize, 0, 0, 0};
   return file;
 }
 
@@ -56,26 +57,50 @@ HostFile* Adopt(int descriptor, int64_t size) {
 // pieces of a megabyte, which the file system takes as it goes.
 constexpr std::size_t LargestWrite = 1 << 20;
 
-bool WriteAll(int descriptor, const unsigned char* bytes, std::size_t count) {
-  while (count > 0) {
-    if (FileCallFails(FileCall::Write)) return Fail() == 0;
-    const ssize_t written = write(descriptor, bytes, std::min(count, LargestWrite));
+// Writes the bytes out; returns how many reached the descriptor before a
+// write failed (all of them when none did).
+std::size_t WriteOut(HostFile* file, const unsigned char* bytes, std::size_t count) {
+  std::size_t done = 0;
+  while (done < count) {
+    if (FileCallFails(FileCall::Write)) break;
+    const ssize_t written = write(file->Descriptor, bytes + done, std::min(count - done, LargestWrite));
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) {
       if (written == 0) errno = EIO;
-      return Fail() == 0;
+      break;
     }
-    bytes += written;
-    count -= static_cast<std::size_t>(written);
+    done += static_cast<std::size_t>(written);
   }
+  if (done < count) RememberFileError();
+  file->Reached += static_cast<int64_t>(done);
+  return done;
+}
+
+// Writes out the buffer. What a failure leaves unwritten moves to the front
+// of the buffer and waits there, so that nothing handed to the file is lost.
+bool Drain(HostFile* file) {
+  const std::size_t done = WriteOut(file, file->Buffer, file->Used);
+  file->Used -= done;
+  std::memmove(file->Buffer, file->Buffer + done, file->Used);
+  return file->Used == 0;
+}
+
+bool RefusesWrites(const HostFile* file) {
+  if (file->Broken == 0) return false;
+  errno = file->Broken;
+  RememberFileError();
   return true;
 }
 
-bool Drain(HostFile* file) {
-  if (file->Failed) return false;
-  file->Failed = !WriteAll(file->Descriptor, file->Buffer, file->Used);
-  file->Used = 0;
-  return !file->Failed;
+// Cuts the bytes after `count` off a regular file again; a device or FIFO has
+// passed them on and keeps what it took.
+bool CutBack(HostFile* file, int64_t count) {
+  struct stat status {};
+  if (fstat(file->Descriptor, &status) != 0) return false;
+  if (!S_ISREG(status.st_mode)) return true;
+  if (FileCallFails(FileCall::Write)) return false;
+  return ftruncate(file->Descriptor, static_cast<off_t>(count)) == 0 &&
+         lseek(file->Descriptor, static_cast<off_t>(count), SEEK_SET) == static_cast<off_t>(count);
 }
 
 }  // namespace
@@ -208,21 +233,40 @@ int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n) {
 
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
-  if (file->Failed) return 0;
+  if (RefusesWrites(file)) return 0;
   if (count > FileBufferSize - file->Used) {
     if (!Drain(file)) return 0;
-    if (count >= FileBufferSize) {
-      file->Failed = !WriteAll(file->Descriptor, text, count);
-      return file->Failed ? 0 : count;
-    }
+    if (count >= FileBufferSize) return WriteOut(file, text, count);
   }
   std::memcpy(file->Buffer + file->Used, text, count);
   file->Used += count;
   return count;
 }
 
+int64_t HostTakenCount(HostFile* file) { return file->Reached + static_cast<int64_t>(file->Used); }
+
+std::size_t HostPendingBytes(HostFile* file, const unsigned char*& bytes) {
+  bytes = file->Buffer;
+  return file->Used;
+}
+
+int HostTakeBackWrites(HostFile* file, int64_t count) {
+  if (count >= file->Reached) {
+    file->Used = std::min(file->Used, static_cast<std::size_t>(count - file->Reached));
+    return 0;
+  }
+  file->Used = 0;
+  if (!CutBack(file, count)) {
+    RememberFileError();
+    file->Broken = errno;
+    return -1;
+  }
+  file->Reached = count;
+  return 0;
+}
+
 int HostSyncFile(HostFile* file) {
-  if (!Drain(file)) return -1;
+  if (RefusesWrites(file) || !Drain(file)) return -1;
   if (FileCallFails(FileCall::Fsync)) return Fail();
   // A device or FIFO written in place may not sync; its bytes are written all the same.
   if (fsync(file->Descriptor) != 0 && errno != EINVAL && errno != ENOTSUP) return Fail();
@@ -245,7 +289,9 @@ int HostFileStatusOf(HostFile* file, HostFileStatus& status) {
   status = {static_cast<unsigned>(s.st_mode & 07777), static_cast<int64_t>(s.st_uid), static_cast<int64_t>(s.st_gid),
             static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
             {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)}};
+             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
+            S_ISFIFO(s.st_mode),
+            S_ISBLK(s.st_mode)};
   return 0;
 }
 

@@ -115,6 +115,8 @@ struct HostFileStatus {
   uint64_t LinkCount;
   bool Regular;           // an ordinary file, not a device, FIFO or directory
   HostFileTimes Times;
+  bool Fifo;
+  bool BlockDevice;       // a disk or a part of one
 };
 
 // False, with the error EINVAL, when the name of `length` bytes holds a NUL.
@@ -155,8 +157,19 @@ std::ptrdiff_t HostReadFileInto(HostFile* file, unsigned char* destination, std:
 int HostUnreadFile(HostFile* file, const unsigned char* bytes, std::size_t n);
 // The bytes of the file consumed so far, less those given back.
 int64_t HostFilePosition(HostFile* file);
-// Buffered write; returns the bytes taken, fewer once a write has failed.
+// Buffered write; returns the bytes taken (into the buffer or the file),
+// fewer when a write fails. The bytes a failed write leaves unwritten stay
+// pending in the buffer, ahead of anything written later.
 std::size_t HostWriteFile(HostFile* file, const void* bytes, std::size_t count);
+// The bytes the file has taken so far, written out or pending.
+int64_t HostTakenCount(HostFile* file);
+// The pending bytes: taken, not yet written out, the last ones taken.
+std::size_t HostPendingBytes(HostFile* file, const unsigned char*& bytes);
+// Gives back every byte taken after the first `count`: pending ones are
+// dropped, and those that reached a regular file are cut off it again. A
+// file that cannot be cut back takes no more writes (-1, and every later
+// write or sync fails with the same error).
+int HostTakeBackWrites(HostFile* file, int64_t count);
 // Writes out the buffer, then makes the file's bytes durable.
 int HostSyncFile(HostFile* file);
 // Closes the file, dropping bytes not yet written out; the handle is gone

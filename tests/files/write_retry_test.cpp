@@ -1,0 +1,84 @@
+// Saves whose writes fail, one write call in each run: after the failure one
+// more EC writes out what the buffer and the input still hold, and every file
+// then holds exactly what the run without a failure left, so that no text
+// was lost on the way and none was written twice.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "faults/session.h"
+#include "support/file_call_counts.h"
+
+namespace {
+
+struct Scenario {
+  const char* Name;
+  sweep::Session Run;
+};
+
+void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
+
+// `count` pages of numbered lines, each about `size` bytes and ended by a
+// form feed but the last.
+std::string Pages(int count, std::size_t size) {
+  std::string text;
+  for (int page = 0; page < count; ++page) {
+    const std::size_t end = text.size() + size;
+    for (int line = 0; text.size() < end; ++line) {
+      text += "page " + std::to_string(page) + " line " + std::to_string(line) + "\n";
+    }
+    if (page + 1 < count) text += '\f';
+  }
+  return text;
+}
+
+// The same files with the same bytes and modes; a difference names the file
+// and its size instead of showing megabytes.
+void ExpectSameFiles(const sweep::SessionRun& run, const sweep::SessionRun& reference) {
+  EXPECT_EQ(run.Files.size(), reference.Files.size());
+  for (const auto& [name, state] : reference.Files) {
+    const auto found = run.Files.find(name);
+    ASSERT_NE(found, run.Files.end()) << "no file " << name;
+    EXPECT_TRUE(found->second == state) << "file " << name << " holds " << found->second.Bytes.size()
+                                        << " bytes, not the " << state.Bytes.size() << " expected";
+  }
+}
+
+class WriteRetry : public testing::TestWithParam<Scenario> {};
+
+TEST_P(WriteRetry, OneMoreECAfterAnyFailedWriteSavesEverything) {
+  const sweep::Session& session = GetParam().Run;
+  const sweep::SessionRun reference = sweep::RunSession(session, {}, "VINKX_COUNT_FILE_CALLS");
+  ASSERT_EQ(reference.Status, 0) << reference.Output;
+  const long writes = CallsOf(reference.Counts, "write");
+  ASSERT_GT(writes, 2) << "the scenario writes too little to fail in the middle";
+  for (long n = 1; n <= writes; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes));
+    const sweep::SessionRun run =
+        sweep::RunSession(session, {{"VINKX_FAIL_FILE_CALL", "write:" + std::to_string(n) + ":ENOSPC"}});
+    ASSERT_EQ(run.Status, 0) << run.Output;
+    EXPECT_NE(run.Output.find("?UWL"), std::string::npos);
+    ExpectSameFiles(run, reference);
+  }
+}
+
+constexpr char Probe[] = "Z=.=\e\e";
+constexpr char Retry[] = "EC\e\e";
+
+const Scenario Scenarios[] = {
+    {"LargePages",
+     {.Files = {{"big.txt", {Pages(3, 1500000) + "\fend\n", 0644}}},
+      .Steps = {{"EBbig.txt\eYInew\n\ePPEC\e\e"}, {Retry}},
+      .Probe = Probe}},
+    {"SmallPages",
+     {.Files = {{"small.txt", {Pages(1200, 5000), 0644}}},
+      .Steps = {{"EBsmall.txt\eYInew\n\e450P300PEC\e\e"}, {Retry}},
+      .Probe = Probe}},
+    {"OneLargePage",
+     {.Steps = {{"EWnew.txt\eI" + std::string(1000, 'x') + "\eHXA2999<GA>EC\e\e"}, {Retry}}, .Probe = Probe}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Scenarios, WriteRetry, testing::ValuesIn(Scenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.Name); });
+
+}  // namespace
