@@ -84,20 +84,25 @@ int HostLink(const char* existing, const char* name) {
   return 0;
 }
 
-int HostSyncDirectoryOf(const char* name) {
-  char directory[HostNameSize];
+int FormDirectoryName(const char* name, char* directory) {
   const char* slash = std::strrchr(name, '/');
   if (slash == nullptr) {
     std::memcpy(directory, ".", 2);
-  } else {
-    const auto length = static_cast<std::size_t>(slash - name);
-    if (length >= HostNameSize) {
-      errno = ENAMETOOLONG;
-      return Fail();
-    }
-    std::memcpy(directory, length == 0 ? "/" : name, length == 0 ? 1 : length);
-    directory[length == 0 ? 1 : length] = '\0';
+    return 0;
   }
+  const auto length = static_cast<std::size_t>(slash - name);
+  if (length >= HostNameSize) {
+    errno = ENAMETOOLONG;
+    return Fail();
+  }
+  std::memcpy(directory, length == 0 ? "/" : name, length == 0 ? 1 : length);
+  directory[length == 0 ? 1 : length] = '\0';
+  return 0;
+}
+
+int HostSyncDirectoryOf(const char* name) {
+  char directory[HostNameSize];
+  if (FormDirectoryName(name, directory) < 0) return -1;
   const int descriptor = open(directory, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return Fail();
   const bool refused = FileCallFails(FileCall::Fsync);
