@@ -54,7 +54,10 @@ std::string RunInSteps(const StepwiseRun& run) {
   }
   close(keys[0]);
   close(out);
-  const long prompts = std::count(run.First.begin(), run.First.end(), '\x1b') / 2 + 1;
+  long prompts = 1;
+  for (std::size_t at = run.First.find("\x1b\x1b"); at != std::string::npos; at = run.First.find("\x1b\x1b", at + 2)) {
+    prompts += 1;
+  }
   bool written = WriteAll(keys[1], run.First);
   if (written && WaitForPrompts(pattern, prompts) && run.Change) run.Change();
   written = written && WriteAll(keys[1], run.Rest);
