@@ -74,8 +74,9 @@ int OpenNewFile(OutputSlot& s, const char* name) {
 }
 
 // Where the stream of the name in FileNameBuffer goes: a new file or an
-// existing one (or the file a symbolic link leads to) is written beside its
-// name and takes the name on close; a device or FIFO is written in place.
+// existing one (or the file a symbolic link leads to or would lead to) is
+// written beside its name and takes the name on close; a device or FIFO is
+// written in place.
 int OpenWrittenFile(OutputSlot& s, bool backup) {
   const char* name = TerminatedName();
   if (!HostNameIsUsable(name, FileNameLength)) return -1;
@@ -92,7 +93,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   if (exists && !HostMayWrite(target)) return -1;
   if (exists && old.Regular && backup && !BackupCanBeMade(target)) return -1;
   if (exists && old.Regular) return OpenReplacement(s, target);
-  if (!exists) return OpenNewFile(s, name);
+  if (!exists) return OpenNewFile(s, target);
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateForWriting(name);
   return s.Stream != nullptr ? 0 : -1;

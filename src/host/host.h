@@ -177,8 +177,9 @@ int HostFileStatusOf(HostFile* file, HostFileStatus& status);
 // The status of the file a name leads to (links followed).
 int HostStatus(const char* name, HostFileStatus& status);
 bool HostMayWrite(const char* name);
-// Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to:
-// 1 when the name is a link, 0 when it is not (or leads nowhere), -1 on failure.
+// Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to
+// (for a link that leads nowhere, the name it holds): 1 when the name is a
+// link, 0 when it is not, -1 on failure.
 int HostResolveLink(const char* name, char* resolved);
 int HostSetMode(HostFile* file, unsigned mode);
 int HostSetOwner(HostFile* file, int64_t owner, int64_t group);

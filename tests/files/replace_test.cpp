@@ -98,6 +98,15 @@ TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
   EXPECT_FALSE(fs::exists(dir_ / "a.bak"));
 }
 
+TEST_F(ReplaceTest, ASymbolicLinkThatLeadsNowhereGetsTheFileItNames) {
+  fs::create_directory(dir_ / "real");
+  fs::create_symlink("real/b.txt", dir_ / "a");
+  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
+  EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.txt"), "new");
+}
+
 TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
   WriteWholeFile(dir_ / "a", "old\n");
   fs::create_hard_link(dir_ / "a", dir_ / "other");
