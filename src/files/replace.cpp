@@ -111,7 +111,8 @@ const char* LastComponent(const char* name) {
 // or the file itself deleted): the open stream still holds the text, which
 // goes to a file beside the target, or in the current directory when the
 // target's directory is gone. A name that could not be looked at for another
-// reason keeps the file it may still lead to.
+// reason keeps the file it may still lead to; one that leads to the stream
+// after all is a second copy, which goes.
 int RescueText(OutputSlot& s) {
   if (!HostErrorIsMissing()) {
     HostCloseFile(s.Stream);
@@ -124,12 +125,10 @@ int RescueText(OutputSlot& s) {
   const bool copied = copy != nullptr && HostRewindFile(s.Stream) == 0 && CopyStream(s.Stream, copy) == 0 &&
                       HostSyncFile(copy) == 0;
   const bool closed = copy == nullptr || HostCloseFile(copy) == 0;
+  if (!copied || !closed) ReportHostError();
+  if (copied && closed && HostCheckName(s.Stream, s.WrittenName) == 0) HostUnlink(s.WrittenName);
   HostCloseFile(s.Stream);
-  HostUnlink(s.WrittenName);
-  if (copied && closed) return NameSavedTexts(kept, nullptr);
-  ReportHostError();
-  if (copy != nullptr) return NameSavedTexts(kept, nullptr);
-  return -1;
+  return copy != nullptr ? NameSavedTexts(kept, nullptr) : -1;
 }
 
 int SyncDirectory(const char* target) { return HostSyncDirectoryOf(target) < 0 ? FailSave(nullptr, nullptr) : 0; }
