@@ -120,6 +120,30 @@ TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.bak"), 1u);
 }
 
+// EW over a file with a second name, killed at a write: while the file is
+// rewritten in place (from the sixth write on here) its old text is whole in
+// the copy beside it.
+TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
+  std::string old, text;
+  for (int i = 0; i < 400000; ++i) old += "OLD\n";
+  for (int i = 0; i < 700000; ++i) text += "NEW\n";
+  for (const char* kill : {"write:4:KILL", "write:6:KILL"}) {
+    SCOPED_TRACE(kill);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    WriteWholeFile(dir_ / "a.txt", old);
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+    WriteWholeFile(dir_ / "src.txt", text);
+    const RunResult result = Run("ERsrc.txt\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", kill}});
+    EXPECT_EQ(result.Status, -1);
+    bool oldBeside = result.Files.at("a.txt") == old;
+    for (const auto& [name, bytes] : result.Files) {
+      oldBeside = oldBeside || (std::regex_match(name, std::regex("a\\.txt\\.vinkx-\\d+-old-\\w{6}")) && bytes == old);
+    }
+    EXPECT_TRUE(oldBeside) << "the old text is nowhere";
+    EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));
+  }
+}
+
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
