@@ -27,25 +27,29 @@ int CopyStream(HostFile* in, HostFile* out) {
 // copy in place keeps the destination's own owner, group, attributes and mode.
 enum class Copy { OwnFile, InPlace };
 
-// Copies source into the open file, makes it durable and closes both.
-int CopyInto(const char* source, HostFile* out, Copy kind) {
-  HostFile* in = HostOpenForReading(source, std::strlen(source));
+// Copies the open source into the open file, makes it durable and closes both.
+int CopyOpenFiles(HostFile* in, HostFile* out, Copy kind) {
   const bool own = kind == Copy::OwnFile;
   HostFileStatus status{};
-  bool copied = in != nullptr && HostFileStatusOf(in, status) == 0 && (!own || HostSetMode(out, status.Mode) == 0) &&
+  bool copied = HostFileStatusOf(in, status) == 0 && (!own || HostSetMode(out, status.Mode) == 0) &&
                 CopyStream(in, out) == 0;
   copied = copied && HostSyncFile(out) == 0 && (!own || HostSetTimes(out, status.Times) == 0);
   const bool outClosed = HostCloseFile(out) == 0;
-  const bool inClosed = in == nullptr || HostCloseFile(in) == 0;
+  const bool inClosed = HostCloseFile(in) == 0;
   return copied && outClosed && inClosed ? 0 : -1;
 }
 
-// Copies source to destination; a copy to a file of its own that fails is
-// deleted again.
+// Copies source to destination, which is not touched before the source is
+// open; a copy to a file of its own that fails is deleted again.
 int CopyFile(const char* source, const char* destination, Copy kind) {
+  HostFile* in = HostOpenForReading(source, std::strlen(source));
+  if (in == nullptr) return -1;
   HostFile* out = HostCreateForWriting(destination);
-  if (out == nullptr) return -1;
-  if (CopyInto(source, out, kind) == 0) return 0;
+  if (out == nullptr) {
+    HostCloseFile(in);
+    return -1;
+  }
+  if (CopyOpenFiles(in, out, kind) == 0) return 0;
   if (kind == Copy::OwnFile) HostUnlink(destination);
   return -1;
 }
@@ -54,9 +58,14 @@ int CopyFile(const char* source, const char* destination, Copy kind) {
 // name goes to `copy`. On failure the temporary file is gone again, with the
 // host's error of the step that failed kept.
 int CopyBeside(const char* source, const char* beside, char* copy, HostTemporary kind) {
+  HostFile* in = HostOpenForReading(source, std::strlen(source));
+  if (in == nullptr) return -1;
   HostFile* out = HostCreateTemporary(beside, copy, kind);
-  if (out == nullptr) return -1;
-  if (CopyInto(source, out, Copy::OwnFile) == 0) return 0;
+  if (out == nullptr) {
+    HostCloseFile(in);
+    return -1;
+  }
+  if (CopyOpenFiles(in, out, Copy::OwnFile) == 0) return 0;
   HostUnlink(copy);
   return -1;
 }
@@ -142,6 +151,19 @@ int TakeNewName(OutputSlot& s) {
   return SyncDirectory(s.TargetName);
 }
 
+// A copy in place that failed: the old text goes back in place from its copy
+// (which then goes, unless it is the backup), so that the target is whole
+// again; where even that fails, both texts are named.
+int PutOldTextBack(const char* written, const char* target, const char* old, bool ownCopy) {
+  ReportFailedSave();
+  if (CopyFile(old, target, Copy::InPlace) < 0) {
+    ReportHostError();
+    return NameSavedTexts(written, old);
+  }
+  if (ownCopy && HostUnlink(old) < 0) return NameSavedTexts(written, old);
+  return NameSavedTexts(written, nullptr);
+}
+
 // The old text is durable beside the target (in the backup, or in a copy of
 // its own that goes once the new text is in) before the target is rewritten
 // in place; a copy that cannot be made refuses the save before anything changed.
@@ -155,7 +177,7 @@ int CopyInPlace(const char* written, const char* target, const char* backup) {
     if (backup == nullptr) HostUnlink(aside);
     return FailSave(written, nullptr);
   }
-  if (CopyFile(written, target, Copy::InPlace) < 0) return FailSave(written, old);
+  if (CopyFile(written, target, Copy::InPlace) < 0) return PutOldTextBack(written, target, old, backup == nullptr);
   if (HostUnlink(written) < 0) return FailSave(written, backup == nullptr ? old : nullptr);
   if (backup == nullptr && HostUnlink(aside) < 0) return FailSave(nullptr, aside);
   return 0;

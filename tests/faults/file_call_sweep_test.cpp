@@ -255,6 +255,18 @@ const Scenario Scenarios[] = {
      {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\eE%Aq.txt\e\e"}}, .Probe = Probe},
      false,
      "rename:1:EXDEV"},
+    // A mode the new file cannot take sends the save down the copy in place
+    // that a file with other links takes, after a durable copy of the old text.
+    {"BackupInPlace",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     false,
+     "chmod:1:EPERM"},
+    {"WriteInPlace",
+     {.Files = {{"in.txt", {"one\ntwo\n\fthree\n", 0644}}, {"out.txt", {"old output\n", 0640}}},
+      .Steps = {{"ERin.txt\eEWout.txt\eYPEC\e\e"}},
+      .Probe = Probe},
+     false,
+     "chmod:1:EPERM"},
     {"BackupAndExit",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
       .Steps = {{"EBa.txt\eYZJInew line\n\eEX\e\e"}},
