@@ -7,8 +7,9 @@
 // every file keeps its old bytes and mode or holds what the run without a
 // failure left; no temporary file stays behind but one a failed save or a
 // fatal end names; and the editor goes on, unless the close of an input or
-// the delete of discarded output failed, which ends it with status 1. The file work of a scenario is one command string,
-// so that a failure stops what follows it, as it would stop a user's.
+// the delete of discarded output failed, which ends it with status 1. The
+// file work of a scenario is one command string, so that a failure stops
+// what follows it, as it would stop a user's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -161,7 +162,8 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     // A status that misses an existing file makes it a new one: no word of
     // superseding it, and a close that refuses to put the new one over it.
     const bool missed = std::strcmp(failure.Kind, "stat") == 0 && failure.Error == ENOENT;
-    found = found || (missed && (piece.find(SysLine(EEXIST)) != std::string::npos || WithoutSuperseding(reference) == piece));
+    const bool refused = piece.find(SysLine(EEXIST)) != std::string::npos;
+    found = found || (missed && (refused || WithoutSuperseding(reference) == piece));
     for (const Failure& f : Failures) {
       const std::string& always = GetParam().AlwaysFails;
       const bool named = !always.empty() && always.ends_with(std::string(":") + f.ErrorName);
@@ -258,7 +260,9 @@ const Scenario Scenarios[] = {
     // A mode the new file cannot take sends the save down the copy in place
     // that a file with other links takes, after a durable copy of the old text.
     {"BackupInPlace",
-     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
+      .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
+      .Probe = Probe},
      false,
      "chmod:1:EPERM"},
     {"WriteInPlace",

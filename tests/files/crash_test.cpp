@@ -135,7 +135,9 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
     return child;
   }
 
-  static bool IsTemporary(const fs::path& path) { return path.filename().string().find(".vinkx-") != std::string::npos; }
+  static bool IsTemporary(const fs::path& path) {
+    return path.filename().string().find(".vinkx-") != std::string::npos;
+  }
 
   // Deletes what a killed run left beside the file: its temporary files.
   void RemoveLeftovers() const {

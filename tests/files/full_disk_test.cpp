@@ -55,8 +55,8 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   close(descriptor);
   source_ = pattern;
   WriteWholeFile(source_, std::string(600000, 'n'));
-  const RunResult result =
-      RunProgramIn(dir_.string(), "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b", {}, {}, 20);
+  const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
+  const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
   std::smatch kept;
   const std::regex message("\\?SYS   No space left on device\r\n\\?UCO   unable to close output file\r\n"
                            "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\r\n\\*Z=\\$\\$\r\n0\r\n");

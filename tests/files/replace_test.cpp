@@ -68,7 +68,8 @@ std::string NewText(const std::string& target) { return target + "\\.vinkx-\\d+-
 // its name and the new text is kept where the message says.
 TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
   WriteWholeFile(dir_ / "a", "old\n");
-  const RunResult result = Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
+  const RunResult result =
+      Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   std::smatch kept;
   ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (" + NewText("a") + ")"))) << result.Output;
@@ -156,10 +157,11 @@ std::vector<std::string> Names(const fs::path& dir) {
 // message names.
 TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   WriteWholeFile(dir_ / "a", "old\n");
-  const RunResult result = Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
+  const RunResult result =
+      Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
   std::smatch kept;
-  const std::regex message("\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n% The new text is kept in (" +
-                           NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n\\*\r\n$");
+  const std::regex message("\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n"
+                           "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n\\*\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -173,7 +175,8 @@ TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
-  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (" + NewText("a") + ")\r\n$");
+  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (" + NewText("a") +
+                           ")\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
