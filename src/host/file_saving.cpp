@@ -88,14 +88,13 @@ int HostCopyAttributes(const char* from, HostFile* file) {
 }
 
 // Where the system can rename without replacing, that is one step; where the
-// file system cannot, a hard link takes the name only while none has it.
+// file system cannot (EINVAL), a hard link takes the name only while none has it.
 int HostRenameNoReplace(const char* from, const char* to) {
-  if (FileCallFails(FileCall::Rename)) return Fail();
 #if defined(__linux__)
-  if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (!FileCallFails(FileCall::Rename) && renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return Fail();
 #endif
-  if (link(from, to) != 0) return Fail();
+  if (FileCallFails(FileCall::Link) || link(from, to) != 0) return Fail();
   unlink(from);
   return 0;
 }
