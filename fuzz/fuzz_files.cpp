@@ -166,17 +166,19 @@ HostFile* HostCreateNew(const char* name) {
   return Adopt(descriptor, -1);
 }
 
-HostFile* HostCreateTemporary(const char* target, char* written) {
+HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary) {
   if (!Usable(target)) return nullptr;
   if (Refused() || !TakeScratchFile()) return Fail(), nullptr;
   for (;;) {
     std::snprintf(written, HostNameSize, "vinkx.%06u", TemporaryCount++);
     MarkScratchChanged(written);
-    const int descriptor = openat(ScratchDirectory(), written, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int descriptor = openat(ScratchDirectory(), written, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (descriptor >= 0) return Adopt(descriptor, -1);
     if (errno != EEXIST) return Fail(), nullptr;
   }
 }
+
+unsigned HostNewFileMode() { return 0644; }
 
 std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes) {
   if (file->Next == file->Used) {
@@ -269,6 +271,30 @@ int HostCloseFile(HostFile* file) {
   return refused ? Fail() : 0;
 }
 
+int HostRewindFile(HostFile* file) {
+  if (!Drain(file)) return -1;
+  if (lseek(file->Descriptor, 0, SEEK_SET) < 0) return Fail();
+  file->Next = 0;
+  file->Used = 0;
+  file->Remaining = -1;
+  return 0;
+}
+
+int HostCheckName(HostFile* file, const char* name) {
+  struct stat open {}, named {};
+  if (!Usable(name)) return -1;
+  if (Refused() || fstat(file->Descriptor, &open) != 0 ||
+      fstatat(ScratchDirectory(), name, &named, AT_SYMLINK_NOFOLLOW) != 0) {
+    return Fail();
+  }
+  if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return 0;
+  errno = ENOENT;
+  return Fail();
+}
+
+// The scratch files carry no extended attributes worth a call.
+int HostCopyAttributes(const char*, HostFile*) { return 0; }
+
 int HostFileStatusOf(HostFile* file, HostFileStatus& status) {
   struct stat s {};
   if (Refused() || fstat(file->Descriptor, &s) != 0) return Fail();
@@ -330,6 +356,24 @@ int HostRename(const char* from, const char* to) {
   MarkScratchChanged(to);
   if (Refused() || renameat(ScratchDirectory(), from, ScratchDirectory(), to) != 0) return Fail();
   return 0;
+}
+
+int HostRenameNoReplace(const char* from, const char* to) {
+  if (!Usable(from) || !Usable(to)) return -1;
+  MarkScratchChanged(from);
+  MarkScratchChanged(to);
+  if (Exists(to)) errno = EEXIST;
+  if (Refused() || Exists(to) || renameat(ScratchDirectory(), from, ScratchDirectory(), to) != 0) return Fail();
+  return 0;
+}
+
+bool HostMayRemove(const char* name) {
+  struct stat s {};
+  if (!Usable(name)) return false;
+  if (fstatat(ScratchDirectory(), name, &s, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT || Fail() == 0;
+  if (!S_ISDIR(s.st_mode)) return true;
+  errno = EISDIR;
+  return Fail() == 0;
 }
 
 int HostUnlink(const char* name) {

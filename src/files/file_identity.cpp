@@ -76,12 +76,12 @@ void WarnOfChangedTarget(const OutputSlot& s) {
 }
 
 // The version of the target now, when it is another than the one recorded
-// (0); 1 when it is the same or gone (which the replacing deals with), -1
-// when its status cannot be read.
+// (0); 1 when it is the same, gone or no longer a file (which the replacing
+// deals with), -1 when its status cannot be read.
 int CompareTarget(const OutputSlot& s, HostFileIdentity& now) {
   if (!s.TargetIdentity.Regular) return 1;
   if (HostIdentityOf(s.TargetName, now) < 0) return HostErrorIsMissing() ? 1 : -1;
-  return SameVersion(now, s.TargetIdentity) ? 1 : 0;
+  return !now.Regular || SameVersion(now, s.TargetIdentity) ? 1 : 0;
 }
 
 // UCO after the word on a changed target and the file that holds its text.
@@ -133,7 +133,7 @@ int RecordTargetIdentity(OutputSlot& s) {
 
 // Nothing is written before the check, so a change found here leaves the
 // page in the buffer. A status that cannot be read is left to the check at
-// the close, which ends the program then.
+// the close, which fails the save then.
 int CheckTargetsBeforeFinishing() {
   for (int slot = 0; slot < RegisterOutputSlot; ++slot) {
     OutputSlot& s = OutputSlots[slot];
@@ -147,13 +147,14 @@ int CheckTargetsBeforeFinishing() {
 
 // E% opens and closes its slot within the one command, with nothing read
 // between: the version its open recorded is the one it replaces. A target
-// whose status cannot be read ends the program as any failed close does.
+// whose status cannot be read fails the save with the slot still open, so
+// that the same command can try again.
 int CheckTargetUnchanged(int slot) {
   OutputSlot& s = OutputSlots[slot];
   if (slot == RegisterOutputSlot) return 0;
   HostFileIdentity now{};
   const int same = CompareTarget(s, now);
-  if (same < 0) FailClose(s.WrittenName);
+  if (same < 0) return FailSave(s.WrittenName, nullptr);
   if (same == 0) return RefuseChangedTarget(s, now, "% The new text is kept in ");
   s.Backup = s.Backup || s.TargetChanged;
   return 0;

@@ -54,53 +54,41 @@ int RefuseBlockDevice(bool report) {
   return -1;
 }
 
-// An existing regular file: the new text goes to a temporary file that
-// already has the old file's permission bits (and owner, where the process
-// may give it).
-int OpenReplacement(OutputSlot& s, const char* target, const HostFileStatus& old) {
+// An existing regular file: the new text goes to a temporary file beside it,
+// which takes the old file's owner, group, attributes and mode when it
+// replaces it.
+int OpenReplacement(OutputSlot& s, const char* target) {
   s.Stream = HostCreateTemporary(target, s.WrittenName);
   if (s.Stream == nullptr) return -1;
-  HostSetOwner(s.Stream, old.Owner, old.Group);
-  if (HostSetMode(s.Stream, old.Mode) < 0) {
-    HostCloseFile(s.Stream);
-    HostUnlink(s.WrittenName);
-    return -1;
-  }
   CopyName(s.TargetName, target);
   return 0;
 }
 
-// A backup is named when the new text is ready; a name the host would refuse
-// then would leave only the fatal end of a failed close, so the open is
-// refused instead. A target named like its own backup needs none.
-bool BackupCanBeNamed(const char* target) {
+// A backup is made when the new text is ready; an older backup that could not
+// be removed then, or a name the host would refuse, would only make that
+// save fail, so the open is refused instead. A target named like its own
+// backup needs none.
+bool BackupCanBeMade(const char* target) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
-  HostFileStatus ignored{};
-  return std::strcmp(backup, target) == 0 || HostStatus(backup, ignored) == 0 || HostErrorIsMissing();
+  return std::strcmp(backup, target) == 0 || HostMayRemove(backup);
 }
 
-// A name the status did not find is created only while no file has it; one
-// that has come to exist since (or that the status missed) is replaced like
-// any other existing file, so that it is never truncated in place; a device
-// or FIFO is written in place. A symbolic link that leads nowhere is written
-// through, to the file it names.
+// A name no file has: the new text goes to a temporary file beside it, so
+// that a save cut short never leaves part of the text under the name, and the
+// close gives it the name only while no file has it.
 int OpenNewFile(OutputSlot& s, const char* name) {
-  CopyName(s.WrittenName, name);
-  s.Stream = HostCreateNew(name);
-  if (s.Stream != nullptr) return 0;
-  if (!HostErrorIsExisting()) return -1;
-  HostFileStatus old{};
-  const bool found = HostStatus(name, old) == 0;
-  if (found && old.Regular) return HostMayWrite(name) ? OpenReplacement(s, name, old) : -1;
-  s.InPlace = found;
-  s.Stream = HostCreateForWriting(name);
-  return s.Stream != nullptr ? 0 : -1;
+  s.Stream = HostCreateTemporary(name, s.WrittenName);
+  if (s.Stream == nullptr) return -1;
+  CopyName(s.TargetName, name);
+  s.NewFile = true;
+  return 0;
 }
 
-// Where the stream of the name in FileNameBuffer goes: a new file is
-// created under its name, a device or FIFO is written in place, an existing
-// file (or the file a symbolic link leads to) is replaced on close.
+// Where the stream of the name in FileNameBuffer goes: a new file or an
+// existing one (or the file a symbolic link leads to or would lead to) is
+// written beside its name and takes the name on close; a device or FIFO is
+// written in place.
 int OpenWrittenFile(OutputSlot& s, bool backup) {
   const char* name = TerminatedName();
   if (!HostNameIsUsable(name, FileNameLength)) return -1;
@@ -113,11 +101,12 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   if (!exists && !HostErrorIsMissing()) return -1;
   if (exists && old.BlockDevice) return BlockDeviceRefused;
   s.TargetName[0] = '\0';
+  s.NewFile = false;
   s.InPlace = exists && !old.Regular;
   if (exists && !HostMayWrite(target)) return -1;
-  if (exists && old.Regular && backup && !BackupCanBeNamed(target)) return -1;
-  if (exists && old.Regular) return OpenReplacement(s, target, old);
-  if (!exists) return OpenNewFile(s, name);
+  if (exists && old.Regular && backup && !BackupCanBeMade(target)) return -1;
+  if (exists && old.Regular) return OpenReplacement(s, target);
+  if (!exists) return OpenNewFile(s, target);
   CopyName(s.WrittenName, name);
   s.Stream = HostCreateForWriting(name);
   return s.Stream != nullptr ? 0 : -1;
@@ -153,7 +142,7 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   s.Backup = backup;
   s.Open = true;
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
-  if (s.TargetName[0] != '\0' && report && !backup) {
+  if (s.TargetName[0] != '\0' && !s.NewFile && report && !backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
     ZDspBf(superseding, sizeof superseding - 1);
   }
@@ -180,17 +169,11 @@ int CloseOutputFile(int slot) {
     KeepUnwrittenText(slot);
     return -1;
   }
-  const bool replacing = s.TargetName[0] != '\0';
-  if (replacing && CheckTargetUnchanged(slot) < 0) return -1;
+  if (s.TargetName[0] != '\0' && CheckTargetUnchanged(slot) < 0) return -1;
   s.Open = false;
   HostMarkFinished(slot);
-  if (HostCloseFile(s.Stream) < 0) FailClose(replacing ? s.WrittenName : nullptr);
-  if (replacing) {
-    ReplaceTarget(s);
-  } else if (!s.InPlace && HostSyncDirectoryOf(s.WrittenName) < 0) {
-    FailClose(nullptr);
-  }
-  return 0;
+  if (s.TargetName[0] != '\0') return ReplaceTarget(s);
+  return HostCloseFile(s.Stream) < 0 ? FailSave(nullptr, nullptr) : 0;
 }
 
 // The text was to be thrown away: a failed close still deletes its file, so

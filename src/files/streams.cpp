@@ -38,11 +38,15 @@ void ReportHostError() {
 
 namespace {
 
-void NameKeptFile(const char* name) {
-  static const char kept[] = "% The new text is kept in ";
-  ZDspBf(kept, sizeof kept - 1);
+void NameFile(const char* lead, std::size_t leadLength, const char* name) {
+  ZDspBf(lead, leadLength);
   ZDspBf(name, std::strlen(name));
   ZDspBf("\r\n", 2);
+}
+
+void NameKeptFile(const char* name) {
+  static const char kept[] = "% The new text is kept in ";
+  NameFile(kept, sizeof kept - 1, name);
 }
 
 }  // namespace
@@ -61,10 +65,21 @@ void EndAfterFailedClose(const char* keptName) {
   HostExit(1);
 }
 
-void FailClose(const char* keptName) {
+void ReportFailedSave() {
   ReportHostError();
   ReportError(UCO);
-  EndAfterFailedClose(keptName);
+}
+
+int NameSavedTexts(const char* newText, const char* oldText) {
+  static const char old[] = "% The old text is kept in ";
+  if (newText != nullptr) NameKeptFile(newText);
+  if (oldText != nullptr) NameFile(old, sizeof old - 1, oldText);
+  return -1;
+}
+
+int FailSave(const char* newText, const char* oldText) {
+  ReportFailedSave();
+  return NameSavedTexts(newText, oldText);
 }
 
 // The registers go first: a text that a running macro executes is handed over

@@ -36,8 +36,9 @@ struct OutputSlot {
   HostFile* Stream;
   bool Backup;                     // the old file becomes name.bak on close
   bool InPlace;                    // a device or FIFO written as it is: never deleted or renamed
+  bool NewFile;                    // no file had the target name at open: none is replaced
   char WrittenName[HostNameSize];  // the file the stream writes
-  char TargetName[HostNameSize];   // the name it finally takes; empty for a new file
+  char TargetName[HostNameSize];   // the name it finally takes; empty when written in place
   HostFileIdentity TargetIdentity;  // the version of the target the new text replaces
   bool TargetChanged;              // another version came meanwhile: it becomes the backup
 };
@@ -58,8 +59,13 @@ void ReportHostError();
 // reported): the terminal is given back, nothing else is closed or deleted,
 // and a kept file that holds the new text is named.
 [[noreturn]] void EndAfterFailedClose(const char* keptName);
-// SYS with the host's text, UCO, and the end after a failed close.
-[[noreturn]] void FailClose(const char* keptName);
+// A save that could not finish: SYS with the host's text and UCO.
+void ReportFailedSave();
+// Names the files that hold the new text and the old one (either may be
+// null) after a failed save; returns -1.
+int NameSavedTexts(const char* newText, const char* oldText);
+// Both of the above: the command fails, the editor goes on.
+int FailSave(const char* newText, const char* oldText);
 
 // Opens the name in FileNameBuffer for reading on the slot, closing the slot
 // first: 0 when open, 3 when the file does not exist and `report` is false
@@ -74,20 +80,18 @@ void CloseInputFile(int slot);
 // Gives the written file its final name. A failure to write out the last
 // bytes is UWL and leaves the slot open, the text not written back in the
 // buffer when the slot is the current output and else still pending in the
-// slot's file; any later failure ends the process.
+// slot's file; a later failure closes the slot, keeps the text in files it
+// names and fails.
 int CloseOutputFile(int slot);
 // Closes the slot and deletes the written file; the old file stays as it was.
 void DiscardOutputFile(int slot);
 // The backup name of a target: cut at the last period of the last path
 // component and ".bak" appended; `backup` holds BackupNameSize bytes.
 void FormBackupName(const char* target, char* backup);
-// Copies the source to a temporary file beside the destination, with the
-// source's permission bits and times, renames that over the destination and
-// deletes the source; the destination is never written in place.
-int MoveFileByCopy(const char* source, const char* destination);
-// Gives an output slot's closed written file the target's name, backing the
-// old file up first when asked; a failure ends the process (FailClose).
-void ReplaceTarget(const OutputSlot& slot);
+// Gives an output slot's written file, synced and still open, the target's
+// name, backing the old file up first when asked, and closes it; a failure
+// keeps the text in files it names (FailSave) and returns -1.
+int ReplaceTarget(OutputSlot& slot);
 
 // Reads one line of the slot's stream into destination: up to limit (at most
 // 32767) bytes, ending after LF or VT or at a form feed, which sets

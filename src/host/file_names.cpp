@@ -63,11 +63,33 @@ bool HostMayWrite(const char* name) {
   return false;
 }
 
+namespace {
+
+// A link that leads nowhere names the file it would lead to: its text, read
+// from the link's own directory when it is relative.
+int ResolveDanglingLink(const char* name, char* resolved) {
+  char text[HostNameSize];
+  const ssize_t length = readlink(name, text, sizeof text - 1);
+  if (length < 0) return Fail();
+  text[length] = '\0';
+  const char* slash = std::strrchr(name, '/');
+  const std::size_t directory = text[0] != '/' && slash != nullptr ? static_cast<std::size_t>(slash - name) + 1 : 0;
+  if (directory + static_cast<std::size_t>(length) >= HostNameSize) {
+    errno = ENAMETOOLONG;
+    return Fail();
+  }
+  std::memcpy(resolved, name, directory);
+  std::memcpy(resolved + directory, text, static_cast<std::size_t>(length) + 1);
+  return 1;
+}
+
+}  // namespace
+
 int HostResolveLink(const char* name, char* resolved) {
   struct stat s {};
   if (lstat(name, &s) != 0 || !S_ISLNK(s.st_mode)) return 0;
   char* path = realpath(name, nullptr);
-  if (path == nullptr) return errno == ENOENT ? 0 : Fail();
+  if (path == nullptr) return errno == ENOENT ? ResolveDanglingLink(name, resolved) : Fail();
   const std::size_t length = std::strlen(path);
   if (length >= HostNameSize) {
     std::free(path);
@@ -94,20 +116,25 @@ int HostLink(const char* existing, const char* name) {
   return 0;
 }
 
-int HostSyncDirectoryOf(const char* name) {
-  char directory[HostNameSize];
+int FormDirectoryName(const char* name, char* directory) {
   const char* slash = std::strrchr(name, '/');
   if (slash == nullptr) {
     std::memcpy(directory, ".", 2);
-  } else {
-    const auto length = static_cast<std::size_t>(slash - name);
-    if (length >= HostNameSize) {
-      errno = ENAMETOOLONG;
-      return Fail();
-    }
-    std::memcpy(directory, length == 0 ? "/" : name, length == 0 ? 1 : length);
-    directory[length == 0 ? 1 : length] = '\0';
+    return 0;
   }
+  const auto length = static_cast<std::size_t>(slash - name);
+  if (length >= HostNameSize) {
+    errno = ENAMETOOLONG;
+    return Fail();
+  }
+  std::memcpy(directory, length == 0 ? "/" : name, length == 0 ? 1 : length);
+  directory[length == 0 ? 1 : length] = '\0';
+  return 0;
+}
+
+int HostSyncDirectoryOf(const char* name) {
+  char directory[HostNameSize];
+  if (FormDirectoryName(name, directory) < 0) return -1;
   const int descriptor = open(directory, O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) return Fail();
   const bool refused = FileCallFails(FileCall::Fsync);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -147,16 +148,40 @@ HostFile* HostCreateNew(const char* name) {
   return Adopt(descriptor, -1);
 }
 
-HostFile* HostCreateTemporary(const char* target, char* written) {
+namespace {
+
+// Copies the directory part of a name, each run of slashes in it made one
+// (the same directory), so that a long name leaves room for what is added.
+std::size_t CopyDirectory(const char* name, std::size_t length, char* to) {
+  std::size_t copied = 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (name[i] != '/' || copied == 0 || to[copied - 1] != '/') to[copied++] = name[i];
+  }
+  return copied;
+}
+
+}  // namespace
+
+// The temporary's name is the target's with ".vinkx-", the process number, a
+// dash and mkstemp's six characters added ("old-" before them for a copy of
+// the old text), so that a later start can tell whose it is. A last component
+// the system would find too long is cut to make room for what is added.
+HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary kind) {
+  constexpr std::size_t LongestComponent = 255;
+  char added[48];
+  const auto addedLength =
+      static_cast<std::size_t>(std::snprintf(added, sizeof added, ".vinkx-%ld-%sXXXXXX", static_cast<long>(getpid()),
+                                             kind == HostTemporary::OldText ? "old-" : ""));
   const char* slash = std::strrchr(target, '/');
-  const std::size_t directory = slash ? static_cast<std::size_t>(slash - target) + 1 : 0;
-  static const char pattern[] = "vinkx.XXXXXX";
-  if (directory + sizeof pattern > HostNameSize) {
+  const std::size_t directoryLength = slash ? static_cast<std::size_t>(slash - target) + 1 : 0;
+  const std::size_t directory = CopyDirectory(target, directoryLength, written);
+  const std::size_t component = std::min(std::strlen(target + directoryLength), LongestComponent - addedLength);
+  if (directory + component + addedLength >= HostNameSize) {
     errno = ENAMETOOLONG;
     return Fail(), nullptr;
   }
-  std::memcpy(written, target, directory);
-  std::memcpy(written + directory, pattern, sizeof pattern);
+  std::memcpy(written + directory, target + directoryLength, component);
+  std::memcpy(written + directory + component, added, addedLength + 1);
   if (FileCallFails(FileCall::Mkstemp)) return Fail(), nullptr;
   const int descriptor = mkstemp(written);
   if (descriptor < 0) return Fail(), nullptr;
@@ -281,6 +306,17 @@ int HostCloseFile(HostFile* file) {
   if (refused || result != 0) return Fail();
   return 0;
 }
+
+int HostRewindFile(HostFile* file) {
+  if (!Drain(file)) return -1;
+  if (lseek(file->Descriptor, 0, SEEK_SET) < 0) return Fail();
+  file->Next = 0;
+  file->Used = 0;
+  file->Remaining = -1;
+  return 0;
+}
+
+int DescriptorOf(HostFile* file) { return file->Descriptor; }
 
 int HostFileStatusOf(HostFile* file, HostFileStatus& status) {
   if (FileCallFails(FileCall::Stat)) return Fail();

@@ -133,9 +133,14 @@ HostFile* HostCreateForWriting(const char* name);
 // Creates the file for writing only if no file of that name exists (a
 // symbolic link counts as one); a new file gets 0666 less the umask.
 HostFile* HostCreateNew(const char* name);
-// Creates a new file of a unique name in the directory of `target`, owner-only,
-// and writes its name to `written` (HostNameSize bytes).
-HostFile* HostCreateTemporary(const char* target, char* written);
+// Creates a new file of a unique name beside `target`, owner-only, readable
+// and writable, and writes its name to `written` (HostNameSize bytes): the
+// target's name followed by ".vinkx-<process number>-" and six characters
+// for new text, "...-old-" and six characters for a copy of the old text.
+enum class HostTemporary { NewText, OldText };
+HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary kind = HostTemporary::NewText);
+// The mode a new file gets: 0666 less the umask.
+unsigned HostNewFileMode();
 // Reads as far as the buffer holds, refilling it when empty: sets `bytes` and
 // returns how many wait there, 0 at the end, -1 on a read error.
 std::ptrdiff_t HostPeekFile(HostFile* file, const unsigned char*& bytes);
@@ -170,6 +175,15 @@ std::size_t HostPendingBytes(HostFile* file, const unsigned char*& bytes);
 // file that cannot be cut back takes no more writes (-1, and every later
 // write or sync fails with the same error).
 int HostTakeBackWrites(HostFile* file, int64_t count);
+// Writes out the buffer of a file made for writing by HostCreateTemporary and
+// makes it read from its first byte: what was written can be read back.
+int HostRewindFile(HostFile* file);
+// 0 when `name` still leads to the open file; -1 when it does not (ENOENT
+// when it leads to another file).
+int HostCheckName(HostFile* file, const char* name);
+// Gives the open file the extended attributes of the file `from` names
+// (access-control lists among them); -1 when one could not be carried.
+int HostCopyAttributes(const char* from, HostFile* file);
 // Writes out the buffer, then makes the file's bytes durable.
 int HostSyncFile(HostFile* file);
 // Closes the file, dropping bytes not yet written out; the handle is gone
@@ -192,13 +206,19 @@ int HostIdentityOf(const char* name, HostFileIdentity& identity);
 // The status of the file a name leads to (links followed).
 int HostStatus(const char* name, HostFileStatus& status);
 bool HostMayWrite(const char* name);
-// Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to:
-// 1 when the name is a link, 0 when it is not (or leads nowhere), -1 on failure.
+// Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to
+// (for a link that leads nowhere, the name it holds): 1 when the name is a
+// link, 0 when it is not, -1 on failure.
 int HostResolveLink(const char* name, char* resolved);
 int HostSetMode(HostFile* file, unsigned mode);
 int HostSetOwner(HostFile* file, int64_t owner, int64_t group);
 int HostSetTimes(HostFile* file, const HostFileTimes& times);
 int HostRename(const char* from, const char* to);
+// Renames only while no file has the name `to`: EEXIST when one has.
+int HostRenameNoReplace(const char* from, const char* to);
+// Whether the file `name` could be deleted: not a directory, in a directory
+// this process may change, and not another user's in a sticky directory.
+bool HostMayRemove(const char* name);
 int HostUnlink(const char* name);
 int HostLink(const char* existing, const char* name);
 // The output files not finished yet, one per output slot: a signal that ends

@@ -30,5 +30,11 @@ bool FileCallFails(FileCall kind);
 // Whether the output stream puts a CR before each line feed that lacks one:
 // while the terminal's own output processing is switched off.
 void SetReturnBeforeLineFeed(bool on);
+// Writes to `directory` (HostNameSize bytes) the directory that `name` lies
+// in: "." for a name without "/"; -1 (ENAMETOOLONG) when it cannot be formed.
+int FormDirectoryName(const char* name, char* directory);
+// The descriptor an open file reads or writes.
+struct HostFile;
+int DescriptorOf(HostFile* file);
 // Deletes the files marked unfinished; safe inside a signal handler.
 void DeleteUnfinishedFiles();

@@ -5,10 +5,11 @@
 // text on its own line and the command's own message on the next (or is made
 // good, as a refused link or rename is by a copy, and then nothing shows);
 // every file keeps its old bytes and mode or holds what the run without a
-// failure left; no temporary file stays behind but the one a fatal close
-// names; and the editor goes on, unless a close or delete failed, which
-// ends it with status 1. The file work of a scenario is one command string,
-// so that a failure stops what follows it, as it would stop a user's.
+// failure left; no temporary file stays behind but one a failed save or a
+// fatal end names; and the editor goes on, unless the close of an input or
+// the delete of discarded output failed, which ends it with status 1. The
+// file work of a scenario is one command string, so that a failure stops
+// what follows it, as it would stop a user's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -78,16 +79,22 @@ void AddNamesAfter(const std::string& output, const std::string& lead, std::vect
   }
 }
 
-// The files a fatal end names: those that keep the new text after a failed
-// close, and the one a failed delete could not remove.
+// The files a failed save or a fatal end names: those that keep the new
+// text or the old one after a failed close, and the one a failed delete could
+// not remove.
 std::vector<std::string> KeptFiles(const std::string& output) {
   std::vector<std::string> names;
   AddNamesAfter(output, "% The new text is kept in ", names);
+  AddNamesAfter(output, "% The old text is kept in ", names);
   AddNamesAfter(output, "?UCD   unable to close and delete output file ", names);
   return names;
 }
 
+// A failed close or delete that ended the program: the output ends with its
+// message (and the files it names), not at a prompt. A save that failed
+// reports UCO too, but the editor goes on.
 bool IsFatal(const std::string& output) {
+  if (output.ends_with("*\r\n")) return false;
   for (const char* line : {"?UCO   ", "?UCD   ", "?UCI   "}) {
     if (output.find(line) != std::string::npos) return true;
   }
@@ -123,7 +130,7 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     ASSERT_LT(*hit, pieces.size());
     // Start-up opens its files with the colon forms, which turn a failure
     // into a warning of its own instead of SYS.
-    if (*hit > 0) CheckMessage(pieces[*hit], failure);
+    if (*hit > 0) CheckMessage(pieces[*hit], pieces_[*hit], failure);
     if (IsFatal(run.Output)) {
       EXPECT_EQ(run.Status, 1);
       return;
@@ -146,12 +153,17 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
  private:
   // SYS with the host's text, and on the next line the command's message;
   // the text is that of the sweep's failure or of the scenario's own.
-  void CheckMessage(const std::string& piece, const Failure& failure) const {
+  void CheckMessage(const std::string& piece, const std::string& reference, const Failure& failure) const {
     if (std::strcmp(failure.Kind, "glob") == 0) {  // a directory search that finds no memory
       EXPECT_TRUE(sweep::HasLine(piece, "?MEM   Memory overflow")) << EncodeBytes(piece);
       return;
     }
     bool found = piece.find(SysLine(failure.Error)) != std::string::npos;
+    // A status that misses an existing file makes it a new one: no word of
+    // superseding it, and a close that refuses to put the new one over it.
+    const bool missed = std::strcmp(failure.Kind, "stat") == 0 && failure.Error == ENOENT;
+    const bool refused = piece.find(SysLine(EEXIST)) != std::string::npos;
+    found = found || (missed && (refused || WithoutSuperseding(reference) == piece));
     for (const Failure& f : Failures) {
       const std::string& always = GetParam().AlwaysFails;
       const bool named = !always.empty() && always.ends_with(std::string(":") + f.ErrorName);
@@ -160,10 +172,16 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     EXPECT_TRUE(found) << "no SYS line followed by the command's message in\n  " << EncodeBytes(piece);
   }
 
+  static std::string WithoutSuperseding(std::string piece) {
+    const std::string line = "% Superseding existing file\r\n";
+    const std::size_t at = piece.find(line);
+    return at == std::string::npos ? piece : piece.erase(at, line.size());
+  }
+
   static std::string SysLine(int error) { return "?SYS   " + std::string(std::strerror(error)) + "\r\n?"; }
 
   // Every file holds its old bytes and mode or what the reference run left;
-  // no other file is there but one a fatal close names, or a new output
+  // no other file is there but one a failed save or a fatal end names, or a new output
   // file, which a fatal end leaves under its own name with what it holds.
   void CheckFiles(const sweep::SessionRun& run) const {
     const std::vector<std::string> kept = KeptFiles(run.Output);
@@ -171,7 +189,7 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     for (const auto& [name, state] : run.Files) {
       if (std::find(kept.begin(), kept.end(), name) != kept.end()) continue;
       const auto old = before_.find(name);
-      if (fatal && old == before_.end() && !name.starts_with("vinkx.")) continue;
+      if (fatal && old == before_.end() && name.find(".vinkx-") == std::string::npos) continue;
       const auto after = reference_.Files.find(name);
       const bool asBefore = old != before_.end() && old->second == state;
       const bool asAfter = after != reference_.Files.end() && after->second == state;
@@ -239,6 +257,20 @@ const Scenario Scenarios[] = {
      {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\eE%Aq.txt\e\e"}}, .Probe = Probe},
      false,
      "rename:1:EXDEV"},
+    // A mode the new file cannot take sends the save down the copy in place
+    // that a file with other links takes, after a durable copy of the old text.
+    {"BackupInPlace",
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
+      .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
+      .Probe = Probe},
+     false,
+     "chmod:1:EPERM"},
+    {"WriteInPlace",
+     {.Files = {{"in.txt", {"one\ntwo\n\fthree\n", 0644}}, {"out.txt", {"old output\n", 0640}}},
+      .Steps = {{"ERin.txt\eEWout.txt\eYPEC\e\e"}},
+      .Probe = Probe},
+     false,
+     "chmod:1:EPERM"},
     {"BackupAndExit",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
       .Steps = {{"EBa.txt\eYZJInew line\n\eEX\e\e"}},

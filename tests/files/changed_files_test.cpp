@@ -115,10 +115,13 @@ TEST_F(ChangedFiles, AnInputTruncatedBetweenYAndEXIsNotSplicedIntoTheOutputUntil
   Editor editor(directory_);
   EXPECT_EQ(editor.Run("ERf.txt\033EWg.txt\033Y\033\033"), "\r\n");
   Write("f.txt", "other\n");
-  EXPECT_EQ(editor.Run("EX\033\033"),
-            "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on from it "
-            "as it is now\r\n% The text written so far is in g.txt\r\n?URL   unable to read line from input file\r\n");
-  EXPECT_TRUE(old.starts_with(Read("g.txt")));
+  const std::string refused = editor.Run("EX\033\033");
+  const std::string written = NameAfter(refused, "% The text written so far is in ");
+  EXPECT_TRUE(written.starts_with("g.txt.vinkx-")) << refused;
+  EXPECT_EQ(refused, "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
+                     "from it as it is now\r\n% The text written so far is in " + written +
+                     "\r\n?URL   unable to read line from input file\r\n");
+  EXPECT_TRUE(old.starts_with(Read(written)));
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("f.txt"), "other\n");
   const std::string saved = Read("g.txt");

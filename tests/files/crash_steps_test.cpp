@@ -6,8 +6,9 @@
 // exactly its new ones; once it holds anything but its old bytes, a save with
 // a backup has all of them in the backup. A file with a second name is the
 // one exception: it keeps its links by taking the new text in place once its
-// backup is safe, so while that copy runs the name may hold part of the new
-// text. Reads are left out: before the save begins the old file is all there
+// old text is durable beside it (in the backup, or in a copy of its own), so
+// while that copy runs the name may hold part of the new text. A new file is
+// either not there or whole. Reads are left out: before the save begins the old file is all there
 // is. The timed kills of crash_test.cpp reach the moments between the calls.
 #include <gtest/gtest.h>
 
@@ -47,9 +48,20 @@ std::string SinglePage(const char* word) {
 struct StepCase {
   const char* Name;
   const char* Keys;
-  bool Register;  // E% of new.txt's text over f.txt, instead of an edit of f.txt
+  bool Register;  // new.txt's text goes to f.txt, instead of an edit of f.txt
   bool Linked;    // f.txt has a second name, link.txt
+  bool New;       // no f.txt before the run
 };
+
+// The old text is whole in a file beside f.txt: the backup, or the copy a
+// save without one makes before it writes a file in place.
+bool OldTextIsSafe(const RunResult& run, const std::string& old) {
+  for (const auto& [name, bytes] : run.Files) {
+    const bool aside = name == "f.bak" || (name.starts_with("f.txt.vinkx-") && name.find("-old-") != std::string::npos);
+    if (aside && bytes == old) return true;
+  }
+  return false;
+}
 
 void PrintTo(const StepCase& c, std::ostream* out) { *out << c.Name; }
 
@@ -69,7 +81,7 @@ class CrashStepTest : public testing::TestWithParam<StepCase> {
   // nothing else but what the case names.
   void Prepare() const {
     for (const auto& entry : fs::directory_iterator(directory_)) fs::remove(entry.path());
-    WriteWholeFile(directory_ / "f.txt", old_);
+    if (!GetParam().New) WriteWholeFile(directory_ / "f.txt", old_);
     if (GetParam().Register) WriteWholeFile(directory_ / "new.txt", new_);
     if (GetParam().Linked) fs::create_hard_link(directory_ / "f.txt", directory_ / "link.txt");
   }
@@ -101,15 +113,20 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
       ASSERT_FALSE(run.TimedOut);
       ASSERT_EQ(run.Status, -1) << "the program was not killed at " << entry;
       const auto target = run.Files.find("f.txt");
+      kills += 1;
+      if (GetParam().New) {
+        ASSERT_TRUE(target == run.Files.end() || target->second == new_)
+            << "the new name holds " << target->second.size() << " bytes, not the whole text";
+        continue;
+      }
       ASSERT_NE(target, run.Files.end()) << "no file under the name";
       const auto backup = run.Files.find("f.bak");
       const bool backupSafe = backup != run.Files.end() && backup->second == old_;
       const bool hasBackup = std::string_view(GetParam().Keys).starts_with("EB");
       if (hasBackup && target->second != old_) ASSERT_TRUE(backupSafe) << "the old text is in no backup";
       const bool whole = target->second == old_ || target->second == new_;
-      ASSERT_TRUE(whole || (GetParam().Linked && backupSafe))
-          << "the name holds " << target->second.size() << " bytes, neither text";
-      kills += 1;
+      ASSERT_TRUE(whole || (GetParam().Linked && OldTextIsSafe(run, old_)))
+          << "the name holds " << target->second.size() << " bytes, neither text, and the old text is nowhere";
     }
   }
   RecordProperty("Kills", kills);
@@ -117,11 +134,15 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CrashStepTest,
-    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", false, false},
-                    StepCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", false, false},
-                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", false, false},
-                    StepCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", true, false},
-                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\eY\eIfoo\eEX\e\e", false, true}),
+    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", false, false, false},
+                    StepCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", false, false, false},
+                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", false, false, false},
+                    StepCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", true, false, false},
+                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\eY\eIfoo\eEX\e\e", false, true, false},
+                    StepCase{"ExitWritingOverALinkedFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", true, true, false},
+                    StepCase{"RegisterOverALinkedFile", "EQanew.txt\eE%af.txt\e\e", true, true, false},
+                    StepCase{"ExitWritingANewFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", true, false, true},
+                    StepCase{"RegisterToANewFile", "EQanew.txt\eE%af.txt\e\e", true, false, true}),
     [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -2,7 +2,10 @@
 // moments of a run that replaces a file of some megabytes, and after each kill
 // the file under its name holds exactly its old bytes or exactly its new ones.
 // Temporary files a killed run leaves beside it are allowed; a file under the
-// name that holds anything else, or no file at all, is a fault.
+// name that holds anything else, or no file at all, is a fault. Two
+// exceptions: a file with a second name takes the new text in place, so it
+// may hold part of it once its old text is whole in a file beside it; and a
+// new file is either not there at all or whole.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -75,6 +78,8 @@ struct CrashCase {
   MakeText New;                   // f.txt after a run that is not killed
   MakeText Other;                 // new.txt, when not null
   bool BackupLinkLeftOver;        // f.bak is a hard link to f.txt before the run
+  bool Linked = false;            // f.txt has a second name, link.txt
+  bool NewFile = false;           // no f.txt before the run
 };
 
 struct CaseTexts {
@@ -98,7 +103,10 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
 
   // The files a run starts from.
   void Prepare(const CaseTexts& texts) {
-    PutFile(Target(), texts.Old);
+    fs::remove(Target());
+    fs::remove(directory_ / "link.txt");
+    if (!GetParam().NewFile) PutFile(Target(), texts.Old);
+    if (GetParam().Linked) fs::create_hard_link(Target(), directory_ / "link.txt");
     fs::remove(directory_ / "f.bak");
     if (GetParam().BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
     if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", texts.Other);
@@ -127,11 +135,25 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
     return child;
   }
 
+  static bool IsTemporary(const fs::path& path) {
+    return path.filename().string().find(".vinkx-") != std::string::npos;
+  }
+
   // Deletes what a killed run left beside the file: its temporary files.
   void RemoveLeftovers() const {
     for (const auto& entry : fs::directory_iterator(directory_)) {
-      if (entry.path().filename().string().starts_with("vinkx.")) fs::remove(entry.path());
+      if (IsTemporary(entry.path())) fs::remove(entry.path());
     }
+  }
+
+  // The old text is whole in the backup or in a copy of the old text beside the file.
+  bool OldTextIsBeside(const std::string& old) const {
+    for (const auto& entry : fs::directory_iterator(directory_)) {
+      const std::string name = entry.path().filename().string();
+      const bool aside = name == "f.bak" || (IsTemporary(entry.path()) && name.find("-old-") != std::string::npos);
+      if (aside && ReadFile(entry.path()) == old) return true;
+    }
+    return false;
   }
 
   fs::path Target() const { return directory_ / "f.txt"; }
@@ -158,10 +180,15 @@ TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
     ::kill(child, SIGKILL);
     waitpid(child, &status, 0);
     const std::optional<std::string> after = ReadFile(Target());
+    if (c.NewFile && !after.has_value()) {
+      oldSeen += 1;
+      RemoveLeftovers();
+      continue;
+    }
     ASSERT_TRUE(after.has_value()) << "no file under the name after kill " << kill;
-    ASSERT_TRUE(*after == texts.Old || *after == texts.New)
+    ASSERT_TRUE(*after == texts.Old || *after == texts.New || (c.Linked && OldTextIsBeside(texts.Old)))
         << "after kill " << kill << " the name holds " << after->size() << " bytes, neither text";
-    (*after == texts.Old ? oldSeen : newSeen) += 1;
+    (*after == texts.New ? newSeen : oldSeen) += 1;
     RemoveLeftovers();
   }
   RecordProperty("KilledWithOldText", oldSeen);
@@ -182,7 +209,10 @@ INSTANTIATE_TEST_SUITE_P(
                   nullptr, false},
         CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA,
                   nullptr, true},
-        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false}),
+        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false},
+        CrashCase{"WriteOverALinkedFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"RegisterOverALinkedFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"WriteANewFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", PageOfA, PageOfB, PageOfB, false, false, true}),
     [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace

@@ -60,16 +60,19 @@ TEST_F(ReplaceTest, ACopiedFileKeepsItsPermissionBits) {
   EXPECT_EQ(ModeOf(dir_ / "a.bak"), 0751u);
 }
 
+// The name of a temporary file beside `target` that holds the new text.
+std::string NewText(const std::string& target) { return target + "\\.vinkx-\\d+-\\w{6}"; }
+
 // The copy that stands in for a refused rename goes beside the target and is
 // renamed over it: when the copy fails too, the old file is still whole under
 // its name and the new text is kept where the message says.
 TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
   WriteWholeFile(dir_ / "a", "old\n");
-  const RunResult result = Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
-  EXPECT_EQ(result.Status, 1);
+  const RunResult result =
+      Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   std::smatch kept;
-  ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (vinkx\\.\\w+)"))) << result.Output;
+  ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (" + NewText("a") + ")"))) << result.Output;
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
   EXPECT_EQ(result.Files.size(), 2u) << "the copy beside the target is left behind";
 }
@@ -96,6 +99,15 @@ TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
   EXPECT_FALSE(fs::exists(dir_ / "a.bak"));
 }
 
+TEST_F(ReplaceTest, ASymbolicLinkThatLeadsNowhereGetsTheFileItNames) {
+  fs::create_directory(dir_ / "real");
+  fs::create_symlink("real/b.txt", dir_ / "a");
+  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
+  EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.txt"), "new");
+}
+
 TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
   WriteWholeFile(dir_ / "a", "old\n");
   fs::create_hard_link(dir_ / "a", dir_ / "other");
@@ -109,6 +121,30 @@ TEST_F(ReplaceTest, AFileWithTwoLinksKeepsBothAndTheBackupIsACopy) {
   EXPECT_EQ(fs::hard_link_count(dir_ / "a.bak"), 1u);
 }
 
+// EW over a file with a second name, killed at a write: while the file is
+// rewritten in place (from the sixth write on here) its old text is whole in
+// the copy beside it.
+TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
+  std::string old, text;
+  for (int i = 0; i < 400000; ++i) old += "OLD\n";
+  for (int i = 0; i < 700000; ++i) text += "NEW\n";
+  for (const char* kill : {"write:4:KILL", "write:6:KILL"}) {
+    SCOPED_TRACE(kill);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path());
+    WriteWholeFile(dir_ / "a.txt", old);
+    fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+    WriteWholeFile(dir_ / "src.txt", text);
+    const RunResult result = Run("ERsrc.txt\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", kill}});
+    EXPECT_EQ(result.Status, -1);
+    bool oldBeside = result.Files.at("a.txt") == old;
+    for (const auto& [name, bytes] : result.Files) {
+      oldBeside = oldBeside || (std::regex_match(name, std::regex("a\\.txt\\.vinkx-\\d+-old-\\w{6}")) && bytes == old);
+    }
+    EXPECT_TRUE(oldBeside) << "the old text is nowhere";
+    EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));
+  }
+}
+
 std::vector<std::string> Names(const fs::path& dir) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
@@ -116,15 +152,16 @@ std::vector<std::string> Names(const fs::path& dir) {
   return names;
 }
 
-// The backup cannot be made: the program ends, the old file is untouched and
-// the new text is kept in the temporary file that the last line names.
-TEST_F(ReplaceTest, AFailedBackupEndsTheProgramAndNamesTheNewText) {
+// The backup cannot be made: the save fails and the editor goes on, the old
+// file is untouched and the new text is kept in the temporary file that the
+// message names.
+TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   WriteWholeFile(dir_ / "a", "old\n");
-  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
-  EXPECT_EQ(result.Status, 1);
+  const RunResult result =
+      Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
   std::smatch kept;
-  const std::regex message(
-      "\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
+  const std::regex message("\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n"
+                           "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n\\*\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -138,10 +175,35 @@ TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
-  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (vinkx\\.\\w{6})\r\n$");
+  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (" + NewText("a") +
+                           ")\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
+}
+
+// A new file is written beside its name too: the message of a failed delete
+// of discarded output names that file, which stays.
+TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
+  const RunResult result = Run("EWa\x1bIabc\x1bPWEK\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "unlink:1:EIO"}});
+  EXPECT_EQ(result.Status, 1);
+  std::smatch kept;
+  const std::regex message("\\?SYS   Input/output error\r\n\\?UCD   unable to close and delete output file (" +
+                           NewText("a") + ")\r\n$");
+  ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
+}
+
+// A new output whose close fails keeps its text in the file that the message
+// names, and the editor goes on.
+TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
+  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1bZ=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
+  std::smatch kept;
+  const std::regex message("\\?SYS   Input/output error\r\n\\?UCO   unable to close output file\r\n"
+                           "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n");
+  ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
+  EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
+  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
 }
 
 struct BackupNameCase {

@@ -190,7 +190,8 @@ TEST_F(HostFiles, ALinkResolvesToTheFileItLeadsTo) {
   EXPECT_EQ(fs::path(resolved), fs::canonical(dir_ / "real"));
   EXPECT_EQ(HostResolveLink(Path("real").c_str(), resolved), 0);
   fs::create_symlink("nowhere", dir_ / "dangling");
-  EXPECT_EQ(HostResolveLink(Path("dangling").c_str(), resolved), 0);
+  EXPECT_EQ(HostResolveLink(Path("dangling").c_str(), resolved), 1);
+  EXPECT_EQ(fs::path(resolved), dir_ / "nowhere");
 }
 
 }  // namespace

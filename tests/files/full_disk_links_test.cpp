@@ -1,0 +1,70 @@
+// A real full disk: a small memory file system mounted for the test (which
+// needs root). A file with a second name takes its new text in place only
+// once a copy of its old text is whole beside it; where there is no room for
+// that copy the save is refused before anything changed, and the new text
+// is kept in the file the message names.
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/case_table.h"
+#include "support/whole_files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FullDiskTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
+    char pattern[] = "/tmp/vinkx-full-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=2m") != 0) {
+      fs::remove(dir_);
+      dir_.clear();
+      GTEST_SKIP() << "no small file system could be mounted here";
+    }
+    mounted_ = true;
+  }
+  void TearDown() override {
+    if (mounted_) umount(dir_.c_str());
+    if (!dir_.empty()) fs::remove_all(dir_);
+    if (!source_.empty()) fs::remove(source_);
+  }
+
+  fs::path dir_;
+  fs::path source_;
+  bool mounted_ = false;
+};
+
+TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
+  std::string old;
+  for (int i = 0; i < 262144; ++i) old += "OLD\n";
+  WriteWholeFile(dir_ / "a.txt", old);
+  fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
+  char pattern[] = "/tmp/vinkx-full-source-XXXXXX";
+  const int descriptor = mkstemp(pattern);
+  ASSERT_GE(descriptor, 0);
+  close(descriptor);
+  source_ = pattern;
+  WriteWholeFile(source_, std::string(600000, 'n'));
+  const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
+  const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
+  std::smatch kept;
+  const std::regex message("\\?SYS   No space left on device\r\n\\?UCO   unable to close output file\r\n"
+                           "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\r\n\\*Z=\\$\\$\r\n0\r\n");
+  ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
+  EXPECT_TRUE(ReadWholeFile(dir_ / "a.txt") == old);
+  EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));
+  EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()).size(), 600000u);
+  EXPECT_EQ(result.Files.size(), 3u) << "a copy of the old text cut short is left behind";
+}
+
+}  // namespace
