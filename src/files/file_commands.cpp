@@ -93,13 +93,14 @@ int CmdEK() {
   return 0;
 }
 
+// A numeric argument only adds the message: whether text is saved never
+// depends on a number left over from an earlier command.
 int CmdEC() {
   if (HasArgument()) {
     static const char message[] = "memory expand as per page 84\r\n";
     ZDspBf(message, sizeof message - 1);
-  } else if (FinishFiles() < 0) {
-    return -1;
   }
+  if (FinishFiles() < 0) return -1;
   ClearArguments();
   return 0;
 }

@@ -28,10 +28,6 @@ int CmdEG() {
   if ((ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
   if (CmdEC() < 0) return -1;
   if (length == 0) CleanUpAndExit(0);
-  // With a numeric argument EC closed nothing: output still open would be
-  // left behind as temporary files, so it is discarded as at any exit.
-  DiscardOutputFile(0);
-  DiscardOutputFile(1);
   RunShellCommand(EGText, length);
 }
 
