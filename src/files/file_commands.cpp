@@ -5,7 +5,9 @@
 
 #include "core/expression.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "files/file_commands.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 #include "search/search_string.h"
 #include "typeout/typeout.h"
@@ -25,6 +27,13 @@ bool TakeColon() {
 int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
 
 int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
+
+// An output just opened holds nothing written; the primary file of either
+// side is the file being edited.
+void NoteOpenedForEditing(bool primaryInput) {
+  NoteOutputOpened(CurrentOutput);
+  if (primaryInput || CurrentOutput == 0) NoteEditedFile();
+}
 
 }  // namespace
 
@@ -46,7 +55,9 @@ int CmdER() {
   const bool colon = TakeColon();
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
-  return result < 0 ? -1 : Succeed(colon);
+  if (result < 0) return -1;
+  if (CurrentInput == 0) NoteEditedFile();
+  return Succeed(colon);
 }
 
 int CmdEW() {
@@ -57,7 +68,9 @@ int CmdEW() {
     return 0;
   }
   const bool colon = TakeColon();
-  return OpenOutputFile(CurrentOutput, !colon, false) < 0 ? FailOrZero(colon) : Succeed(colon);
+  if (OpenOutputFile(CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
+  NoteOpenedForEditing(false);
+  return Succeed(colon);
 }
 
 int CmdEB() {
@@ -66,7 +79,9 @@ int CmdEB() {
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
   if (result < 0) return -1;
-  return OpenOutputFile(CurrentOutput, !colon, true) < 0 ? FailOrZero(colon) : Succeed(colon);
+  if (OpenOutputFile(CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
+  NoteOpenedForEditing(CurrentInput == 0);
+  return Succeed(colon);
 }
 
 int CmdEP() {
@@ -106,6 +121,6 @@ int CmdEC() {
 }
 
 int CmdEX() {
-  if (CmdEC() < 0) return -1;
+  if (!MayLeave(WayOut::EX) || CmdEC() < 0) return -1;
   CleanUpAndExit(0);
 }

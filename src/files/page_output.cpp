@@ -5,6 +5,7 @@
 
 #include "buffer/edit_buffer.h"
 #include "errors/errors.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 
 namespace {
@@ -32,6 +33,7 @@ int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed) {
   const ptrdiff_t afterGap = EditBuffer.GapEnd + 1;
   if (from < EditBuffer.GapStart && WriteStorage(slot, from, std::min(to, beforeGap)) < 0) return -1;
   if (to >= afterGap && WriteStorage(slot, std::max(from, afterGap), to) < 0) return -1;
+  NoteTextWritten(slot);
   return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
 }
 

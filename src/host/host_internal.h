@@ -2,6 +2,8 @@
 // src/host includes this header.
 #pragma once
 
+#include <csignal>
+
 // The byte the terminal's Backspace key sends (its erase character), or -1
 // when the keyboard is not a terminal or has no erase character.
 int TerminalEraseCharacter();
@@ -30,5 +32,7 @@ bool FileCallFails(FileCall kind);
 // Whether the output stream puts a CR before each line feed that lacks one:
 // while the terminal's own output processing is switched off.
 void SetReturnBeforeLineFeed(bool on);
+// Adds the signals that end the process to the set.
+void AddTerminationSignals(sigset_t& set);
 // Deletes the files marked unfinished; safe inside a signal handler.
 void DeleteUnfinishedFiles();

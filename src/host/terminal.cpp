@@ -94,8 +94,12 @@ void PutSavedModeBack() {
 
 void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
 
-// The signals that end the process through OnTermination.
-constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end the process through OnTermination. SIGALRM is the
+// typed-ahead timer's while the keyboard is a terminal.
+constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// The termination signal noted while the keyboard is a terminal, or 0.
+volatile std::sig_atomic_t NotedTermination = 0;
 
 void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* blocked = nullptr) {
   struct sigaction action = {};
@@ -110,11 +114,22 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // mode back, the unfinished outputs deleted (the old files are untouched
 // until a close), and a normal exit with status 128 plus the signal's number,
 // which also keeps SIGQUIT from dumping core. Output still in the stream's
-// buffer is dropped. The other termination signals are blocked meanwhile.
-void OnTermination(int signalNumber) {
+// buffer is dropped.
+[[noreturn]] void EndForSignal(int signalNumber) {
   if (Terminal.isRaw) PutSavedModeBack();
   DeleteUnfinishedFiles();
   _exit(128 + signalNumber);
+}
+
+// At a terminal the first such signal is only noted, and the interrupt flag
+// raised so that the driver and the key wait look at it: the editor ends at
+// its next safe point, where unsaved text can still be kept. A second one
+// ends at once. Elsewhere the signal ends the process at once. The other
+// termination signals are blocked meanwhile.
+void OnTermination(int signalNumber) {
+  if (!Terminal.isTerminal || NotedTermination != 0) EndForSignal(signalNumber);
+  NotedTermination = signalNumber;
+  HostInterruptPending.store(true, std::memory_order_relaxed);
 }
 
 // A stop asked for by another process: the terminal gets its saved mode while
@@ -156,15 +171,21 @@ void InstallTerminationHandlers() {
   sigemptyset(&blocked);
   for (int signalNumber : TerminationSignals) sigaddset(&blocked, signalNumber);
   for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&blocked, signalNumber);
-  for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, 0, &blocked);
+  for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, SA_RESTART, &blocked);
+  if (!Terminal.isTerminal) InstallUnlessIgnored(SIGALRM, OnTermination, SA_RESTART, &blocked);
 }
 
-// What SIGPIPE did before the editor ignored it.
+// What SIGPIPE and SIGXFSZ did before the editor ignored them.
 struct sigaction FoundPipeAction = {};
+struct sigaction FoundFileSizeAction = {};
 
+// A file grown past the process's size limit makes the write fail instead
+// of ending the editor.
 void InstallHandlers() {
   sigaction(SIGPIPE, nullptr, &FoundPipeAction);
   Install(SIGPIPE, SIG_IGN, 0);
+  sigaction(SIGXFSZ, nullptr, &FoundFileSizeAction);
+  Install(SIGXFSZ, SIG_IGN, 0);
   // Without SA_RESTART, so that a key read blocked in the kernel returns.
   Install(SIGINT, OnInterrupt, 0);
   InstallTerminationHandlers();
@@ -175,7 +196,8 @@ void InstallHandlers() {
   }
   sigset_t ours;
   sigemptyset(&ours);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
+  for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
+  for (int signalNumber : TerminationSignals) sigaddset(&ours, signalNumber);
   sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
@@ -255,7 +277,16 @@ void HostRestoreTerminal() {
 void PrepareSignalsForProgram() {
   SetTypedAheadTimer(0);
   sigaction(SIGPIPE, &FoundPipeAction, nullptr);
+  sigaction(SIGXFSZ, &FoundFileSizeAction, nullptr);
 }
+
+int HostTerminationSignal() { return NotedTermination; }
+
+void AddTerminationSignals(sigset_t& set) {
+  for (int signalNumber : TerminationSignals) sigaddset(&set, signalNumber);
+}
+
+void HostEndForSignal(int signalNumber) { EndForSignal(signalNumber); }
 
 void HostExit(int status) {
   HostFlush();

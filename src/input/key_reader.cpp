@@ -6,6 +6,7 @@
 
 #include "core/flags.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
@@ -28,7 +29,9 @@ constexpr auto Spaces = [] {
 int ReadHostKey() {
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
-  if (key == HostEndOfInput) CleanUpAndExit(0);
+  if (key == HostEndOfInput) LeaveAtEndOfKeys(0);
+  if (key == HostReadFailed) LeaveAfterFailedKeyRead();
+  if (key == HostTerminated) LeaveForTermination();
   return key;
 }
 

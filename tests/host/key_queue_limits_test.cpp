@@ -51,7 +51,8 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
   const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
   EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
   EXPECT_EQ(editor.Out().substr(promptAt), shown);
-  ASSERT_TRUE(editor.Type("\x03\x03"));
+  // The inserted text would be lost: the first ^C^C asks, the second leaves.
+  ASSERT_TRUE(editor.Type("\x03\x03\x03\x03"));
   EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
 }
 
