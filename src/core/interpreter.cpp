@@ -94,10 +94,7 @@ void RunMainLoop() {
 
 namespace {
 
-// A termination signal noted at a terminal raises the interrupt too: the
-// command just run is the safe point at which the editor then ends.
 int StopForInterrupt() {
-  if (HostTerminationSignal() != 0) LeaveForTermination();
   AbortFlag = 0;
   return Fail(XAB);
 }

@@ -86,14 +86,18 @@ bool MayLeave(WayOut way) {
   return false;
 }
 
+// What the commands typed is shown before the end, where the terminal still
+// takes it.
 void LeaveForTermination() {
   const int signalNumber = HostTerminationSignal();
+  HostFlush();
   KeepUnsavedText();
   HostEndForSignal(signalNumber);
 }
 
+// A terminal read in raw mode ends only when the terminal has gone.
 void LeaveAtEndOfKeys(int status) {
-  if (HostKeyboardIsTerminal()) KeepUnsavedText();
+  if (HostKeyboardIsTerminal()) LeaveAfterFailedKeyRead();
   CleanUpAndExit(status);
 }
 

@@ -18,7 +18,7 @@ bool MayLeave(WayOut way);
 // The end after a termination signal noted at a terminal: unsaved text kept,
 // status 128 plus the signal's number.
 [[noreturn]] void LeaveForTermination();
-// The end of the keys: unsaved text kept first when they came from a terminal.
+// The end of the keys; from a terminal, which then has gone, as a failed read.
 [[noreturn]] void LeaveAtEndOfKeys(int status);
 // A failed read of the keys: unsaved text kept, URC, status 1.
 [[noreturn]] void LeaveAfterFailedKeyRead();

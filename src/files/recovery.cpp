@@ -171,8 +171,12 @@ bool OutputsHoldChangedText() {
   return (OutputSlots[0].Open && Written.Changed[0]) || (OutputSlots[1].Open && Written.Changed[1]);
 }
 
+// Once: a way out that follows the first (a signal noted during the end of
+// the keys) finds nothing more to keep.
 void KeepUnsavedText() {
-  if (!TextChanged && !OutputsHoldChangedText()) return;
+  static bool kept = false;
+  if (kept || (!TextChanged && !OutputsHoldChangedText())) return;
+  kept = true;
   KeepWrittenOutput(0);
   KeepWrittenOutput(1);
   if (TextSize() > 0) WriteRecoveryFile();

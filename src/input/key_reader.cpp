@@ -69,7 +69,10 @@ int ReadKey(bool noWait) {
   return key;
 }
 
+// A termination signal noted at a terminal raises the interrupt too: every
+// place that polls for it is a safe point at which the editor then ends.
 void HandleCtrlC() {
+  if (HostTerminationSignal() != 0) LeaveForTermination();
   if (EtBit(EtAbsorbCtrlC)) {
     ModeFlags.ET = static_cast<int16_t>(static_cast<uint16_t>(ModeFlags.ET) & ~EtAbsorbCtrlC);
     return;
