@@ -4,6 +4,7 @@
 // left beside it.
 #include "files/recovery.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "buffer/edit_buffer.h"
@@ -45,18 +46,9 @@ bool IsDigits(const char* text, std::size_t length) {
 // The recovery file's name for `base` and the number (none for 0); false
 // when it does not fit.
 bool RecoveryName(const char* base, int number, char* name) {
-  char digits[4] = "";
-  if (number > 0) {
-    digits[0] = static_cast<char>(number >= 10 ? '0' + number / 10 : '0' + number);
-    digits[1] = number >= 10 ? static_cast<char>('0' + number % 10) : '\0';
-    digits[2] = '\0';
-  }
-  const std::size_t length = std::strlen(base) + sizeof RecoverySuffix - 1 + std::strlen(digits);
-  if (length >= HostNameSize) return false;
-  std::strcpy(name, base);
-  std::strcat(name, RecoverySuffix);
-  std::strcat(name, digits);
-  return true;
+  const int length = number == 0 ? std::snprintf(name, HostNameSize, "%s%s", base, RecoverySuffix)
+                                 : std::snprintf(name, HostNameSize, "%s%s%d", base, RecoverySuffix, number);
+  return length > 0 && static_cast<std::size_t>(length) < HostNameSize;
 }
 
 // The buffer's text, both sides of the gap, in the first free recovery name.

@@ -11,8 +11,7 @@
 
 // Ignores SIGPIPE and SIGXFSZ, installs the interrupt, termination, stop and
 // continue handlers (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM,
-// SIGPROF, SIGXCPU and, unless the keyboard is a terminal, SIGALRM end the
-// process with status 128 plus the signal's number, the terminal given back
+// SIGPROF, SIGXCPU and a SIGALRM sent by another process end the process with status 128 plus the signal's number, the terminal given back
 // and unfinished outputs deleted; while the keyboard is a terminal the first
 // of them is only noted, see HostTerminationSignal), puts the keyboard in raw mode for running commands when it is a
 // terminal (with bracketed paste when the output is one too) and reads the

@@ -73,11 +73,11 @@ Wait WaitUntilReadable() {
   sigset_t interrupt;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
+  sigaddset(&interrupt, SIGALRM);
   AddTerminationSignals(interrupt);
   sigset_t original;
   sigprocmask(SIG_BLOCK, &interrupt, &original);
   sigset_t waiting = original;
-  sigdelset(&waiting, SIGINT);
   for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
     if (sigismember(&interrupt, signalNumber) == 1) sigdelset(&waiting, signalNumber);
   }

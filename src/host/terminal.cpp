@@ -94,8 +94,8 @@ void PutSavedModeBack() {
 
 void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
 
-// The signals that end the process through OnTermination. SIGALRM is the
-// typed-ahead timer's while the keyboard is a terminal.
+// The signals that end the process through OnTermination; SIGALRM also
+// does when another process sends it (OnAlarm).
 constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
 
 // The termination signal noted while the keyboard is a terminal, or 0.
@@ -130,6 +130,16 @@ void OnTermination(int signalNumber) {
   if (!Terminal.isTerminal || NotedTermination != 0) EndForSignal(signalNumber);
   NotedTermination = signalNumber;
   HostInterruptPending.store(true, std::memory_order_relaxed);
+}
+
+// The typed-ahead timer raises SIGALRM; one that another process sends
+// ends the editor as the other termination signals do.
+void OnAlarm(int signalNumber, siginfo_t* info, void*) {
+  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+    OnTermination(signalNumber);
+  } else {
+    OnTypedAheadDue(signalNumber);
+  }
 }
 
 // A stop asked for by another process: the terminal gets its saved mode while
@@ -172,7 +182,15 @@ void InstallTerminationHandlers() {
   for (int signalNumber : TerminationSignals) sigaddset(&blocked, signalNumber);
   for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&blocked, signalNumber);
   for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, SA_RESTART, &blocked);
-  if (!Terminal.isTerminal) InstallUnlessIgnored(SIGALRM, OnTermination, SA_RESTART, &blocked);
+  struct sigaction previous = {};
+  sigaction(SIGALRM, nullptr, &previous);
+  if (Terminal.isTerminal || previous.sa_handler != SIG_IGN) {
+    struct sigaction alarm = {};
+    alarm.sa_sigaction = OnAlarm;
+    alarm.sa_flags = SA_SIGINFO | SA_RESTART;
+    alarm.sa_mask = blocked;
+    sigaction(SIGALRM, &alarm, nullptr);
+  }
 }
 
 // What SIGPIPE and SIGXFSZ did before the editor ignored them.
@@ -192,7 +210,6 @@ void InstallHandlers() {
   if (Terminal.isTerminal) {
     InstallUnlessIgnored(SIGTSTP, OnSuspend, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
-    Install(SIGALRM, OnTypedAheadDue, SA_RESTART);
   }
   sigset_t ours;
   sigemptyset(&ours);

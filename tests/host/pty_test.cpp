@@ -252,6 +252,8 @@ const WayOut WaysOut[] = {
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPROF; }},
     {"SIGXCPU", [](ChildProcess& editor) { kill(editor.Pid(), SIGXCPU); },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXCPU; }},
+    {"SIGALRM", [](ChildProcess& editor) { kill(editor.Pid(), SIGALRM); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGALRM; }},
 };
 
 TEST_F(EditorOnTerminal, PutsTheModeBackOnEveryWayOut) {
