@@ -49,6 +49,9 @@ void HostInitialize() {}
 void HostSetInterruptCharacter(HostInterruptCharacter) {}
 void HostRestoreTerminal() {}
 void HostExit(int status) { throw ProgramExit{status}; }
+int HostTerminationSignal() { return 0; }
+void HostEndForSignal(int signalNumber) { throw ProgramExit{128 + signalNumber}; }
+void HostWriteError(const char*, std::size_t) {}
 
 bool HostKeyboardIsTerminal() { return false; }
 int HostReadKey(bool) { return HostEndOfInput; }
@@ -97,6 +100,10 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 void HostMarkUnfinished(int, const char*) {}
 void HostMarkFinished(int) {}
 int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
+// No terminal, so no recovery file is ever written; nothing is left beside a file.
+int HostWritePrivateFile(const char*, const HostPiece*, int) { return -1; }
+void HostFindBeside(const char*, HostNameFound) {}
+bool HostProcessRuns(long) { return false; }
 // A started program would replace the process: it ends as every exit does,
 // with the storage released.
 void HostStartProgram(const HostArgument*, int) { CleanUpAndExit(0); }

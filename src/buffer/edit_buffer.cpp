@@ -15,6 +15,7 @@ int32_t LastStringLength = 0;
 ptrdiff_t RangeStart = 0;
 ptrdiff_t RangeEnd = -1;
 char RangeCommandName[6] = "";
+bool TextChanged = false;
 
 namespace {
 
@@ -52,6 +53,7 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
+  TextChanged = true;
   return 0;
 }
 
@@ -122,9 +124,15 @@ void MoveGap(ptrdiff_t a) {
   }
 }
 
-void DeleteAfterPointer(ptrdiff_t n) { EditBuffer.GapEnd += n; }
+void DeleteAfterPointer(ptrdiff_t n) {
+  EditBuffer.GapEnd += n;
+  TextChanged = TextChanged || n > 0;
+}
 
-void DeleteBeforePointer(ptrdiff_t n) { EditBuffer.GapStart -= n; }
+void DeleteBeforePointer(ptrdiff_t n) {
+  EditBuffer.GapStart -= n;
+  TextChanged = TextChanged || n > 0;
+}
 
 int DeleteLastString() {
   const ptrdiff_t length = -ptrdiff_t{LastStringLength};
@@ -136,4 +144,5 @@ int DeleteLastString() {
 void EmptyText() {
   EditBuffer.GapStart = 0;
   EditBuffer.GapEnd = EditBuffer.TextEnd;
+  TextChanged = false;
 }

@@ -33,6 +33,9 @@ extern int32_t LastStringLength;  // minus the length of the last string inserte
 extern ptrdiff_t RangeStart;      // offset of the first character of the computed range
 extern ptrdiff_t RangeEnd;        // offset of its last character
 extern char RangeCommandName[6];  // the name shown by POP for a bad range
+// True once an insertion or deletion has changed the text since the buffer
+// was last emptied or written whole; pages read into it change nothing.
+extern bool TextChanged;
 
 inline int32_t Dot() { return static_cast<int32_t>(EditBuffer.GapStart); }
 inline int32_t TextSize() {

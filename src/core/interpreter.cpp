@@ -9,6 +9,7 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/flags.h"
+#include "core/leaving.h"
 #include "core/loops.h"
 #include "core/macros.h"
 #include "core/quick_forms.h"
@@ -122,9 +123,11 @@ void StartUp(int argc, char** argv) {
 void RunMainLoop() {
   CommandStart = CommandBuffer;
   CommandEnd = CommandBuffer - 1;
+  BeginAsking();
   for (;;) {
     HostSetInterruptCharacter(HostInterruptCharacter::Key);
     ReadCommandString();
+    NoteCommandStringRun();
     HostSetInterruptCharacter(HostInterruptCharacter::Signal);
     ZFlush();  // the echo of the whole string shows before a long execution starts
     CommandCursor = CommandBuffer;
@@ -176,7 +179,10 @@ int RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>()
 // A failed terminal write inside the cleanup comes back here; the cleanup is
 // not started a second time. However the cleanup ends, also by a fatal end
 // inside it, the next exit of a host that returns from HostExit cleans up again.
+// Once a termination signal is noted, every way out keeps the unsaved text
+// first (a terminal that has gone fails the next write).
 void CleanUpAndExit(int status) {
+  if (HostTerminationSignal() != 0) LeaveForTermination();
   static bool releasing = false;
   if (!releasing) {
     struct Released {
@@ -190,7 +196,7 @@ void CleanUpAndExit(int status) {
 }
 
 int CmdCtrlC() {
-  if (CommandCursor < CommandEnd && CommandCursor[1] == 3) CleanUpAndExit(0);
+  if (CommandCursor < CommandEnd && CommandCursor[1] == 3 && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(0);
   ClearArguments();
   return -1;
 }

@@ -5,8 +5,10 @@
 
 #include "core/expression.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 #include "search/search_string.h"
 #include "typeout/typeout.h"
@@ -53,6 +55,13 @@ int FailOutput(bool colon) {
   return -1;
 }
 
+// An output just opened holds nothing written; the primary file of either
+// side is the file being edited.
+void NoteOpenedForEditing(bool primaryInput) {
+  NoteOutputOpened(CurrentOutput);
+  if (primaryInput || CurrentOutput == 0) NoteEditedFile();
+}
+
 }  // namespace
 
 int BuildFileName() {
@@ -73,7 +82,9 @@ int CmdER() {
   const bool colon = TakeColon();
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
-  return result < 0 ? -1 : Succeed(colon);
+  if (result < 0) return -1;
+  if (CurrentInput == 0) NoteEditedFile();
+  return Succeed(colon);
 }
 
 int CmdEW() {
@@ -84,7 +95,9 @@ int CmdEW() {
     return 0;
   }
   const bool colon = TakeColon();
-  return OpenOutputFile(CurrentOutput, !colon, false) < 0 ? FailOrZero(colon) : Succeed(colon);
+  if (OpenOutputFile(CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
+  NoteOpenedForEditing(false);
+  return Succeed(colon);
 }
 
 int CmdEB() {
@@ -97,9 +110,12 @@ int CmdEB() {
   if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
   if (inputOnly != nullptr) {
     WarnInputOnly(inputOnly);
+    if (CurrentInput == 0) NoteEditedFile();
     return Succeed(colon);
   }
-  return OpenOutputFile(CurrentOutput, !colon, true) < 0 ? FailOrZero(colon) : Succeed(colon);
+  if (OpenOutputFile(CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
+  NoteOpenedForEditing(CurrentInput == 0);
+  return Succeed(colon);
 }
 
 int CmdEP() {
@@ -126,18 +142,19 @@ int CmdEK() {
   return 0;
 }
 
+// A numeric argument only adds the message: whether text is saved never
+// depends on a number left over from an earlier command.
 int CmdEC() {
   if (HasArgument()) {
     static const char message[] = "memory expand as per page 84\r\n";
     ZDspBf(message, sizeof message - 1);
-  } else if (FinishFiles() < 0) {
-    return -1;
   }
+  if (FinishFiles() < 0) return -1;
   ClearArguments();
   return 0;
 }
 
 int CmdEX() {
-  if (CmdEC() < 0) return -1;
+  if (!MayLeave(WayOut::EX) || CmdEC() < 0) return -1;
   CleanUpAndExit(0);
 }

@@ -10,6 +10,7 @@
 #include "buffer/edit_buffer.h"
 #include "errors/errors.h"
 #include "files/file_identity.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 
 namespace {
@@ -69,6 +70,7 @@ int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32
       return -1;
     }
   }
+  NoteTextWritten(slot);
   return 0;
 }
 

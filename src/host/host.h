@@ -9,10 +9,11 @@
 
 // ---- Start and end ----------------------------------------------------------
 
-// Ignores SIGPIPE, installs the interrupt, termination, stop and continue
-// handlers (SIGTERM, SIGHUP and SIGQUIT end the process with status 128 plus
-// the signal's number, the terminal given back and unfinished outputs
-// deleted), puts the keyboard in raw mode for running commands when it is a
+// Ignores SIGPIPE and SIGXFSZ, installs the interrupt, termination, stop and
+// continue handlers (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM,
+// SIGPROF, SIGXCPU and a SIGALRM sent by another process end the process with status 128 plus the signal's number, the terminal given back
+// and unfinished outputs deleted; while the keyboard is a terminal the first
+// of them is only noted, see HostTerminationSignal), puts the keyboard in raw mode for running commands when it is a
 // terminal (with bracketed paste when the output is one too) and reads the
 // test switches.
 void HostInitialize();
@@ -27,14 +28,27 @@ void HostSetInterruptCharacter(HostInterruptCharacter use);
 void HostRestoreTerminal();
 // Flushes the output stream, restores the terminal and ends the process.
 [[noreturn]] void HostExit(int status);
+// The termination signal noted while the keyboard is a terminal, or 0. Once
+// one is noted the interrupt is pending too, so that the driver's poll and
+// the key wait see it; the editor is to end through HostEndForSignal at its
+// next safe point. A second termination signal ends the process at once.
+int HostTerminationSignal();
+// Ends as a termination signal does: the terminal given back, the files
+// marked unfinished deleted, the output stream's buffer dropped, status 128
+// plus the signal's number.
+[[noreturn]] void HostEndForSignal(int signalNumber);
+// Writes to standard error at once; the result is ignored.
+void HostWriteError(const char* text, std::size_t length);
 
 // ---- Keyboard ---------------------------------------------------------------
 
 constexpr int HostEndOfInput = -2;
+constexpr int HostTerminated = -3;  // a termination signal was noted (HostTerminationSignal)
+constexpr int HostReadFailed = -4;  // the read of the keyboard failed
 
 bool HostKeyboardIsTerminal();
-// Waits for the next key: 0..255, or HostEndOfInput when the keyboard is a
-// pipe or file that has no more bytes. On a terminal the erase character
+// Waits for the next key: 0..255, HostEndOfInput when the keyboard has no
+// more bytes, HostReadFailed when reading it fails, or HostTerminated. On a terminal the erase character
 // arrives as 8, the Delete key as the pair 0, 83 and other function-key
 // sequences (where a key press begins) as 0 and another scan code, unless
 // passSequences is true, in which case their bytes arrive as typed; pasted
@@ -228,6 +242,23 @@ int HostLink(const char* existing, const char* name);
 constexpr int HostUnfinishedFileCount = 3;
 void HostMarkUnfinished(int slot, const char* name);
 void HostMarkFinished(int slot);
+// A piece of text to be written.
+struct HostPiece {
+  const unsigned char* Bytes;
+  std::size_t Length;
+};
+// Creates the file only if no file (nor symbolic link) has the name,
+// readable and writable by its owner alone, writes the pieces, and makes the
+// bytes and the directory entry durable: 0, or -1 with the file gone again
+// (HostErrorIsExisting tells that the name was taken).
+int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count);
+// Hands `found` every name in the directory of `name` that is the name's
+// last component followed by at least one more byte: the name as `name`
+// spells its directory, and the bytes after the last component.
+using HostNameFound = void (*)(const char* sibling, const char* suffix);
+void HostFindBeside(const char* name, HostNameFound found);
+// Whether a process of that number runs (also one of another user).
+bool HostProcessRuns(long pid);
 // Makes the directory entry of `name` durable: fsync of its directory.
 int HostSyncDirectoryOf(const char* name);
 // The text of the last failed file call, whether it said that the file

@@ -2,6 +2,8 @@
 // src/host includes this header.
 #pragma once
 
+#include <csignal>
+
 // The byte the terminal's Backspace key sends (its erase character), or -1
 // when the keyboard is not a terminal or has no erase character.
 int TerminalEraseCharacter();
@@ -36,5 +38,7 @@ int FormDirectoryName(const char* name, char* directory);
 // The descriptor an open file reads or writes.
 struct HostFile;
 int DescriptorOf(HostFile* file);
+// Adds the signals that end the process to the set.
+void AddTerminationSignals(sigset_t& set);
 // Deletes the files marked unfinished; safe inside a signal handler.
 void DeleteUnfinishedFiles();

@@ -45,7 +45,7 @@ void Compact() {
 
 bool IsPassing(int error) { return error == EINTR || error == EAGAIN || error == EWOULDBLOCK; }
 
-enum class ReadResult { Got, Nothing, End };
+enum class ReadResult { Got, Nothing, End, Failed };
 
 // One read from fd 0 appended to the queue.
 ReadResult ReadMore() {
@@ -60,22 +60,27 @@ ReadResult ReadMore() {
     Queue.tail += count;
     return ReadResult::Got;
   }
-  return got < 0 && IsPassing(errno) ? ReadResult::Nothing : ReadResult::End;
+  if (got == 0) return ReadResult::End;
+  return IsPassing(errno) ? ReadResult::Nothing : ReadResult::Failed;
 }
 
 enum class Wait { Readable, Interrupt, Again, Failed };
 
-// Blocks until fd 0 is readable or an interrupt arrives. SIGINT stays blocked
-// except inside pselect, so an interrupt that arrives just before the wait
-// ends the wait instead of being missed by it.
+// Blocks until fd 0 is readable or an interrupt or a termination signal
+// arrives. They stay blocked except inside pselect, so one that arrives just
+// before the wait ends the wait instead of being missed by it.
 Wait WaitUntilReadable() {
   sigset_t interrupt;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
+  sigaddset(&interrupt, SIGALRM);
+  AddTerminationSignals(interrupt);
   sigset_t original;
   sigprocmask(SIG_BLOCK, &interrupt, &original);
   sigset_t waiting = original;
-  sigdelset(&waiting, SIGINT);
+  for (int signalNumber = 1; signalNumber < NSIG; ++signalNumber) {
+    if (sigismember(&interrupt, signalNumber) == 1) sigdelset(&waiting, signalNumber);
+  }
   Wait result = Wait::Interrupt;
   if (!HostTakeInterrupt()) {
     fd_set readable;
@@ -97,11 +102,18 @@ KeyWait WaitForQueuedByte() {
       case Wait::Interrupt:
         return KeyWait::Interrupt;
       case Wait::Failed:
-        return KeyWait::End;
+        return KeyWait::Failed;
       case Wait::Again:
         continue;
       case Wait::Readable:
-        if (ReadMore() == ReadResult::End) return KeyWait::End;
+        switch (ReadMore()) {
+          case ReadResult::End:
+            return KeyWait::End;
+          case ReadResult::Failed:
+            return KeyWait::Failed;
+          default:
+            break;
+        }
     }
   }
   return KeyWait::Byte;

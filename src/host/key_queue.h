@@ -8,7 +8,7 @@
 #include <cstddef>
 
 // The outcome of waiting for the byte at the head of the queue.
-enum class KeyWait { Byte, Interrupt, End };
+enum class KeyWait { Byte, Interrupt, End, Failed };
 
 // Waits until the queue holds a byte (reading fd 0 when it is empty), an
 // interrupt arrives first, or the input ends.

@@ -166,9 +166,11 @@ int HostReadKey(bool passSequences) {
   for (;;) {
     switch (WaitForQueuedByte()) {
       case KeyWait::Interrupt:
-        return CtrlC;
+        return HostTerminationSignal() != 0 ? HostTerminated : CtrlC;
       case KeyWait::End:
         return HostEndOfInput;
+      case KeyWait::Failed:
+        return HostReadFailed;
       case KeyWait::Byte:
         break;
     }

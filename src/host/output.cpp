@@ -141,6 +141,16 @@ void HostMoveCursorToColumn(int column) {
   Stream.column = static_cast<std::size_t>(target - 1);
 }
 
+void HostWriteError(const char* text, std::size_t length) {
+  while (length > 0) {
+    const ssize_t written = write(STDERR_FILENO, text, length);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    text += written;
+    length -= static_cast<std::size_t>(written);
+  }
+}
+
 void HostRingBell() {
   const unsigned char bell = 7;
   while (write(STDERR_FILENO, &bell, 1) < 0 && errno == EINTR) {

@@ -94,8 +94,12 @@ void PutSavedModeBack() {
 
 void OnInterrupt(int) { HostInterruptPending.store(true, std::memory_order_relaxed); }
 
-// The signals that end the process through OnTermination.
-constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
+// The signals that end the process through OnTermination; SIGALRM also
+// does when another process sends it (OnAlarm).
+constexpr int TerminationSignals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU};
+
+// The termination signal noted while the keyboard is a terminal, or 0.
+volatile std::sig_atomic_t NotedTermination = 0;
 
 void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* blocked = nullptr) {
   struct sigaction action = {};
@@ -110,11 +114,32 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // mode back, the unfinished outputs deleted (the old files are untouched
 // until a close), and a normal exit with status 128 plus the signal's number,
 // which also keeps SIGQUIT from dumping core. Output still in the stream's
-// buffer is dropped. The other termination signals are blocked meanwhile.
-void OnTermination(int signalNumber) {
+// buffer is dropped.
+[[noreturn]] void EndForSignal(int signalNumber) {
   if (Terminal.isRaw) PutSavedModeBack();
   DeleteUnfinishedFiles();
   _exit(128 + signalNumber);
+}
+
+// At a terminal the first such signal is only noted, and the interrupt flag
+// raised so that the driver and the key wait look at it: the editor ends at
+// its next safe point, where unsaved text can still be kept. A second one
+// ends at once. Elsewhere the signal ends the process at once. The other
+// termination signals are blocked meanwhile.
+void OnTermination(int signalNumber) {
+  if (!Terminal.isTerminal || NotedTermination != 0) EndForSignal(signalNumber);
+  NotedTermination = signalNumber;
+  HostInterruptPending.store(true, std::memory_order_relaxed);
+}
+
+// The typed-ahead timer raises SIGALRM; one that another process sends
+// ends the editor as the other termination signals do.
+void OnAlarm(int signalNumber, siginfo_t* info, void*) {
+  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+    OnTermination(signalNumber);
+  } else {
+    OnTypedAheadDue(signalNumber);
+  }
 }
 
 // A stop asked for by another process: the terminal gets its saved mode while
@@ -156,26 +181,40 @@ void InstallTerminationHandlers() {
   sigemptyset(&blocked);
   for (int signalNumber : TerminationSignals) sigaddset(&blocked, signalNumber);
   for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&blocked, signalNumber);
-  for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, 0, &blocked);
+  for (int signalNumber : TerminationSignals) InstallUnlessIgnored(signalNumber, OnTermination, SA_RESTART, &blocked);
+  struct sigaction previous = {};
+  sigaction(SIGALRM, nullptr, &previous);
+  if (Terminal.isTerminal || previous.sa_handler != SIG_IGN) {
+    struct sigaction alarm = {};
+    alarm.sa_sigaction = OnAlarm;
+    alarm.sa_flags = SA_SIGINFO | SA_RESTART;
+    alarm.sa_mask = blocked;
+    sigaction(SIGALRM, &alarm, nullptr);
+  }
 }
 
-// What SIGPIPE did before the editor ignored it.
+// What SIGPIPE and SIGXFSZ did before the editor ignored them.
 struct sigaction FoundPipeAction = {};
+struct sigaction FoundFileSizeAction = {};
 
+// A file grown past the process's size limit makes the write fail instead
+// of ending the editor.
 void InstallHandlers() {
   sigaction(SIGPIPE, nullptr, &FoundPipeAction);
   Install(SIGPIPE, SIG_IGN, 0);
+  sigaction(SIGXFSZ, nullptr, &FoundFileSizeAction);
+  Install(SIGXFSZ, SIG_IGN, 0);
   // Without SA_RESTART, so that a key read blocked in the kernel returns.
   Install(SIGINT, OnInterrupt, 0);
   InstallTerminationHandlers();
   if (Terminal.isTerminal) {
     InstallUnlessIgnored(SIGTSTP, OnSuspend, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
-    Install(SIGALRM, OnTypedAheadDue, SA_RESTART);
   }
   sigset_t ours;
   sigemptyset(&ours);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
+  for (int signalNumber : {SIGINT, SIGTSTP, SIGCONT, SIGALRM}) sigaddset(&ours, signalNumber);
+  for (int signalNumber : TerminationSignals) sigaddset(&ours, signalNumber);
   sigprocmask(SIG_UNBLOCK, &ours, nullptr);
 }
 
@@ -255,7 +294,16 @@ void HostRestoreTerminal() {
 void PrepareSignalsForProgram() {
   SetTypedAheadTimer(0);
   sigaction(SIGPIPE, &FoundPipeAction, nullptr);
+  sigaction(SIGXFSZ, &FoundFileSizeAction, nullptr);
 }
+
+int HostTerminationSignal() { return NotedTermination; }
+
+void AddTerminationSignals(sigset_t& set) {
+  for (int signalNumber : TerminationSignals) sigaddset(&set, signalNumber);
+}
+
+void HostEndForSignal(int signalNumber) { EndForSignal(signalNumber); }
 
 void HostExit(int status) {
   HostFlush();

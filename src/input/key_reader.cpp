@@ -6,6 +6,7 @@
 
 #include "core/flags.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
@@ -28,7 +29,9 @@ constexpr auto Spaces = [] {
 int ReadHostKey() {
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
-  if (key == HostEndOfInput) CleanUpAndExit(0);
+  if (key == HostEndOfInput) LeaveAtEndOfKeys(0);
+  if (key == HostReadFailed) LeaveAfterFailedKeyRead();
+  if (key == HostTerminated) LeaveForTermination();
   return key;
 }
 
@@ -66,7 +69,10 @@ int ReadKey(bool noWait) {
   return key;
 }
 
+// A termination signal noted at a terminal raises the interrupt too: every
+// place that polls for it is a safe point at which the editor then ends.
 void HandleCtrlC() {
+  if (HostTerminationSignal() != 0) LeaveForTermination();
   if (EtBit(EtAbsorbCtrlC)) {
     ModeFlags.ET = static_cast<int16_t>(static_cast<uint16_t>(ModeFlags.ET) & ~EtAbsorbCtrlC);
     return;

@@ -6,6 +6,7 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "errors/errors.h"
 #include "input/input.h"
 #include "input/keys.h"
@@ -97,9 +98,21 @@ void ActOnLineStep(unsigned char c) {
   }
 }
 
+// A way out of the keys that was refused starts the string afresh.
+void StayAtPrompt() {
+  ZOutByte('*');
+  DiscardString();
+  CarriageReturnCount = 0;
+  InputState = InputStateValue::Normal;
+}
+
 void ActOnCtrlZ() {
   WriteText("^Z");
-  if (InputState == InputStateValue::AfterTwoCtrlZ) CleanUpAndExit(0);
+  if (InputState == InputStateValue::AfterTwoCtrlZ) {
+    if (MayLeave(WayOut::CtrlZKeys)) CleanUpAndExit(0);
+    StayAtPrompt();
+    return;
+  }
   InputState = InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ
                                                              : InputStateValue::AfterOneCtrlZ;
 }
@@ -107,7 +120,11 @@ void ActOnCtrlZ() {
 void ActOnCtrlC() {
   AbortFlag = 0;
   WriteText("^C");
-  if (InputState == InputStateValue::AfterCtrlC) CleanUpAndExit(0);
+  if (InputState == InputStateValue::AfterCtrlC) {
+    if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(0);
+    StayAtPrompt();
+    return;
+  }
   InputState = InputStateValue::AfterCtrlC;
   WriteText("\n\r*");
   DiscardString();

@@ -5,6 +5,7 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
+#include "core/leaving.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"
@@ -26,12 +27,8 @@ int CmdEG() {
   std::size_t length = 0;
   if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
   if ((ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
-  if (CmdEC() < 0) return -1;
+  if (!MayLeave(WayOut::EG) || CmdEC() < 0) return -1;
   if (length == 0) CleanUpAndExit(0);
-  // With a numeric argument EC closed nothing: output still open would be
-  // left behind as temporary files, so it is discarded as at any exit.
-  DiscardOutputFile(0);
-  DiscardOutputFile(1);
   RunShellCommand(EGText, length);
 }
 

@@ -35,7 +35,9 @@ void ZOutByte(unsigned char byte) {
 
 void ZDspBf(const void* bytes, std::size_t count) {
   if (WriteToTerminal(bytes, count)) return;
-  HostWriteLine("\nZDspBf: Zfwrite() failed, unable to write to terminal");
+  // The terminal output has just failed: the message goes where it can be seen.
+  static const char message[] = "\nZDspBf: Zfwrite() failed, unable to write to terminal\n";
+  HostWriteError(message, sizeof message - 1);
   EndAfterFailedWrite();
 }
 

@@ -137,6 +137,15 @@ class ChildProcess {
     keyboard_ = -1;
   }
 
+  // Closes the pseudo-terminal's master side, as a closed terminal window
+  // does: the terminal hangs up. What the child wrote until then has been read.
+  void HangUp() {
+    ReadWhatIsThere();
+    close(keyboard_);
+    keyboard_ = -1;
+    output_ = -1;
+  }
+
   // Reads until the output from offset `from` on contains text.
   bool WaitForOutput(std::string_view text, std::size_t from = 0, int timeoutMs = DefaultTimeoutMs) {
     const auto deadline = Deadline(timeoutMs);

@@ -54,7 +54,8 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
   const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
   EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
   EXPECT_EQ(editor.Out().substr(promptAt), shown);
-  ASSERT_TRUE(editor.Type("\x03\x03"));
+  // The inserted text would be lost: the first ^C^C asks, the second leaves.
+  ASSERT_TRUE(editor.Type("\x03\x03\x03\x03"));
   EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
 }
 
@@ -82,10 +83,11 @@ INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
 
 // A hundred queues of x pasted into one insertion, then Z=, with the given
 // environment; the editor shows `answer` after the echo, then computes the
-// next string, Z=, as `next`, and leaves at ^C^C. Empty when all went so,
+// next string, Z=, as `next`, and leaves at ^C^C, which asks first (and is
+// then given again) when the paste changed the text. Empty when all went so,
 // else what went otherwise.
 std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::string>>& environment,
-                                const std::string& answer, const std::string& next) {
+                                const std::string& answer, const std::string& next, bool changed) {
   Directory directory;
   ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode(), false, {}, environment);
   if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
@@ -98,18 +100,22 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
     return "shown after the paste: " + editor.Out().substr(echoEnd);
   }
   editor.Type("\x03\x03");
+  if (changed) {
+    if (!editor.WaitForOutput("^C^C again leaves without it\r\n*", echoEnd)) return "no question: " + editor.Out().substr(echoEnd);
+    editor.Type("\x03\x03");
+  }
   if (!host_test::ExitedWith(editor.WaitForExit(), 0)) return "no exit: " + editor.Out().substr(echoEnd);
   return "";
 }
 
 TEST(KeyQueueOverrun, AHundredTimesTheQueueArrivesAsOneString) {
   const std::string count = std::to_string(100 * QueueSize) + "\r\n";
-  EXPECT_EQ(PasteAHundredQueues({}, count, count), "");
+  EXPECT_EQ(PasteAHundredQueues({}, count, count, true), "");
 }
 
 TEST(KeyQueueOverrun, APastePastTheTextLimitIsReadToItsEndAndTheEditorGoesOn) {
   EXPECT_EQ(PasteAHundredQueues({{"VINKX_TEXT_LIMIT", std::to_string(3 * QueueSize)}}, "?MEM   Memory overflow\r\n",
-                                "0\r\n"),
+                                "0\r\n", false),
             "");
 }
 

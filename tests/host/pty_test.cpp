@@ -24,6 +24,12 @@ using host_test::ExitedWith;
 const std::string PasteOn = "\x1b[?2004h";
 const std::string PasteOff = "\x1b[?2004l";
 
+// What a way out that would lose the changed text of the buffer says first.
+std::string LosesTheBuffer(const std::string& way) {
+  return "%Leaving now loses the changed text in the buffer: EWname$ and then EX$$ save it, " + way +
+         " again leaves without it\r\n";
+}
+
 class EditorOnTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,6 +168,7 @@ TEST_F(EditorOnTerminal, CtrlCInABurstActsInItsPlace) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iab\x03Icd\x1b\x1b", "Iab^C\r\n\r*Icd$$\r\n*");
   TypeAndExpect("HT\x1b\x1b", "HT$$\r\ncd*");
+  TypeAndExpect("\x03\x03", "^C\r\n\r*^C\r\n" + LosesTheBuffer("^C^C") + "*");
   TypeAndExpect("\x03\x03", "^C\r\n\r*^C\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
 }
@@ -233,6 +240,18 @@ const WayOut WaysOut[] = {
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGHUP; }},
     {"SIGQUIT", [](ChildProcess& editor) { kill(editor.Pid(), SIGQUIT); },
      [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGQUIT; }},
+    {"SIGUSR1", [](ChildProcess& editor) { kill(editor.Pid(), SIGUSR1); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGUSR1; }},
+    {"SIGUSR2", [](ChildProcess& editor) { kill(editor.Pid(), SIGUSR2); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGUSR2; }},
+    {"SIGVTALRM", [](ChildProcess& editor) { kill(editor.Pid(), SIGVTALRM); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGVTALRM; }},
+    {"SIGPROF", [](ChildProcess& editor) { kill(editor.Pid(), SIGPROF); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGPROF; }},
+    {"SIGXCPU", [](ChildProcess& editor) { kill(editor.Pid(), SIGXCPU); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGXCPU; }},
+    {"SIGALRM", [](ChildProcess& editor) { kill(editor.Pid(), SIGALRM); },
+     [](int status) { return WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGALRM; }},
 };
 
 TEST_F(EditorOnTerminal, PutsTheModeBackOnEveryWayOut) {

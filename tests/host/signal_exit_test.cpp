@@ -96,6 +96,10 @@ const SignalCase SignalCases[] = {
     {"TermAtThePrompt", SIGTERM, When::AtThePrompt},   {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
     {"HupAtThePrompt", SIGHUP, When::AtThePrompt},     {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
     {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},   {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
+    {"Usr1AtThePrompt", SIGUSR1, When::AtThePrompt},   {"Usr2WhileALoopRuns", SIGUSR2, When::WhileALoopRuns},
+    {"AlrmAtThePrompt", SIGALRM, When::AtThePrompt},   {"AlrmWhileALoopRuns", SIGALRM, When::WhileALoopRuns},
+    {"XcpuAtThePrompt", SIGXCPU, When::AtThePrompt},   {"ProfWhileALoopRuns", SIGPROF, When::WhileALoopRuns},
+    {"VtalrmAtThePrompt", SIGVTALRM, When::AtThePrompt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),

@@ -1,0 +1,183 @@
+// The text only the editor holds: which outputs hold changed text, the
+// recovery file that keeps the buffer when the editor has to end, and the
+// announcement, when a file is opened for editing, of what earlier runs
+// left beside it.
+#include "files/recovery.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "buffer/edit_buffer.h"
+#include "files/streams.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+struct WrittenText {
+  bool Pages[OutputSlotCount];    // something was written to the slot since it was opened
+  bool Changed[OutputSlotCount];  // changed text of the buffer was among it
+};
+
+WrittenText Written = {};
+
+// The file last opened for editing, as the user named it; empty for none.
+char EditedName[HostNameSize] = "";
+
+constexpr char RecoverySuffix[] = ".save";
+constexpr int RecoveryNumbers = 100;  // ".save", ".save1" .. ".save99"
+constexpr char NoFileName[] = "vinkx";
+
+void Say(const char* text) { HostWriteError(text, std::strlen(text)); }
+
+void SayKept(const char* what, const char* name) {
+  Say("% ");
+  Say(what);
+  Say(name);
+  Say("\r\n");
+}
+
+bool IsDigits(const char* text, std::size_t length) {
+  for (std::size_t k = 0; k < length; ++k) {
+    if (text[k] < '0' || text[k] > '9') return false;
+  }
+  return true;
+}
+
+// The recovery file's name for `base` and the number (none for 0); false
+// when it does not fit.
+bool RecoveryName(const char* base, int number, char* name) {
+  const int length = number == 0 ? std::snprintf(name, HostNameSize, "%s%s", base, RecoverySuffix)
+                                 : std::snprintf(name, HostNameSize, "%s%s%d", base, RecoverySuffix, number);
+  return length > 0 && static_cast<std::size_t>(length) < HostNameSize;
+}
+
+// The buffer's text, both sides of the gap, in the first free recovery name.
+bool WriteRecoveryFileFor(const char* base, char* name) {
+  const HostPiece pieces[] = {
+      {EditBuffer.Block, static_cast<std::size_t>(EditBuffer.GapStart)},
+      {EditBuffer.Block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(EditBuffer.TextEnd - EditBuffer.GapEnd)}};
+  for (int number = 0; number < RecoveryNumbers; ++number) {
+    if (!RecoveryName(base, number, name)) return false;
+    if (HostWritePrivateFile(name, pieces, 2) == 0) return true;
+    if (!HostErrorIsExisting()) return false;
+  }
+  return false;
+}
+
+bool FileIsOpen() { return InputSlots[0].Open || OutputSlots[0].Open; }
+
+void WriteRecoveryFile() {
+  char name[HostNameSize];
+  const bool beside = EditedName[0] != '\0' && FileIsOpen();
+  if ((beside && WriteRecoveryFileFor(EditedName, name)) || WriteRecoveryFileFor(NoFileName, name)) {
+    SayKept("The text of the buffer is kept in ", name);
+  } else {
+    Say("% The text of the buffer could not be kept: ");
+    Say(HostErrorText());
+    Say("\r\n");
+  }
+}
+
+// The pages already written stay in the file that received them, which no
+// exit deletes from now on.
+void KeepWrittenOutput(int slot) {
+  OutputSlot& s = OutputSlots[slot];
+  if (!s.Open || !Written.Pages[slot]) return;
+  HostMarkFinished(slot);
+  s.Open = false;
+  const bool durable = HostSyncFile(s.Stream) == 0;
+  const bool closed = HostCloseFile(s.Stream) == 0;
+  SayKept(durable && closed ? "The pages written so far are kept in " : "Some of the pages written are in ",
+          s.WrittenName);
+}
+
+// The names found beside the edited file, sorted before they are announced.
+constexpr int AnnouncedCount = 8;
+struct LeftFiles {
+  char Names[AnnouncedCount][HostNameSize];
+  bool Recovery[AnnouncedCount];  // a recovery file, else what a save left
+  int Count;
+};
+
+LeftFiles Left = {};
+
+// A recovery file: ".save" and digits at most. What a save left:
+// ".vinkx-", the number of the process that wrote it, "-" and more.
+bool IsRecoverySuffix(const char* suffix) {
+  const std::size_t length = sizeof RecoverySuffix - 1;
+  return std::strncmp(suffix, RecoverySuffix, length) == 0 && IsDigits(suffix + length, std::strlen(suffix + length));
+}
+
+bool IsLeftBySave(const char* suffix) {
+  static const char prefix[] = ".vinkx-";
+  const std::size_t length = sizeof prefix - 1;
+  if (std::strncmp(suffix, prefix, length) != 0) return false;
+  const char* digits = suffix + length;
+  const char* dash = std::strchr(digits, '-');
+  const auto count = dash != nullptr ? static_cast<std::size_t>(dash - digits) : 0;
+  if (count == 0 || count > 9 || !IsDigits(digits, count)) return false;
+  long pid = 0;
+  for (std::size_t k = 0; k < count; ++k) pid = pid * 10 + (digits[k] - '0');
+  return !HostProcessRuns(pid);
+}
+
+void FoundBeside(const char* sibling, const char* suffix) {
+  const bool recovery = IsRecoverySuffix(suffix);
+  if (Left.Count == AnnouncedCount || !(recovery || IsLeftBySave(suffix))) return;
+  std::memcpy(Left.Names[Left.Count], sibling, std::strlen(sibling) + 1);
+  Left.Recovery[Left.Count] = recovery;
+  ++Left.Count;
+}
+
+void Type(const char* text) { ZDspBf(text, std::strlen(text)); }
+
+// In the order of their names, whatever order the directory holds them in.
+void AnnounceLeftFiles() {
+  int order[AnnouncedCount];
+  for (int k = 0; k < Left.Count; ++k) {
+    int at = k;
+    for (; at > 0 && std::strcmp(Left.Names[order[at - 1]], Left.Names[k]) > 0; --at) order[at] = order[at - 1];
+    order[at] = k;
+  }
+  for (int k = 0; k < Left.Count; ++k) {
+    Type("% ");
+    Type(Left.Names[order[k]]);
+    Type(Left.Recovery[order[k]] ? " keeps text of an edit that ended unsaved\r\n"
+                                 : " was left by a save that did not finish\r\n");
+  }
+}
+
+}  // namespace
+
+void NoteTextWritten(int slot) {
+  Written.Pages[slot] = true;
+  Written.Changed[slot] = Written.Changed[slot] || TextChanged;
+}
+
+void NoteOutputOpened(int slot) {
+  Written.Pages[slot] = false;
+  Written.Changed[slot] = false;
+}
+
+bool OutputsHoldChangedText() {
+  return (OutputSlots[0].Open && Written.Changed[0]) || (OutputSlots[1].Open && Written.Changed[1]);
+}
+
+// Once: a way out that follows the first (a signal noted during the end of
+// the keys) finds nothing more to keep.
+void KeepUnsavedText() {
+  static bool kept = false;
+  if (kept || (!TextChanged && !OutputsHoldChangedText())) return;
+  kept = true;
+  KeepWrittenOutput(0);
+  KeepWrittenOutput(1);
+  if (TextSize() > 0) WriteRecoveryFile();
+}
+
+void NoteEditedFile() {
+  std::memcpy(EditedName, FileNameBuffer, FileNameLength);
+  EditedName[FileNameLength] = '\0';
+  Left.Count = 0;
+  HostFindBeside(EditedName, FoundBeside);
+  AnnounceLeftFiles();
+}

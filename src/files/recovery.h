@@ -1,0 +1,26 @@
+// What of the text the user changed is held only by the editor, the
+// recovery file that keeps it when the editor has to end, and the
+// announcement of the files that earlier runs left beside a file opened for
+// editing.
+#pragma once
+
+// Notes that text of the buffer went to the output slot: changed text when
+// the buffer held changes.
+void NoteTextWritten(int slot);
+// Notes that the output slot was just opened and holds nothing written.
+void NoteOutputOpened(int slot);
+// True when an open primary or secondary output holds changed text, which
+// discarding it would lose.
+bool OutputsHoldChangedText();
+// When the buffer or an output holds changed text: writes the buffer to a
+// new recovery file beside the file being edited (its name with ".save",
+// then ".save1" ... added; "vinkx.save" in the current directory when no
+// file is open or the directory refuses it), owner-only and durable, and
+// keeps every unfinished output that already holds pages, closed and no
+// longer to be deleted. Names what it kept, or that it could not, on
+// standard error, since the terminal may be gone.
+void KeepUnsavedText();
+// Takes the name in FileNameBuffer as the file being edited and announces
+// the recovery files beside it and the files that a save of a process no
+// longer running left there.
+void NoteEditedFile();

@@ -1,0 +1,87 @@
+// The files that keep text when the editor ends without saving it: a
+// recovery file written whole and durable under a new name of its own, the
+// names left beside a file by earlier runs, and whether the process that
+// left one still runs.
+#include "host/platform.h"
+
+#include "host/host.h"
+#include "host/host_files.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+bool WriteAll(int descriptor, const unsigned char* bytes, std::size_t count) {
+  while (count > 0) {
+    const ssize_t written = write(descriptor, bytes, count);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) {
+      if (written == 0) errno = EIO;
+      return false;
+    }
+    bytes += written;
+    count -= static_cast<std::size_t>(written);
+  }
+  return true;
+}
+
+// The directory part of a name, "." when it has none, "/" for a name just
+// below the root; false when it does not fit.
+bool DirectoryOf(const char* name, char* directory, const char*& last) {
+  const char* slash = std::strrchr(name, '/');
+  last = slash != nullptr ? slash + 1 : name;
+  const std::size_t length = slash == nullptr ? 1 : slash == name ? 1 : static_cast<std::size_t>(slash - name);
+  if (length >= HostNameSize) return false;
+  std::memcpy(directory, slash == nullptr ? "." : slash == name ? "/" : name, length);
+  directory[length] = '\0';
+  return true;
+}
+
+}  // namespace
+
+int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count) {
+  const int descriptor = open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    RememberFileError();
+    return -1;
+  }
+  bool written = true;
+  for (int k = 0; k < count && written; ++k) written = WriteAll(descriptor, pieces[k].Bytes, pieces[k].Length);
+  written = written && fsync(descriptor) == 0;
+  if (!written) RememberFileError();
+  const bool closed = close(descriptor) == 0;
+  if (written && !closed) RememberFileError();
+  if (written && closed && HostSyncDirectoryOf(name) == 0) return 0;
+  unlink(name);
+  return -1;
+}
+
+void HostFindBeside(const char* name, HostNameFound found) {
+  char directory[HostNameSize];
+  const char* last = nullptr;
+  if (!DirectoryOf(name, directory, last)) return;
+  const std::size_t lastLength = std::strlen(last);
+  const std::size_t prefixLength = static_cast<std::size_t>(last - name);
+  DIR* entries = opendir(directory);
+  if (entries == nullptr) return;
+  char sibling[HostNameSize];
+  std::memcpy(sibling, name, prefixLength);
+  while (const dirent* entry = readdir(entries)) {
+    const std::size_t length = std::strlen(entry->d_name);
+    if (length <= lastLength || std::memcmp(entry->d_name, last, lastLength) != 0) continue;
+    if (prefixLength + length >= HostNameSize) continue;
+    std::memcpy(sibling + prefixLength, entry->d_name, length + 1);
+    found(sibling, entry->d_name + lastLength);
+  }
+  closedir(entries);
+}
+
+bool HostProcessRuns(long pid) {
+  if (pid <= 0 || static_cast<long>(static_cast<pid_t>(pid)) != pid) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
