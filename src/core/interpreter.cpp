@@ -24,6 +24,7 @@ const unsigned char* CommandCursor = nullptr;
 const unsigned char* CommandEnd = nullptr;
 int TraceMode = 0;
 int AbortFlag = 0;
+bool CommandStringFailed = false;
 
 namespace {
 
@@ -85,7 +86,7 @@ void RunMainLoop() {
     MacroDepth = -1;
     LoopBase = LoopTop = -1;
     ExprBase = ExprTop = -1;
-    RunCommandText();
+    if (RunCommandText() < 0) CommandStringFailed = true;
   }
 }
 
@@ -141,6 +142,8 @@ void CleanUpAndExit(int status) {
   }
   HostExit(status);
 }
+
+int EndOfInputStatus() { return CommandStringFailed ? 1 : 0; }
 
 int CmdCtrlC() {
   if (CommandCursor < CommandEnd && CommandCursor[1] == 3) CleanUpAndExit(0);

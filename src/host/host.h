@@ -125,6 +125,12 @@ HostFile* HostOpenForReading(const char* name, std::size_t length);
 // name of `length` bytes; a joined name longer than the host takes is
 // refused (ENAMETOOLONG) without being formed.
 HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length);
+// What came of opening a file that only the user's own ordinary file may be.
+enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, Failed };
+// Opens for reading without waiting (a FIFO is not waited on) and without
+// following a symbolic link, and keeps the file open only when it is an
+// ordinary file that belongs to the user; `file` is nullptr otherwise.
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file);
 // Creates the file, or truncates it in place, for writing; a new file gets
 // 0666 less the umask.
 HostFile* HostCreateForWriting(const char* name);

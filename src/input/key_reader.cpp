@@ -28,7 +28,7 @@ constexpr auto Spaces = [] {
 int ReadHostKey() {
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
-  if (key == HostEndOfInput) CleanUpAndExit(0);
+  if (key == HostEndOfInput) CleanUpAndExit(EndOfInputStatus());
   return key;
 }
 
