@@ -26,6 +26,7 @@ void JoinArguments(int argc, char** argv, unsigned char* text);
 // (PutBackAfterFailedStart), and the failure counts for the exit status.
 void BuildCommandLine(int argc, char** argv);
 // Puts back the registers and settings the start-up macro saved on the
-// push-down list above the depth `base`, empties its scratch registers,
-// selects the primary streams and closes the secondary input.
+// push-down list above the depth `base`, empties its scratch registers and,
+// unless it holds the user's text already, the buffer, selects the primary
+// streams and closes the secondary input.
 void PutBackAfterFailedStart(int base);

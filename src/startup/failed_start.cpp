@@ -1,9 +1,11 @@
 // What start-up does when a command of the start-up macro fails: the macro
 // stops where the failure hit it, so its saved registers and settings are
 // put back here from the push-down list, the primary streams selected and
-// its scratch registers emptied, as its own final step would have done.
+// its scratch registers emptied, as its own final step would have done, and
+// a buffer that still holds the macro's own work is emptied.
 #include <cstdint>
 
+#include "buffer/edit_buffer.h"
 #include "core/expression.h"
 #include "core/flags.h"
 #include "files/streams.h"
@@ -62,12 +64,17 @@ void PopEntry(char which) {
   entry = QRegister{nullptr, nullptr, 0};
 }
 
+// How far the macro's work had come, as it notes in its register .U.
+enum class Reached { OwnWork = 0, UserCommands = -1, UserText = 1 };
+
+Reached WorkReached() { return static_cast<Reached>(TopLevelLocal('U').Number); }
+
 // While the user's start-up commands run, the macro's own settings are
 // in force no more and only its first three entries are on the list; what
 // lies above those, or above all its entries, was pushed by the commands it
 // ran and is dropped.
 void PutBackSavedEntries(int base) {
-  const bool userCommandsRan = TopLevelLocal('U').Number == -1;
+  const bool userCommandsRan = WorkReached() == Reached::UserCommands;
   const int kept = userCommandsRan ? OwnEntries : AllEntries;
   while (QRegisterStackDepth > base) {
     const int k = QRegisterStackDepth - base - 1;
@@ -88,6 +95,9 @@ void EmptyScratchRegisters() {
 }  // namespace
 
 void PutBackAfterFailedStart(int base) {
+  // Before the first page the buffer holds what is left of the command line,
+  // which a later save must not write into a file.
+  if (WorkReached() != Reached::UserText) EmptyText();
   PutBackSavedEntries(base);
   EmptyScratchRegisters();
   CurrentInput = 0;
