@@ -24,7 +24,7 @@ int AnswerColonEG(unsigned char* text, std::size_t length);
 // The memory file (when VIN$MEMORY does not itself hold the name): -1 when
 // it names a file, its first line without the line end then in
 // FileNameBuffer; 0 when there is none or it cannot be used, which is warned
-// about and leaves it alone for the rest of the run.
+// about. Start-up never writes a memory it has read: the name came from it.
 int ReadMemoryFile();
 // Writes the name of `length` bytes into the memory file unless it holds it
 // already; -1 when it holds it afterwards, 0 (with a warning for trouble)

@@ -13,9 +13,6 @@
 
 namespace {
 
-// Set once the memory file could not be used: it is then not written either.
-bool MemoryTroubled = false;
-
 // The memory file named by VIN$MEMORY after a leading $, else vink0.tmp; a
 // value without $ is the memory itself, and then no file is used.
 const char* MemoryFileName() {
@@ -45,12 +42,10 @@ const char* TroubleText(HostOwnFile kind) {
   }
 }
 
-// Opens the memory file; trouble is warned about and noted.
+// Opens the memory file; trouble is warned about.
 HostOwnFile OpenMemory(const char* name, HostFile*& file) {
   const HostOwnFile kind = HostOpenOwnFile(name, file);
-  if (kind == HostOwnFile::Opened || kind == HostOwnFile::Missing) return kind;
-  Warn("%Can't use", name, TroubleText(kind));
-  MemoryTroubled = true;
+  if (kind != HostOwnFile::Opened && kind != HostOwnFile::Missing) Warn("%Can't use", name, TroubleText(kind));
   return kind;
 }
 
@@ -95,28 +90,44 @@ bool WriteWhole(HostFile* file, const char* text, std::size_t length) {
   return HostWriteFile(file, text, length) == length && HostSyncFile(file) == 0;
 }
 
-// A memory file that did not exist is made under its name, never over one
-// that has come to exist since; a half-made one is removed again.
-bool CreateMemory(const char* name, const char* text, std::size_t length) {
-  HostFile* file = HostCreateNew(name);
-  if (file == nullptr) return false;
-  const bool written = WriteWhole(file, text, length);
-  const bool closed = HostCloseFile(file) == 0;
-  if (written && closed && HostSyncDirectoryOf(name) == 0) return true;
-  HostUnlink(name);
+// The warning names the failure before the file that holds the half-made
+// memory is removed again.
+bool Abandon(const char* name, const char* written) {
+  Warn("%Can't write", name, HostErrorText());
+  HostUnlink(written);
   return false;
 }
 
+// A memory file that did not exist is made under its name, never over one
+// that has come to exist since; a half-made one is removed again. Failures
+// are warned about.
+bool CreateMemory(const char* name, const char* text, std::size_t length) {
+  HostFile* file = HostCreateNew(name);
+  if (file == nullptr) {
+    Warn("%Can't write", name, HostErrorText());
+    return false;
+  }
+  const bool written = WriteWhole(file, text, length);
+  const bool closed = HostCloseFile(file) == 0;
+  if (written && closed && HostSyncDirectoryOf(name) == 0) return true;
+  return Abandon(name, name);
+}
+
 // The new memory is written whole beside the old one, with its mode, and then
-// takes its name in one step.
+// takes its name in one step; a directory entry that could not be made
+// durable is warned about but stands.
 bool ReplaceMemory(const char* name, const char* text, std::size_t length, unsigned mode) {
   char written[HostNameSize];
   HostFile* file = HostCreateTemporary(name, written);
-  if (file == nullptr) return false;
+  if (file == nullptr) {
+    Warn("%Can't write", name, HostErrorText());
+    return false;
+  }
   const bool filled = HostSetMode(file, mode) == 0 && WriteWhole(file, text, length);
   const bool closed = HostCloseFile(file) == 0;
-  if (filled && closed && HostRename(written, name) == 0 && HostSyncDirectoryOf(name) == 0) return true;
-  HostUnlink(written);
+  if (!filled || !closed || HostRename(written, name) != 0) return Abandon(name, written);
+  if (HostSyncDirectoryOf(name) == 0) return true;
+  Warn("%Can't write", name, HostErrorText());
   return false;
 }
 
@@ -142,15 +153,12 @@ bool HoldsAlready(const char* name, HostFile* file, const char* text, std::size_
 
 int ReadMemoryFile() {
   const char* name = MemoryFileName();
-  if (name == nullptr || MemoryTroubled) return 0;
+  if (name == nullptr) return 0;
   HostFile* file = nullptr;
   if (OpenMemory(name, file) != HostOwnFile::Opened) return 0;
   static char text[FileNameCapacity + 2];
   std::size_t length = 0;
-  if (!ReadRememberedName(name, file, text, length)) {
-    MemoryTroubled = true;
-    return 0;
-  }
+  if (!ReadRememberedName(name, file, text, length)) return 0;
   std::memcpy(FileNameBuffer, text, length);
   FileNameLength = length;
   return length > 0 ? -1 : 0;
@@ -158,7 +166,7 @@ int ReadMemoryFile() {
 
 int WriteMemoryFile(const char* text, std::size_t length) {
   const char* name = MemoryFileName();
-  if (name == nullptr || MemoryTroubled) return 0;
+  if (name == nullptr) return 0;
   // The memory is read back as its first line without the line end, so a
   // name holding a line feed, or ending in a carriage return, would come back
   // as another name: the memory is emptied instead.
@@ -172,7 +180,5 @@ int WriteMemoryFile(const char* text, std::size_t length) {
   if (same) return -1;
   const bool saved = kind == HostOwnFile::Missing ? CreateMemory(name, text, length)
                                                   : ReplaceMemory(name, text, length, mode);
-  if (saved) return -1;
-  Warn("%Can't write", name, HostErrorText());
-  return 0;
+  return saved ? -1 : 0;
 }
