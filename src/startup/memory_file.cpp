@@ -13,8 +13,9 @@
 
 namespace {
 
-// The memory file named by VIN$MEMORY after a leading $, else vink0.tmp; a
-// value without $ is the memory itself, and then no file is used.
+// The memory file named by VIN$MEMORY after a leading $, else vink0.tmp
+// (vink, the value 0 of 0EJ, .tmp); a value without $ is the memory itself,
+// and then no file is used.
 const char* MemoryFileName() {
   const char* value = HostGetEnvironment("VIN$MEMORY");
   if (value == nullptr) return "vink0.tmp";
