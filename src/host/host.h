@@ -232,7 +232,8 @@ struct HostArgument {
 // replaces the process with the program that the first argument names (found
 // on the search path), which gets all the arguments. When the program cannot
 // be started (an argument holding a NUL cannot), the host's reason goes to
-// standard error and the process ends with status 0.
+// standard error and the process ends with status 127 when it was not found,
+// else 126.
 [[noreturn]] void HostStartProgram(const HostArgument* arguments, int count);
 // The same for the host's shell, which gets the text of `length` bytes
 // (terminated) as one command line to split and run.

@@ -46,6 +46,7 @@ const StatusCase Cases[] = {
     {"StartUpCommandsThatFail", {"vink", "a.txt"}, "", {{"VINK.INI", {"Q", 0644}}, {"a.txt", {"a\n", 0644}}}, {}, 1},
     {"TheStatusOfTheCommandEGStarts", {}, "EGexit 3\e\e", {}, {}, 3},
     {"EGAfterAnErrorKeepsTheCommandsStatus", {}, "Q\e\eEGexit 0\e\e", {}, {}, 0},
+    {"AProgramEGCannotFind", {}, "EGdir\e\e", {}, {{"COMSPEC", "./missing"}}, 127},
 };
 
 class ExitStatus : public testing::TestWithParam<StatusCase> {};
