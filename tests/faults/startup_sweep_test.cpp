@@ -1,14 +1,17 @@
-// Start-up under a failing file call: a start is counted once, then run once
-// for each of its file calls of each kind with exactly that one failing.
+// Start-up under a failing file call or allocation: a start is counted once,
+// then run once for each of its file calls of each kind, and once for each
+// of its allocations, with exactly that one failing.
 // Wherever the failure lands, start-up must end as it ends without one: the
 // registers and settings it saved put back and its push-down list entries
 // gone (the probe after it types what it types after a start without a
 // failure), the primary streams selected, so that EC writes back exactly
 // what was read; no file holds anything but its old bytes or what the
 // start without a failure left, and no other file is there. The exit status
-// is 1 exactly when an error was shown.
+// is 1 exactly when an error was shown. Only no memory for the work areas
+// or the command line ends the program at once, with MEM and status 1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -78,11 +81,19 @@ bool IsFatal(const std::string& output) {
   return false;
 }
 
+// No memory for the work areas or the command line: the program ends before
+// start-up opens anything.
+bool NoMemoryAtOnce(const std::string& output) {
+  return output.starts_with("?MEM   Memory overflow\r\n") && output.find('*') == std::string::npos;
+}
+
 class StartUpSweep : public testing::TestWithParam<StartUp> {
  protected:
   void SetUp() override {
     strings_ = sweep::CommandStrings(SessionOf(GetParam(), true));
     counts_ = sweep::RunSession(SessionOf(GetParam(), false), {}, "VINKX_COUNT_FILE_CALLS").Counts;
+    allocations_ = std::strtol(
+        sweep::RunSession(SessionOf(GetParam(), false), {}, "VINKX_COUNT_ALLOCATIONS").Counts.c_str(), nullptr, 10);
     reference_ = sweep::RunSession(SessionOf(GetParam(), true), {});
     ASSERT_EQ(reference_.Status, 0) << EncodeBytes(reference_.Output);
     ASSERT_FALSE(sweep::HoldsError(reference_.Output)) << EncodeBytes(reference_.Output);
@@ -95,11 +106,11 @@ class StartUpSweep : public testing::TestWithParam<StartUp> {
     ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
     ASSERT_FALSE(sweep::SanitizerReported(run)) << run.Error;
     CheckFiles(run);
-    if (IsFatal(run.Output)) {
+    const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
+    if (IsFatal(run.Output) || (pieces.size() == 1 && NoMemoryAtOnce(run.Output))) {
       EXPECT_EQ(run.Status, 1);
       return;
     }
-    const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
     ASSERT_EQ(pieces.size(), pieces_.size()) << "the program did not go on:\n" << EncodeBytes(run.Output);
     EXPECT_EQ(EncodeBytes(pieces[1]), EncodeBytes(pieces_[1])) << "start-up left:\n" << EncodeBytes(pieces[0]);
     EXPECT_EQ(pieces.back(), pieces_.back());
@@ -124,17 +135,20 @@ class StartUpSweep : public testing::TestWithParam<StartUp> {
       EXPECT_TRUE(asBefore || asAfter) << "file " << name << " holds " << EncodeBytes(state.Bytes.substr(0, 80));
     }
     const auto edited = run.Files.find("a.txt");
+    if (NoMemoryAtOnce(run.Output)) return;
     ASSERT_NE(edited, run.Files.end()) << "the edited file is gone";
     EXPECT_EQ(EncodeBytes(edited->second.Bytes), EncodeBytes(Text));
   }
 
   std::vector<std::string> strings_;
   std::string counts_;
+  long allocations_ = 0;
   sweep::SessionRun reference_;
   std::vector<std::string> pieces_;
 
  public:
   const std::string& Counts() const { return counts_; }
+  long Allocations() const { return allocations_; }
 };
 
 TEST_P(StartUpSweep, EveryFileCallOfStartUpFailsInTurn) {
@@ -150,6 +164,15 @@ TEST_P(StartUpSweep, EveryFileCallOfStartUpFailsInTurn) {
     }
   }
   EXPECT_GT(reruns, 0) << "start-up made no file call";
+}
+
+TEST_P(StartUpSweep, EveryAllocationOfStartUpFailsInTurn) {
+  ASSERT_GT(Allocations(), 0) << "no allocation counted";
+  for (long n = 1; n <= Allocations(); ++n) {
+    SCOPED_TRACE("allocation " + std::to_string(n) + " of " + std::to_string(Allocations()));
+    CheckRun(sweep::RunSession(SessionOf(GetParam(), true), {{"VINKX_FAIL_ALLOCATION", std::to_string(n)}}));
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUps, StartUpSweep, testing::ValuesIn(StartUps),
