@@ -3,11 +3,13 @@
 // put back here from the push-down list, the primary streams selected and
 // its scratch registers emptied, as its own final step would have done, and
 // a buffer that still holds the macro's own work is emptied.
+#include <algorithm>
 #include <cstdint>
 
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
 #include "core/flags.h"
+#include "core/interpreter.h"
 #include "files/streams.h"
 #include "qregisters/qregisters.h"
 #include "startup/command_line.h"
@@ -64,18 +66,28 @@ void PopEntry(char which) {
   entry = QRegister{nullptr, nullptr, 0};
 }
 
-// How far the macro's work had come, as it notes in its register .U.
-enum class Reached { OwnWork = 0, UserCommands = -1, UserText = 1 };
+// The macro notes in its register .U that the user's start-up commands run;
+// they run with a local set of their own, so they cannot change it.
+bool UserCommandsRan() { return TopLevelLocal('U').Number == -1; }
 
-Reached WorkReached() { return static_cast<Reached>(TopLevelLocal('U').Number); }
+// Once the macro has come to the tag of its first page the buffer holds the
+// user's text: the first page, or what a command file run by MUNG, which
+// runs after that tag, made of it. A failed command leaves the cursor on
+// itself, so the cursor tells where the macro stopped.
+bool BufferHoldsUserText() {
+  static constexpr char tag[] = "!firstpage!";
+  const unsigned char* end = ClparsText + ClparsTextLength;
+  const unsigned char* firstPage = std::search(ClparsText, end, tag, tag + sizeof tag - 1);
+  const bool inMacro = CommandStart == ClparsText && CommandCursor >= ClparsText && CommandCursor < end;
+  return !inMacro || CommandCursor > firstPage;
+}
 
 // While the user's start-up commands run, the macro's own settings are
 // in force no more and only its first three entries are on the list; what
 // lies above those, or above all its entries, was pushed by the commands it
 // ran and is dropped.
 void PutBackSavedEntries(int base) {
-  const bool userCommandsRan = WorkReached() == Reached::UserCommands;
-  const int kept = userCommandsRan ? OwnEntries : AllEntries;
+  const int kept = UserCommandsRan() ? OwnEntries : AllEntries;
   while (QRegisterStackDepth > base) {
     const int k = QRegisterStackDepth - base - 1;
     PopEntry(k < kept ? SavedEntries[k] : 0);
@@ -97,7 +109,7 @@ void EmptyScratchRegisters() {
 void PutBackAfterFailedStart(int base) {
   // Before the first page the buffer holds what is left of the command line,
   // which a later save must not write into a file.
-  if (WorkReached() != Reached::UserText) EmptyText();
+  if (!BufferHoldsUserText()) EmptyText();
   PutBackSavedEntries(base);
   EmptyScratchRegisters();
   CurrentInput = 0;
