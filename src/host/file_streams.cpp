@@ -106,6 +106,20 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
   return HostOpenForReading(joined, prefixLength + length);
 }
 
+namespace {
+
+// Opened when the open descriptor is an ordinary file of the user's own.
+HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
+  if (fstat(descriptor, &status) != 0) {
+    RememberFileError();
+    return HostOwnFile::Failed;
+  }
+  if (!S_ISREG(status.st_mode)) return HostOwnFile::NotOrdinary;
+  return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
+}
+
+}  // namespace
+
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
   file = nullptr;
   const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
@@ -116,12 +130,7 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
     return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
   }
   struct stat status {};
-  const bool known = fstat(descriptor, &status) == 0;
-  if (!known) RememberFileError();
-  HostOwnFile kind = HostOwnFile::Opened;
-  if (!known) kind = HostOwnFile::Failed;
-  else if (!S_ISREG(status.st_mode)) kind = HostOwnFile::NotOrdinary;
-  else if (status.st_uid != geteuid()) kind = HostOwnFile::NotOwn;
+  const HostOwnFile kind = OwnFileKind(descriptor, status);
   if (kind != HostOwnFile::Opened) {
     close(descriptor);
     return kind;

@@ -1,7 +1,7 @@
 // :EG: reading, setting and removing the three start-up variables, and
-// reading and writing the memory file. A value
-// read comes to the editor's texts through FileNameBuffer (G*, ^EQ*); :EG
-// never reports an error, it yields 0 instead.
+// reading and writing the memory file. A value read comes to the editor's
+// texts through FileNameBuffer (G*, ^EQ*); :EG never reports an error, it
+// yields 0 instead.
 #include <cstring>
 
 #include "core/dispatch.h"
@@ -81,7 +81,6 @@ int AccessMemoryFile(EGOperation operation, const char* value, std::size_t lengt
 }
 
 }  // namespace
-
 
 EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
   if (length < 3) return EGKeyword::None;
