@@ -147,6 +147,25 @@ HostFile* HostOpenForReading(const char* name, std::size_t length) {
   return Adopt(descriptor, static_cast<int64_t>(s.st_size));
 }
 
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
+  file = nullptr;
+  if (!Usable(name)) return HostOwnFile::Failed;
+  if (Refused()) return Fail(), HostOwnFile::Failed;
+  const int descriptor = openat(ScratchDirectory(), name, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (descriptor < 0) {
+    Fail();
+    if (errno == ENOENT) return HostOwnFile::Missing;
+    return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
+  }
+  struct stat s {};
+  if (fstat(descriptor, &s) != 0 || !S_ISREG(s.st_mode)) {
+    close(descriptor);
+    return HostOwnFile::NotOrdinary;
+  }
+  file = Adopt(descriptor, static_cast<int64_t>(s.st_size));
+  return file != nullptr ? HostOwnFile::Opened : HostOwnFile::Failed;
+}
+
 HostFile* HostCreateForWriting(const char* name) {
   if (!Usable(name)) return nullptr;
   MarkScratchChanged(name);

@@ -57,6 +57,7 @@ void ResetInterpreter() {
   NumArg = MArg = 0;
   TraceMode = 0;
   AbortFlag = 0;
+  CommandStringFailed = false;
   TextCaseMode = 1;
   SearchStringLength = 0;
   FileNameLength = 0;

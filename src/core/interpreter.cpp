@@ -29,6 +29,7 @@ const unsigned char* CommandCursor = nullptr;
 const unsigned char* CommandEnd = nullptr;
 int TraceMode = 0;
 int AbortFlag = 0;
+bool CommandStringFailed = false;
 
 namespace {
 
@@ -135,7 +136,7 @@ void RunMainLoop() {
     MacroDepth = -1;
     LoopBase = LoopTop = -1;
     ExprBase = ExprTop = -1;
-    RunCommandText();
+    if (RunCommandText() < 0) CommandStringFailed = true;
   }
 }
 
@@ -194,6 +195,8 @@ void CleanUpAndExit(int status) {
   }
   HostExit(status);
 }
+
+int EndOfInputStatus() { return CommandStringFailed ? 1 : 0; }
 
 int CmdCtrlC() {
   if (CommandCursor < CommandEnd && CommandCursor[1] == 3 && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(0);

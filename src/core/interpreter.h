@@ -17,6 +17,9 @@ extern const unsigned char* CommandCursor;  // the character being executed
 extern const unsigned char* CommandEnd;     // last character of the text, inclusive
 extern int TraceMode;                       // 1: each command character is typed before it runs
 extern int AbortFlag;                       // 1: a ^C arrived; the driver stops with XAB
+// Set when a command string or the start-up stopped on an error: the end of
+// the command input then ends the program with status 1 instead of 0.
+extern bool CommandStringFailed;
 
 void StartUp(int argc, char** argv);
 void SetConsoleMode();
@@ -37,5 +40,8 @@ int RunCommandText();
 // differential fuzz target clears it to run the command table alone.
 extern bool QuickFormsEnabled;
 [[noreturn]] void CleanUpAndExit(int status);
+// The status at the end of the command input: 1 once a command string or the
+// start-up stopped on an error, else 0.
+int EndOfInputStatus();
 
 int CmdCtrlC();

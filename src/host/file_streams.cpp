@@ -134,6 +134,39 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
   return HostOpenForReading(joined, prefixLength + length);
 }
 
+namespace {
+
+// Opened when the open descriptor is an ordinary file of the user's own.
+HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
+  if (fstat(descriptor, &status) != 0) {
+    RememberFileError();
+    return HostOwnFile::Failed;
+  }
+  if (!S_ISREG(status.st_mode)) return HostOwnFile::NotOrdinary;
+  return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
+}
+
+}  // namespace
+
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
+  file = nullptr;
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+  const int descriptor = FileCallFails(FileCall::Open) ? -1 : open(name, flags);
+  if (descriptor < 0) {
+    RememberFileError();
+    if (errno == ENOENT) return HostOwnFile::Missing;
+    return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
+  }
+  struct stat status {};
+  const HostOwnFile kind = OwnFileKind(descriptor, status);
+  if (kind != HostOwnFile::Opened) {
+    close(descriptor);
+    return kind;
+  }
+  file = Adopt(descriptor, static_cast<int64_t>(status.st_size));
+  return file != nullptr ? HostOwnFile::Opened : HostOwnFile::Failed;
+}
+
 HostFile* HostCreateForWriting(const char* name) {
   if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
   const int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);

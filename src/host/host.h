@@ -141,6 +141,12 @@ HostFile* HostOpenForReading(const char* name, std::size_t length);
 // name of `length` bytes; a joined name longer than the host takes is
 // refused (ENAMETOOLONG) without being formed.
 HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length);
+// What came of opening a file that only the user's own ordinary file may be.
+enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, Failed };
+// Opens for reading without waiting (a FIFO is not waited on) and without
+// following a symbolic link, and keeps the file open only when it is an
+// ordinary file that belongs to the user; `file` is nullptr otherwise.
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file);
 // Creates the file, or truncates it in place, for writing; a new file gets
 // 0666 less the umask.
 HostFile* HostCreateForWriting(const char* name);
@@ -306,7 +312,8 @@ struct HostArgument {
 // replaces the process with the program that the first argument names (found
 // on the search path), which gets all the arguments. When the program cannot
 // be started (an argument holding a NUL cannot), the host's reason goes to
-// standard error and the process ends with status 0.
+// standard error and the process ends with status 127 when it was not found,
+// else 126.
 [[noreturn]] void HostStartProgram(const HostArgument* arguments, int count);
 // The same for the host's shell, which gets the text of `length` bytes
 // (terminated) as one command line to split and run.

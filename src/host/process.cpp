@@ -16,9 +16,13 @@ namespace {
 constexpr int MostArguments = 8;
 constexpr char Shell[] = "/bin/sh";
 
+// A program that cannot be started ends the editor with the status a shell
+// gives for it, 127 when it is not found and 126 otherwise, so that a caller
+// never takes it for a command that ran and succeeded.
 [[noreturn]] void FailToStart(const char* program) {
+  const int status = errno == ENOENT ? 127 : 126;
   std::fprintf(stderr, "%s: %s\n", program, std::strerror(errno));
-  HostExit(0);
+  HostExit(status);
 }
 
 }  // namespace

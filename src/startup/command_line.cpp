@@ -82,5 +82,8 @@ void BuildCommandLine(int argc, char** argv) {
   CommandStart = CommandCursor = ClparsText;
   CommandEnd = ClparsText + ClparsTextLength - 1;
   ClearArguments();
-  RunCommandText();
+  const int base = QRegisterStackDepth;
+  if (RunCommandText() == 0) return;
+  PutBackAfterFailedStart(base);
+  CommandStringFailed = true;
 }

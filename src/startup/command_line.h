@@ -21,5 +21,12 @@ std::size_t JoinedArgumentsLength(int argc, char** argv);
 void JoinArguments(int argc, char** argv, unsigned char* text);
 // Puts the joined arguments into Q-register Z and runs the start-up macro;
 // a line longer than CommandLineCapacity, one whose double quotes the macro
-// would misread, or no memory for it, ends the program.
+// would misread, or no memory for it, ends the program. When a command of the
+// macro fails, start-up still ends as the macro would have ended it
+// (PutBackAfterFailedStart), and the failure counts for the exit status.
 void BuildCommandLine(int argc, char** argv);
+// Puts back the registers and settings the start-up macro saved on the
+// push-down list above the depth `base`, empties its scratch registers and,
+// unless it holds the user's text already, the buffer, selects the primary
+// streams and closes the secondary input.
+void PutBackAfterFailedStart(int base);

@@ -1,6 +1,7 @@
-// :EG: reading, setting and removing the three start-up variables. A value
-// read comes to the editor's texts through FileNameBuffer (G*, ^EQ*); :EG
-// never reports an error, it yields 0 instead.
+// :EG: reading, setting and removing the three start-up variables, and
+// reading and writing the memory file. A value read comes to the editor's
+// texts through FileNameBuffer (G*, ^EQ*); :EG never reports an error, it
+// yields 0 instead.
 #include <cstring>
 
 #include "core/dispatch.h"
@@ -17,7 +18,8 @@ struct KeywordName {
 };
 
 constexpr KeywordName KeywordNames[] = {
-    {"INI", EGKeyword::Init}, {"LIB", EGKeyword::Library}, {"MEM", EGKeyword::Memory}, {"VTE", EGKeyword::Terminal}};
+    {"INI", EGKeyword::Init},     {"LIB", EGKeyword::Library},         {"MEM", EGKeyword::Memory},
+    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile}};
 
 const char* VariableName(EGKeyword keyword) {
   switch (keyword) {
@@ -67,6 +69,17 @@ int SetVariable(const char* name, const char* value, std::size_t length) {
   return HostSetEnvironment(name, value) == 0 ? -1 : 0;
 }
 
+// :EGREM reads the memory file, :EGREM with a name writes it, and :EGREM
+// with a space alone empties it.
+int AccessMemoryFile(EGOperation operation, const char* value, std::size_t length) {
+  switch (operation) {
+    case EGOperation::Get: return ReadMemoryFile();
+    case EGOperation::Clear: return WriteMemoryFile("", 0);
+    case EGOperation::Set: return WriteMemoryFile(value, length);
+  }
+  return 0;
+}
+
 }  // namespace
 
 EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
@@ -78,6 +91,7 @@ EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
 }
 
 int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* value, std::size_t length) {
+  if (keyword == EGKeyword::MemoryFile) return AccessMemoryFile(operation, value, length);
   const char* name = VariableName(keyword);
   if (name == nullptr) return 0;
   switch (operation) {

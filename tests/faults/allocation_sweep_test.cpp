@@ -74,13 +74,15 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
     }
     const std::size_t d = *hit;
     ASSERT_LT(d, pieces.size());
-    if (run.Status == 1) {
+    if (run.Status == 1 && pieces.size() == 1) {
       EXPECT_EQ(d, 0u) << "only a failure at start-up ends the program";
       EXPECT_TRUE(sweep::HasLine(pieces[0], MemoryLine)) << EncodeBytes(run.Output);
       EXPECT_EQ(pieces.size(), 1u) << "the program went on after its fatal MEM";
       return;
     }
-    EXPECT_EQ(run.Status, 0);
+    // A command string, or the start-up, that stopped on the failure makes
+    // the end of the input end the program with status 1.
+    EXPECT_EQ(run.Status, sweep::HoldsError(pieces[d]) ? 1 : 0) << EncodeBytes(run.Output);
     CheckFailedPiece(d, pieces);
     ASSERT_EQ(pieces.size(), reference_.size()) << "the program did not go on:\n" << EncodeBytes(run.Output);
     if (d + 1 < pieces.size()) EXPECT_EQ(pieces.back(), reference_.back()) << "the check after the failure";

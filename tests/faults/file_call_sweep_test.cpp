@@ -135,7 +135,9 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
       EXPECT_EQ(run.Status, 1);
       return;
     }
-    EXPECT_EQ(run.Status, 0) << EncodeBytes(run.Output);
+    // A command string, or the start-up, that stopped on the failure makes
+    // the end of the input end the program with status 1; a warning does not.
+    EXPECT_EQ(run.Status, sweep::HoldsError(pieces[*hit]) ? 1 : 0) << EncodeBytes(run.Output);
     ASSERT_EQ(pieces.size(), strings_.size() + 1) << "the program did not go on:\n" << EncodeBytes(run.Output);
     if (*hit + 1 < pieces.size()) EXPECT_EQ(pieces.back(), std::string("\r\n") + sweep::CheckOutput + "*\r\n");
   }

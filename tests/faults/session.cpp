@@ -109,6 +109,8 @@ bool SanitizerReported(const SessionRun& run) {
          run.Error.find("runtime error") != std::string::npos;
 }
 
+bool HoldsError(const std::string& piece) { return piece.starts_with("?") || piece.find("\n?") != std::string::npos; }
+
 bool HasLine(const std::string& piece, const std::string& line) {
   return piece.find(line + "\r\n") != std::string::npos;
 }

@@ -74,6 +74,9 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::string>& refer
 // Whether the sanitizers reported anything on the run.
 bool SanitizerReported(const SessionRun& run);
 
+// Whether the piece holds an error message: a line that begins with "?".
+bool HoldsError(const std::string& piece);
+
 // Whether the piece holds the message line, ended by CR LF; a message may
 // follow what a command typed on the same line.
 bool HasLine(const std::string& piece, const std::string& line);

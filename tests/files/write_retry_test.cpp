@@ -56,7 +56,7 @@ TEST_P(WriteRetry, OneMoreECAfterAnyFailedWriteSavesEverything) {
     SCOPED_TRACE("write " + std::to_string(n) + " of " + std::to_string(writes));
     const sweep::SessionRun run =
         sweep::RunSession(session, {{"VINKX_FAIL_FILE_CALL", "write:" + std::to_string(n) + ":ENOSPC"}});
-    ASSERT_EQ(run.Status, 0) << run.Output;
+    ASSERT_EQ(run.Status, 1) << "the failed command string is told at the end: " << run.Output;
     EXPECT_NE(run.Output.find("?UWL"), std::string::npos);
     ExpectSameFiles(run, reference);
   }

@@ -62,7 +62,8 @@ TEST_P(CommandBufferLimit, EndsAsExpected) {
   ASSERT_FALSE(result.TimedOut);
   const std::size_t tail = result.Output.size() > 80 ? result.Output.size() - 80 : 0;
   EXPECT_TRUE(result.Output == c.Output) << "output ends with " << EncodeBytes(result.Output.substr(tail));
-  EXPECT_EQ(result.Status, 0);
+  const bool refused = c.Output.find(Refused) != std::string::npos;
+  EXPECT_EQ(result.Status, refused ? 1 : 0) << "the end of the keys tells of a refused string";
 }
 
 INSTANTIATE_TEST_SUITE_P(
