@@ -196,10 +196,10 @@ void CleanUpAndExit(int status) {
   HostExit(status);
 }
 
-int EndOfInputStatus() { return CommandStringFailed ? 1 : 0; }
+int OrdinaryExitStatus() { return CommandStringFailed && !HostKeyboardIsTerminal() ? 1 : 0; }
 
 int CmdCtrlC() {
-  if (CommandCursor < CommandEnd && CommandCursor[1] == 3 && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(0);
+  if (CommandCursor < CommandEnd && CommandCursor[1] == 3 && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
   return -1;
 }

@@ -40,8 +40,10 @@ int RunCommandText();
 // differential fuzz target clears it to run the command table alone.
 extern bool QuickFormsEnabled;
 [[noreturn]] void CleanUpAndExit(int status);
-// The status at the end of the command input: 1 once a command string or the
-// start-up stopped on an error, else 0.
-int EndOfInputStatus();
+// The status of an ordinary way out (EX, EG with no command, ^C^C, ^Z^Z^Z,
+// the end of the command input): 1 when the commands do not come from a
+// terminal and a command string or the start-up stopped on an error, so that
+// a script's caller can tell failure from success; else 0.
+int OrdinaryExitStatus();
 
 int CmdCtrlC();

@@ -156,5 +156,5 @@ int CmdEC() {
 
 int CmdEX() {
   if (!MayLeave(WayOut::EX) || CmdEC() < 0) return -1;
-  CleanUpAndExit(0);
+  CleanUpAndExit(OrdinaryExitStatus());
 }

@@ -29,7 +29,7 @@ constexpr auto Spaces = [] {
 int ReadHostKey() {
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
-  if (key == HostEndOfInput) LeaveAtEndOfKeys(EndOfInputStatus());
+  if (key == HostEndOfInput) LeaveAtEndOfKeys(OrdinaryExitStatus());
   if (key == HostReadFailed) LeaveAfterFailedKeyRead();
   if (key == HostTerminated) LeaveForTermination();
   return key;

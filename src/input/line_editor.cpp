@@ -109,7 +109,7 @@ void StayAtPrompt() {
 void ActOnCtrlZ() {
   WriteText("^Z");
   if (InputState == InputStateValue::AfterTwoCtrlZ) {
-    if (MayLeave(WayOut::CtrlZKeys)) CleanUpAndExit(0);
+    if (MayLeave(WayOut::CtrlZKeys)) CleanUpAndExit(OrdinaryExitStatus());
     StayAtPrompt();
     return;
   }
@@ -121,7 +121,7 @@ void ActOnCtrlC() {
   AbortFlag = 0;
   WriteText("^C");
   if (InputState == InputStateValue::AfterCtrlC) {
-    if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(0);
+    if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(OrdinaryExitStatus());
     StayAtPrompt();
     return;
   }

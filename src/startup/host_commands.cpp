@@ -28,7 +28,7 @@ int CmdEG() {
   if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
   if ((ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
   if (!MayLeave(WayOut::EG) || CmdEC() < 0) return -1;
-  if (length == 0) CleanUpAndExit(0);
+  if (length == 0) CleanUpAndExit(OrdinaryExitStatus());
   RunShellCommand(EGText, length);
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,7 +82,8 @@ TEST_F(FullDisk, AFullDiskKeepsTheTextAndTheSaveGoesThroughOnceThereIsRoom) {
   const std::string make = "EWf.txt\eI" + line + "\eHXA" + std::to_string(Lines - 1) + "<GA>";
   const int status = Run(make + "EX\e\eZ=\e\e", "EX\e\e");
   const std::string output = ReadWholeFile(Output());
-  ASSERT_EQ(status, 0) << output;
+  // The save that failed is told by the status at the end.
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << output;
   EXPECT_NE(output.find("?SYS   No space left on device\r\n?UWL   unable to write line to output file\r\n"),
             std::string::npos)
       << output;

@@ -1,4 +1,5 @@
-// The exit status a caller sees when the command input is not a terminal:
+// The exit status a caller sees when the command input is not a terminal,
+// whichever way the editor ends (the end of the input, EX, ^C^C, ^Z^Z^Z):
 // 1 once a command string or the start-up stopped on an error, or when a
 // message ends the start-up; 0 otherwise; EG leaves with the status of the
 // command it starts.
@@ -29,6 +30,12 @@ const StatusCase Cases[] = {
     {"ACommandStringStoppedOnAnError", {}, "Iabc\e\eQ\e\eZ=\e\e", {}, {}, 1},
     {"AFailedSearchThatLeavesAnIterationIsNoError", {}, "Iabc\eJ<Sx\eC>\e\e", {}, {}, 0},
     {"ASaveThatFailsAndThenTheEndOfInput", {}, "EWo.txt\eIabc\e\eEX\e\e", {}, {{"VINKX_FAIL_FILE_CALL", FullDisk}}, 1},
+    {"AnEXThatSavesAfterAFailedString", {}, "EWo.txt\eIabc\e\eQ\e\eEX\e\e", {}, {}, 1},
+    {"AnEXAfterNoFailure", {}, "EWo.txt\eIabc\e\eEX\e\e", {}, {}, 0},
+    {"CtrlCTwiceInAStringAfterAFailedString", {}, "Q\e\e\x03\x03\e\e", {}, {}, 1},
+    {"CtrlCTwiceAsKeysAfterAFailedString", {}, "Q\e\e\x03\x03", {}, {}, 1},
+    {"CtrlZThreeTimesAfterAFailedString", {}, "Q\e\e\x1a\x1a\x1a", {}, {}, 1},
+    {"CtrlCTwiceAfterNoFailure", {}, "Iabc\e\e\x03\x03", {}, {}, 0},
     {"AMissingCommandFile", {"mung", "nosuchscript"}, "", {}, {}, 1},
     {"ACommandFileWhoseSaveFails", {"mung", "cmd"}, "", {{"cmd.vin", {"EWo.txt\eIabc\eEX\e\e", 0644}}},
      {{"VINKX_FAIL_FILE_CALL", FullDisk}}, 1},
