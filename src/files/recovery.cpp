@@ -95,7 +95,7 @@ void KeepWrittenOutput(int slot) {
 constexpr int AnnouncedCount = 8;
 struct LeftFiles {
   char Names[AnnouncedCount][HostNameSize];
-  bool Recovery[AnnouncedCount];  // a recovery file, else what a save left
+  const char* What[AnnouncedCount];  // what the file holds, as the announcement says it
   int Count;
 };
 
@@ -121,11 +121,21 @@ bool IsLeftBySave(const char* suffix) {
   return !HostProcessRuns(pid);
 }
 
+// A save's copy of the old text has "-old-" after the process number; its
+// other files hold new text, whole or in part.
+const char* WhatASaveLeft(const char* suffix) {
+  const char* afterNumber = std::strchr(suffix + 1, '-');
+  afterNumber = afterNumber != nullptr ? std::strchr(afterNumber + 1, '-') : nullptr;
+  const bool oldText = afterNumber != nullptr && std::strncmp(afterNumber, "-old-", 5) == 0;
+  return oldText ? " holds the old text, kept by a save that did not finish\r\n"
+                 : " was left by a save that did not finish\r\n";
+}
+
 void FoundBeside(const char* sibling, const char* suffix) {
   const bool recovery = IsRecoverySuffix(suffix);
   if (Left.Count == AnnouncedCount || !(recovery || IsLeftBySave(suffix))) return;
   std::memcpy(Left.Names[Left.Count], sibling, std::strlen(sibling) + 1);
-  Left.Recovery[Left.Count] = recovery;
+  Left.What[Left.Count] = recovery ? " keeps text of an edit that ended unsaved\r\n" : WhatASaveLeft(suffix);
   ++Left.Count;
 }
 
@@ -142,8 +152,7 @@ void AnnounceLeftFiles() {
   for (int k = 0; k < Left.Count; ++k) {
     Type("% ");
     Type(Left.Names[order[k]]);
-    Type(Left.Recovery[order[k]] ? " keeps text of an edit that ended unsaved\r\n"
-                                 : " was left by a save that did not finish\r\n");
+    Type(Left.What[order[k]]);
   }
 }
 
