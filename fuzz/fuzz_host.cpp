@@ -73,7 +73,6 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
   }
   return count;
 }
-void HostWriteLine(const char*) {}
 bool HostFlush() { return true; }
 int HostCursorColumn() { return Column + 1; }
 void HostMoveCursorUp() {}

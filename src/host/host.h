@@ -67,8 +67,6 @@ bool HostTakeInterrupt();
 // Buffered write to standard output; returns the number of bytes taken, less
 // than count once the stream has failed.
 std::size_t HostWrite(const void* bytes, std::size_t count);
-// The line-output call: text and a newline, result ignored.
-void HostWriteLine(const char* text);
 // Writes out the buffer; false when the stream has failed.
 bool HostFlush();
 // The cursor column counted from 1: bytes written since the last CR or LF, plus one.

@@ -118,11 +118,6 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
   return count;
 }
 
-void HostWriteLine(const char* text) {
-  HostWrite(text, std::strlen(text));
-  HostWrite("\n", 1);
-}
-
 bool HostFlush() { return Drain(); }
 
 int HostCursorColumn() {

@@ -58,7 +58,7 @@ TEST(OutputStream, CursorSequencesKeepOrSetTheColumn) {
     Report(HostCursorColumn());
     HostMoveCursorToColumn(123);
     Report(HostCursorColumn());
-    HostWriteLine("hi");
+    Write("hi\n");
     Report(HostCursorColumn());
     HostFlush();
   });
