@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -64,8 +65,8 @@ std::vector<std::string> CommandStrings(const Session& session) {
 }
 
 SessionRun RunSession(const Session& session, const Environment& extra, const std::string& countVariable) {
-  char pattern[] = "/tmp/vinkx-sweep-XXXXXX";
-  const fs::path directory = mkdtemp(pattern);
+  const ScratchDirectory scratch("sweep");
+  const fs::path& directory = scratch.Path();
   const fs::path counts = directory.string() + ".counts";
   WriteFiles(directory, session.Files);
   Environment variables = session.Variables;
@@ -77,7 +78,6 @@ SessionRun RunSession(const Session& session, const Environment& extra, const st
   const RunResult result = RunProgramIn(directory.string(), input, variables, session.Arguments, 30);
   SessionRun run{result.Output, result.Error, result.Status, result.TimedOut, ListFiles(directory), ""};
   if (!countVariable.empty()) run.Counts = ReadWholeFile(counts);
-  fs::remove_all(directory);
   fs::remove(counts);
   return run;
 }

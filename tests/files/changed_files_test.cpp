@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include "host/child_process.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -62,14 +63,6 @@ bool Ended(const std::optional<int>& status) { return status && WIFEXITED(*statu
 
 class ChangedFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-changed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
   void Write(const char* name, const std::string& bytes) const {
     std::ofstream(directory_ / name, std::ios::binary | std::ios::trunc) << bytes;
   }
@@ -104,7 +97,8 @@ class ChangedFiles : public testing::Test {
     return output.substr(start, output.find_first_of("\r\n", start) - start);
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"changed"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 // The second page is larger than the stream's buffer, so reading it goes

@@ -9,6 +9,7 @@
 
 #include "files/streams.h"
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -24,17 +25,12 @@ unsigned ModeOf(const fs::path& path) {
 // A scratch directory of its own for each test.
 class ReplaceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-replace-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult Run(const std::string& keys, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     return RunProgramIn(dir_.string(), keys, env, {}, 10);
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"replace"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";

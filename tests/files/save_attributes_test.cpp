@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
 
@@ -49,13 +50,9 @@ void BecomeNobody() {
 class SaveAttributesTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vinkx-attributes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     WriteWholeFile(Target(), "old\n");
     fs::permissions(Target(), static_cast<fs::perms>(0644));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Target() const { return dir_ / "a.txt"; }
 
@@ -75,7 +72,8 @@ class SaveAttributesTest : public testing::Test {
     return names;
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"attributes"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(SaveAttributesTest, AModeChangedWhileEditingIsKept) {

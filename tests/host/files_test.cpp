@@ -10,6 +10,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -17,12 +18,6 @@ namespace {
 
 class HostFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-host-files-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const char* name) const { return (dir_ / name).string(); }
   void Write(const char* name, const std::string& bytes) const {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
@@ -32,7 +27,8 @@ class HostFiles : public testing::Test {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"host-files"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 std::string ReadThrough(HostFile* file) {

@@ -18,6 +18,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
@@ -50,14 +51,6 @@ unsigned ModeOfFile(const std::string& path) {
 
 class LeavingAtATerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-leaving-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
 
   // The editor on a pseudo-terminal, started as `program` with the
@@ -89,7 +82,8 @@ class LeavingAtATerminal : public ::testing::Test {
     if (!hungUp) EXPECT_TRUE(host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())));
   }
 
-  std::string directory_;
+  ScratchDirectory scratch_{"leaving"};
+  const std::string directory_ = scratch_.Path().string();
   std::optional<ChildProcess> editor_;
   termios before_ = {};
   std::size_t promptAt_ = 0;

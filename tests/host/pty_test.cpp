@@ -7,7 +7,6 @@
 #include <chrono>
 #include <thread>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -15,6 +14,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
@@ -32,14 +32,6 @@ std::string LosesTheBuffer(const std::string& way) {
 
 class EditorOnTerminal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-pty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
   // Starts the editor and waits for its first prompt, which follows the switch
   // to bracketed paste; the mode the terminal starts in is kept in before_
   // (read back from the terminal, it could already be the editor's own).
@@ -66,7 +58,8 @@ class EditorOnTerminal : public ::testing::Test {
 
   bool ModeIsPutBack() { return host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())); }
 
-  std::string directory_;
+  ScratchDirectory scratch_{"pty"};
+  const std::string directory_ = scratch_.Path().string();
   std::optional<ChildProcess> editor_;
   termios before_ = {};
   std::size_t promptAt_ = 0;

@@ -17,6 +17,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
@@ -38,21 +39,6 @@ std::set<std::string> NamesIn(const std::string& directory) {
   return names;
 }
 
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char pattern[] = "/tmp/vinkx-signal-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 enum class When { AtThePrompt, WhileALoopRuns };
 
 struct SignalCase {
@@ -65,9 +51,9 @@ class SignalExit : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
   const SignalCase& c = GetParam();
-  TemporaryDirectory directory;
+  ScratchDirectory directory("signal");
   ASSERT_FALSE(directory.Path().empty());
-  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  WriteWholeFile(directory.Path() / "a.txt", OldText);
   // The mode the terminal starts in: read from the terminal, it could
   // already be the editor's raw mode.
   const termios before = host_test::LineMode();
@@ -88,7 +74,7 @@ TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.signalNumber) << "wait status " << *status;
   EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
   EXPECT_TRUE(editor.Out().ends_with(PasteOff)) << "bracketed paste left on";
-  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
 }
 
@@ -143,9 +129,9 @@ std::string ReadToEnd(int fd, int timeoutMs = host_test::DefaultTimeoutMs) {
 // The editor edits a.txt with its output on a pipe; once the edit has been
 // echoed the reader goes away, and the echo of the next keys fails.
 TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
-  TemporaryDirectory directory;
+  ScratchDirectory directory("signal");
   ASSERT_FALSE(directory.Path().empty());
-  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  WriteWholeFile(directory.Path() / "a.txt", OldText);
   int keys[2], output[2], errors[2];
   ASSERT_EQ(pipe(keys), 0);
   ASSERT_EQ(pipe(output), 0);
@@ -179,7 +165,7 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
   EXPECT_EQ(errorText, "");
-  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
 }
 
