@@ -19,10 +19,10 @@
 namespace {
 
 using host_test::ChildProcess;
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 constexpr std::size_t QueueSize = 4096;
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
 
 class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {};
 

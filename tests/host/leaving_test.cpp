@@ -25,9 +25,8 @@ namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 std::string Loses(const std::string& what, const std::string& how, const std::string& way) {
   return "%Leaving now loses " + what + ": " + how + ", " + way + " again leaves without it\r\n";

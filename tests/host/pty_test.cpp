@@ -20,9 +20,8 @@ namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 // What a way out that would lose the changed text of the buffer says first.
 std::string LosesTheBuffer(const std::string& way) {

@@ -23,9 +23,9 @@
 namespace {
 
 using host_test::ChildProcess;
+using host_test::PasteOff;
+using host_test::PasteOn;
 
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
 const std::string OldText = "one\n\ftwo\n";
 
 // EB of a.txt with its first page written (a temporary output beside it) and

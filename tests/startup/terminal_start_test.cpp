@@ -18,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
+using host_test::PasteOn;
 
 // The standard output of a shell command, or nothing when it failed.
 std::string OutputOf(const std::string& command) {
