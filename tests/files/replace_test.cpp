@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include "files/streams.h"
 #include "support/case_table.h"
@@ -141,13 +142,6 @@ TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
   }
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The backup cannot be made: the save fails and the editor goes on, the old
 // file is untouched and the new text is kept in the temporary file that the
 // message names.
@@ -161,7 +155,7 @@ TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a", kept[1].str()}));
 }
 
 // The close of the input fails while an output is open: what was written is
@@ -187,7 +181,7 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
   const std::regex message("\\?SYS   Input/output error\r\n\\?UCD   unable to close and delete output file (" +
                            NewText("a") + ")\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
 }
 
 // A new output whose close fails keeps its text in the file that the message
@@ -199,7 +193,7 @@ TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
                            "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
 }
 
 struct BackupNameCase {

@@ -10,12 +10,11 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "support/case_table.h"
 #include "support/scratch_directory.h"
@@ -63,13 +62,6 @@ class SaveAttributesTest : public testing::Test {
                        .Change = std::move(change),
                        .Rest = "EX\x1b\x1b",
                        .InChild = std::move(inChild)});
-  }
-
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
   }
 
   ScratchDirectory scratch_{"attributes"};
@@ -135,7 +127,7 @@ TEST_F(SaveAttributesTest, AnotherUsersGroupWritableFileKeepsItsOwner) {
   EXPECT_EQ(StatusOf(Target()).st_uid, OtherUser);
   EXPECT_EQ(StatusOf(Target()).st_gid, NoGroup);
   EXPECT_EQ(StatusOf(Target()).st_mode & 07777, 0664u);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a.txt"}));
 }
 
 // In a directory that everyone may write but only owners delete from, an

@@ -37,12 +37,6 @@ const std::string ThePages = "the changed pages written to the output file";
 const std::string OpenAFile = "EWname$ and then EX$$ save it";
 const std::string SaveIt = "EX$$ saves it";
 
-std::set<std::string> NamesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
-  return names;
-}
-
 unsigned ModeOfFile(const std::string& path) {
   struct stat status = {};
   return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;

@@ -33,12 +33,6 @@ const std::string OldText = "one\n\ftwo\n";
 const std::string EditKeys = "EBa.txt\x1bYPEAEWb.txt\x1bPW\x1b\x1b";
 const std::string EditEcho = "EBa.txt$YPEAEWb.txt$PW$$\r\n*";
 
-std::set<std::string> NamesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
-  return names;
-}
-
 enum class When { AtThePrompt, WhileALoopRuns };
 
 struct SignalCase {

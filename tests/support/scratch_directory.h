@@ -7,6 +7,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -29,3 +30,11 @@ class ScratchDirectory {
  private:
   std::filesystem::path path_;
 };
+
+// The names of what a directory holds, in byte order: what a test looks at
+// to see that nothing was left beside the files it expects.
+inline std::set<std::string> NamesIn(const std::filesystem::path& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
+  return names;
+}
