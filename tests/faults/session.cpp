@@ -1,6 +1,7 @@
 // Running a sweep's session and cutting its output into pieces.
 #include "faults/session.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -107,6 +108,12 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::string>& refer
 bool SanitizerReported(const SessionRun& run) {
   return run.Status == SanitizerStatus || run.Error.find("Sanitizer") != std::string::npos ||
          run.Error.find("runtime error") != std::string::npos;
+}
+
+void CheckEndedOnItsOwn(const SessionRun& run) {
+  ASSERT_FALSE(run.TimedOut);
+  ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
+  ASSERT_FALSE(SanitizerReported(run)) << run.Error;
 }
 
 bool HoldsError(const std::string& piece) { return piece.starts_with("?") || piece.find("\n?") != std::string::npos; }
