@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "host/child_process.h"
+#include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
@@ -42,29 +42,11 @@ unsigned ModeOfFile(const std::string& path) {
   return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-class LeavingAtATerminal : public ::testing::Test {
+class LeavingAtATerminal : public host_test::EditorAtATerminal {
  protected:
+  LeavingAtATerminal() : EditorAtATerminal("leaving") {}
+
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
-
-  // The editor on a pseudo-terminal, started as `program` with the
-  // arguments, at its first prompt.
-  ChildProcess& Start(const std::vector<std::string>& arguments = {}, const char* program = VINKX_BINARY) {
-    before_ = host_test::LineMode();
-    editor_.emplace(program, directory_.c_str(), before_, false, arguments);
-    EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
-    promptAt_ = editor_->Out().size();
-    shownSoFar_.clear();
-    return *editor_;
-  }
-
-  // Types keys and waits for the output after the first prompt to read `shown`.
-  void TypeAndExpect(const std::string& keys, const std::string& shown) {
-    ASSERT_TRUE(editor_->Type(keys));
-    const std::string expected = shownSoFar_ + shown;
-    editor_->WaitForOutput(expected, promptAt_ - 1, 2000);
-    EXPECT_EQ(editor_->Out().substr(promptAt_), expected);
-    shownSoFar_ = expected;
-  }
 
   // The editor ended with the status, the terminal back in its mode unless
   // it has hung up.
@@ -72,15 +54,8 @@ class LeavingAtATerminal : public ::testing::Test {
     const std::optional<int> ended = editor_->WaitForExit();
     ASSERT_TRUE(ended) << "still running; output: " << editor_->Out();
     EXPECT_TRUE(ExitedWith(ended, status)) << "wait status " << *ended << "; output: " << editor_->Out();
-    if (!hungUp) EXPECT_TRUE(host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())));
+    if (!hungUp) EXPECT_TRUE(ModeIsPutBack());
   }
-
-  ScratchDirectory scratch_{"leaving"};
-  const std::string directory_ = scratch_.Path().string();
-  std::optional<ChildProcess> editor_;
-  termios before_ = {};
-  std::size_t promptAt_ = 0;
-  std::string shownSoFar_;
 };
 
 TEST_F(LeavingAtATerminal, EXWithNoFileAsksOnceAndLeavesWhenGivenAgain) {
