@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "host/child_process.h"
 #include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -64,7 +64,7 @@ bool Ended(const std::optional<int>& status) { return status && WIFEXITED(*statu
 class ChangedFiles : public testing::Test {
  protected:
   void Write(const char* name, const std::string& bytes) const {
-    std::ofstream(directory_ / name, std::ios::binary | std::ios::trunc) << bytes;
+    WriteWholeFile(directory_ / name, bytes);
   }
 
   // Another program's new version under the name: written beside it and
@@ -78,16 +78,9 @@ class ChangedFiles : public testing::Test {
     std::ofstream(directory_ / name, std::ios::binary | std::ios::app) << bytes;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(directory_ / name); }
 
-  std::size_t FileCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()));
-  }
+  std::size_t FileCount() const { return NamesIn(directory_).size(); }
 
   // The name that follows `lead` in the output, up to the line's end.
   static std::string NameAfter(const std::string& output, const std::string& lead) {

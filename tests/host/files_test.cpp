@@ -11,6 +11,7 @@
 
 #include "host/host.h"
 #include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -19,13 +20,8 @@ namespace {
 class HostFiles : public testing::Test {
  protected:
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Write(const char* name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const char* name, const std::string& bytes) const { WriteWholeFile(dir_ / name, bytes); }
+  std::string Read(const std::string& path) const { return ReadWholeFile(path); }
 
   ScratchDirectory scratch_{"host-files"};
   const fs::path dir_ = scratch_.Path();
