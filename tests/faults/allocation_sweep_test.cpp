@@ -61,9 +61,7 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
 
   // The failed run piece by piece against the reference.
   void CheckRun(const sweep::SessionRun& run) const {
-    ASSERT_FALSE(run.TimedOut);
-    ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
-    ASSERT_FALSE(sweep::SanitizerReported(run)) << run.Error;
+    ASSERT_NO_FATAL_FAILURE(sweep::CheckEndedOnItsOwn(run));
     CheckFiles(run);
     const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
     const auto hit = sweep::FirstDifference(reference_, pieces);

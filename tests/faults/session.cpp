@@ -1,11 +1,13 @@
 // Running a sweep's session and cutting its output into pieces.
 #include "faults/session.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -64,8 +66,8 @@ std::vector<std::string> CommandStrings(const Session& session) {
 }
 
 SessionRun RunSession(const Session& session, const Environment& extra, const std::string& countVariable) {
-  char pattern[] = "/tmp/vinkx-sweep-XXXXXX";
-  const fs::path directory = mkdtemp(pattern);
+  const ScratchDirectory scratch("sweep");
+  const fs::path& directory = scratch.Path();
   const fs::path counts = directory.string() + ".counts";
   WriteFiles(directory, session.Files);
   Environment variables = session.Variables;
@@ -77,7 +79,6 @@ SessionRun RunSession(const Session& session, const Environment& extra, const st
   const RunResult result = RunProgramIn(directory.string(), input, variables, session.Arguments, 30);
   SessionRun run{result.Output, result.Error, result.Status, result.TimedOut, ListFiles(directory), ""};
   if (!countVariable.empty()) run.Counts = ReadWholeFile(counts);
-  fs::remove_all(directory);
   fs::remove(counts);
   return run;
 }
@@ -107,6 +108,12 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::string>& refer
 bool SanitizerReported(const SessionRun& run) {
   return run.Status == SanitizerStatus || run.Error.find("Sanitizer") != std::string::npos ||
          run.Error.find("runtime error") != std::string::npos;
+}
+
+void CheckEndedOnItsOwn(const SessionRun& run) {
+  ASSERT_FALSE(run.TimedOut);
+  ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
+  ASSERT_FALSE(SanitizerReported(run)) << run.Error;
 }
 
 bool HoldsError(const std::string& piece) { return piece.starts_with("?") || piece.find("\n?") != std::string::npos; }

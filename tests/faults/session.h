@@ -74,6 +74,10 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::string>& refer
 // Whether the sanitizers reported anything on the run.
 bool SanitizerReported(const SessionRun& run);
 
+// Fails the test, fatally, unless the run ended by itself: in its time, not
+// by a signal, with no sanitizer report. Called in ASSERT_NO_FATAL_FAILURE.
+void CheckEndedOnItsOwn(const SessionRun& run);
+
 // Whether the piece holds an error message: a line that begins with "?".
 bool HoldsError(const std::string& piece);
 

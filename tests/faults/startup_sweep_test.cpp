@@ -102,9 +102,7 @@ class StartUpSweep : public testing::TestWithParam<StartUp> {
   }
 
   void CheckRun(const sweep::SessionRun& run) const {
-    ASSERT_FALSE(run.TimedOut);
-    ASSERT_NE(run.Status, -1) << "ended by a signal; standard error:\n" << run.Error;
-    ASSERT_FALSE(sweep::SanitizerReported(run)) << run.Error;
+    ASSERT_NO_FATAL_FAILURE(sweep::CheckEndedOnItsOwn(run));
     CheckFiles(run);
     const std::vector<std::string> pieces = sweep::OutputPieces(run.Output, strings_);
     if (IsFatal(run.Output) || (pieces.size() == 1 && NoMemoryAtOnce(run.Output))) {

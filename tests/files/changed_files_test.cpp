@@ -11,11 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <unistd.h>
 
 #include "host/child_process.h"
+#include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -62,16 +63,8 @@ bool Ended(const std::optional<int>& status) { return status && WIFEXITED(*statu
 
 class ChangedFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-changed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
   void Write(const char* name, const std::string& bytes) const {
-    std::ofstream(directory_ / name, std::ios::binary | std::ios::trunc) << bytes;
+    WriteWholeFile(directory_ / name, bytes);
   }
 
   // Another program's new version under the name: written beside it and
@@ -85,16 +78,9 @@ class ChangedFiles : public testing::Test {
     std::ofstream(directory_ / name, std::ios::binary | std::ios::app) << bytes;
   }
 
-  std::string Read(const std::string& name) const {
-    std::ifstream in(directory_ / name, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
+  std::string Read(const std::string& name) const { return ReadWholeFile(directory_ / name); }
 
-  std::size_t FileCount() const {
-    return static_cast<std::size_t>(std::distance(fs::directory_iterator(directory_), fs::directory_iterator()));
-  }
+  std::size_t FileCount() const { return NamesIn(directory_).size(); }
 
   // The name that follows `lead` in the output, up to the line's end.
   static std::string NameAfter(const std::string& output, const std::string& lead) {
@@ -104,7 +90,8 @@ class ChangedFiles : public testing::Test {
     return output.substr(start, output.find_first_of("\r\n", start) - start);
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"changed"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 // The second page is larger than the stream's buffer, so reading it goes

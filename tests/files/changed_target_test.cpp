@@ -5,12 +5,12 @@
 // the target while its directory is there, else in the current directory.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <string>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
 
@@ -40,16 +40,12 @@ void TakeNewName(const fs::path& d) { WriteWholeFile(d / "n.txt", "other\n"); }
 class ChangedTargetTest : public testing::TestWithParam<ChangeCase> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vinkx-changed-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     fs::create_directory(dir_ / "sub");
     WriteWholeFile(dir_ / "a.txt", "old\n");
     WriteWholeFile(dir_ / "sub" / "a.txt", "old\n");
   }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path dir_;
+  ScratchDirectory scratch_{"changed"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_P(ChangedTargetTest, TheSaveFailsAndTheTextIsKeptInTheNamedFile) {

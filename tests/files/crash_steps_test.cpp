@@ -19,6 +19,7 @@
 
 #include "support/case_table.h"
 #include "support/file_call_counts.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -68,14 +69,9 @@ void PrintTo(const StepCase& c, std::ostream* out) { *out << c.Name; }
 class CrashStepTest : public testing::TestWithParam<StepCase> {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vinkx-steps-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
     old_ = GetParam().Register ? SinglePage("a") : PagedText("a");
     new_ = GetParam().Register ? SinglePage("b") : "foo" + PagedText("a");
   }
-
-  void TearDown() override { fs::remove_all(directory_); }
 
   // The directory as a run starts from it: f.txt with its old text, and
   // nothing else but what the case names.
@@ -90,7 +86,8 @@ class CrashStepTest : public testing::TestWithParam<StepCase> {
     return RunProgramIn(directory_.string(), GetParam().Keys, environment, {}, 60);
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"steps"};
+  const fs::path directory_ = scratch_.Path();
   std::string old_;
   std::string new_;
 };

@@ -22,6 +22,8 @@
 #include <string>
 #include <thread>
 
+#include "support/scratch_directory.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -93,14 +95,6 @@ void PrintTo(const CrashCase& c, std::ostream* out) { *out << c.Name; }
 
 class CrashTest : public testing::TestWithParam<CrashCase> {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-crash-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
   // The files a run starts from.
   void Prepare(const CaseTexts& texts) {
     fs::remove(Target());
@@ -158,7 +152,8 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
 
   fs::path Target() const { return directory_ / "f.txt"; }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"crash"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {

@@ -12,6 +12,7 @@
 
 #include "files/directory_search.h"
 #include "files/streams.h"
+#include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
 
@@ -22,16 +23,12 @@ class DirectorySearch : public testing::Test {
   void SetUp() override {
     saved_ = FileNameBuffer;
     FileNameBuffer = static_cast<unsigned char*>(std::malloc(FileNameBufferSize));
-    char pattern[] = "/tmp/vinkx-search-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
   }
   void TearDown() override {
     ReleaseDirectoryMatchList();
     DirectoryMatchList.State = DirectorySearchState::NotStarted;
     std::free(FileNameBuffer);
     FileNameBuffer = saved_;
-    fs::remove_all(directory_);
   }
 
   void MakeFile(const std::string& name) { std::ofstream(directory_ / name) << name; }
@@ -61,7 +58,8 @@ class DirectorySearch : public testing::Test {
     return names;
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"search"};
+  const fs::path directory_ = scratch_.Path();
 
  private:
   unsigned char* saved_ = nullptr;

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -23,23 +24,18 @@ class FullDiskTest : public testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    char pattern[] = "/tmp/vinkx-full-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     if (mount("tmpfs", dir_.c_str(), "tmpfs", 0, "size=2m") != 0) {
-      fs::remove(dir_);
-      dir_.clear();
       GTEST_SKIP() << "no small file system could be mounted here";
     }
     mounted_ = true;
   }
   void TearDown() override {
     if (mounted_) umount(dir_.c_str());
-    if (!dir_.empty()) fs::remove_all(dir_);
     if (!source_.empty()) fs::remove(source_);
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"full"};
+  const fs::path dir_ = scratch_.Path();
   fs::path source_;
   bool mounted_ = false;
 };

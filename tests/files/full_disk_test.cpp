@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -27,14 +28,9 @@ class FullDisk : public testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-    char pattern[] = "/tmp/vinkx-full-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
     fs::create_directory(Disk());
     if (mount("tmpfs", Disk().c_str(), "tmpfs", 0, "size=2m") != 0) {
       const int error = errno;
-      fs::remove_all(directory_);
-      directory_.clear();
       GTEST_SKIP() << "no tmpfs could be mounted: " << std::strerror(error);
     }
     mounted_ = true;
@@ -42,7 +38,6 @@ class FullDisk : public testing::Test {
 
   void TearDown() override {
     if (mounted_) umount(Disk().c_str());
-    if (!directory_.empty()) fs::remove_all(directory_);
   }
 
   fs::path Disk() const { return directory_ / "disk"; }
@@ -67,7 +62,8 @@ class FullDisk : public testing::Test {
     return quoted;
   }
 
-  fs::path directory_;
+  ScratchDirectory scratch_{"full"};
+  const fs::path directory_ = scratch_.Path();
   bool mounted_ = false;
 };
 

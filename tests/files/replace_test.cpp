@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <regex>
+#include <set>
 
 #include "files/streams.h"
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -24,17 +26,12 @@ unsigned ModeOf(const fs::path& path) {
 // A scratch directory of its own for each test.
 class ReplaceTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-replace-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult Run(const std::string& keys, const std::vector<std::pair<std::string, std::string>>& env = {}) {
     return RunProgramIn(dir_.string(), keys, env, {}, 10);
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"replace"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";
@@ -145,13 +142,6 @@ TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
   }
 }
 
-std::vector<std::string> Names(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The backup cannot be made: the save fails and the editor goes on, the old
 // file is untouched and the new text is kept in the temporary file that the
 // message names.
@@ -165,7 +155,7 @@ TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{"a", kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a", kept[1].str()}));
 }
 
 // The close of the input fails while an output is open: what was written is
@@ -191,7 +181,7 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
   const std::regex message("\\?SYS   Input/output error\r\n\\?UCD   unable to close and delete output file (" +
                            NewText("a") + ")\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
 }
 
 // A new output whose close fails keeps its text in the file that the message
@@ -203,7 +193,7 @@ TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
                            "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
-  EXPECT_EQ(Names(dir_), (std::vector<std::string>{kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
 }
 
 struct BackupNameCase {

@@ -10,14 +10,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <filesystem>
+#include <set>
 #include <string>
-#include <vector>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
 
@@ -49,13 +49,9 @@ void BecomeNobody() {
 class SaveAttributesTest : public testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/vinkx-attributes-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
     WriteWholeFile(Target(), "old\n");
     fs::permissions(Target(), static_cast<fs::perms>(0644));
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path Target() const { return dir_ / "a.txt"; }
 
@@ -68,14 +64,8 @@ class SaveAttributesTest : public testing::Test {
                        .InChild = std::move(inChild)});
   }
 
-  std::vector<std::string> Names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
+  ScratchDirectory scratch_{"attributes"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 TEST_F(SaveAttributesTest, AModeChangedWhileEditingIsKept) {
@@ -137,7 +127,7 @@ TEST_F(SaveAttributesTest, AnotherUsersGroupWritableFileKeepsItsOwner) {
   EXPECT_EQ(StatusOf(Target()).st_uid, OtherUser);
   EXPECT_EQ(StatusOf(Target()).st_gid, NoGroup);
   EXPECT_EQ(StatusOf(Target()).st_mode & 07777, 0664u);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{"a.txt"}));
 }
 
 // In a directory that everyone may write but only owners delete from, an

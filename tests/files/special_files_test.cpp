@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -25,14 +26,6 @@ namespace {
 
 class SpecialFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-special-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
   std::string Path(const char* name) const { return (directory_ / name).string(); }
 
   RunResult Run(const std::string& keys, const std::vector<std::string>& arguments) const {
@@ -40,7 +33,8 @@ class SpecialFiles : public testing::Test {
   }
 
  private:
-  fs::path directory_;
+  ScratchDirectory scratch_{"special"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 constexpr char Line[] = "from another program\n";

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -37,14 +38,8 @@ TEST(HostWriteFailures, AFullDeviceLeavesTheBytesPendingAndTakenBackTheyGo) {
 
 class HostCutBack : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-cut-back-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(directory_); }
-
-  fs::path directory_;
+  ScratchDirectory scratch_{"cut-back"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 TEST_F(HostCutBack, BytesThatReachedARegularFileAreCutOffAndTheWritesGoOnFromThere) {

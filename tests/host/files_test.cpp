@@ -10,6 +10,8 @@
 #include <string>
 
 #include "host/host.h"
+#include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +19,12 @@ namespace {
 
 class HostFiles : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-host-files-XXXXXX";
-    dir_ = mkdtemp(pattern);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Write(const char* name, const std::string& bytes) const {
-    std::ofstream(dir_ / name, std::ios::binary) << bytes;
-  }
-  std::string Read(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  void Write(const char* name, const std::string& bytes) const { WriteWholeFile(dir_ / name, bytes); }
+  std::string Read(const std::string& path) const { return ReadWholeFile(path); }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"host-files"};
+  const fs::path dir_ = scratch_.Path();
 };
 
 std::string ReadThrough(HostFile* file) {

@@ -14,29 +14,15 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 
 namespace {
 
 using host_test::ChildProcess;
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 constexpr std::size_t QueueSize = 4096;
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
-
-class Directory {
- public:
-  Directory() {
-    char pattern[] = "/tmp/vinkx-keys-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~Directory() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  const char* Path() const { return path_.c_str(); }
-
- private:
-  std::string path_;
-};
 
 class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {};
 
@@ -44,8 +30,8 @@ class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {};
 TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
   const std::size_t n = GetParam();
   const std::string text(n - 6, 'x');
-  Directory directory;
-  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
+  ScratchDirectory directory("keys");
+  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   const std::size_t promptAt = editor.Out().size();
   const std::string keys = "I" + text + "\x1bZ=\x1b\x1b";
@@ -65,8 +51,8 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
 TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
   const std::size_t n = GetParam();
   const std::string text(n - 6, 'x');
-  Directory directory;
-  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode());
+  ScratchDirectory directory("keys");
+  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   const std::size_t promptAt = editor.Out().size();
   ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b\x1b\x1b[201~"));
@@ -88,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
 // else what went otherwise.
 std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::string>>& environment,
                                 const std::string& answer, const std::string& next, bool changed) {
-  Directory directory;
-  ChildProcess editor(VINKX_BINARY, directory.Path(), host_test::LineMode(), false, {}, environment);
+  ScratchDirectory directory("keys");
+  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode(), false, {}, environment);
   if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
   const std::size_t promptAt = editor.Out().size();
   const std::string text(100 * QueueSize, 'x');

@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <fcntl.h>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <string>
@@ -17,16 +16,17 @@
 #include <vector>
 
 #include "host/child_process.h"
+#include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 std::string Loses(const std::string& what, const std::string& how, const std::string& way) {
   return "%Leaving now loses " + what + ": " + how + ", " + way + " again leaves without it\r\n";
@@ -37,48 +37,16 @@ const std::string ThePages = "the changed pages written to the output file";
 const std::string OpenAFile = "EWname$ and then EX$$ save it";
 const std::string SaveIt = "EX$$ saves it";
 
-std::set<std::string> NamesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
-  return names;
-}
-
 unsigned ModeOfFile(const std::string& path) {
   struct stat status = {};
   return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-class LeavingAtATerminal : public ::testing::Test {
+class LeavingAtATerminal : public host_test::EditorAtATerminal {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-leaving-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
+  LeavingAtATerminal() : EditorAtATerminal("leaving") {}
 
   std::string PathOf(const std::string& name) const { return directory_ + "/" + name; }
-
-  // The editor on a pseudo-terminal, started as `program` with the
-  // arguments, at its first prompt.
-  ChildProcess& Start(const std::vector<std::string>& arguments = {}, const char* program = VINKX_BINARY) {
-    before_ = host_test::LineMode();
-    editor_.emplace(program, directory_.c_str(), before_, false, arguments);
-    EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
-    promptAt_ = editor_->Out().size();
-    shownSoFar_.clear();
-    return *editor_;
-  }
-
-  // Types keys and waits for the output after the first prompt to read `shown`.
-  void TypeAndExpect(const std::string& keys, const std::string& shown) {
-    ASSERT_TRUE(editor_->Type(keys));
-    const std::string expected = shownSoFar_ + shown;
-    editor_->WaitForOutput(expected, promptAt_ - 1, 2000);
-    EXPECT_EQ(editor_->Out().substr(promptAt_), expected);
-    shownSoFar_ = expected;
-  }
 
   // The editor ended with the status, the terminal back in its mode unless
   // it has hung up.
@@ -86,14 +54,8 @@ class LeavingAtATerminal : public ::testing::Test {
     const std::optional<int> ended = editor_->WaitForExit();
     ASSERT_TRUE(ended) << "still running; output: " << editor_->Out();
     EXPECT_TRUE(ExitedWith(ended, status)) << "wait status " << *ended << "; output: " << editor_->Out();
-    if (!hungUp) EXPECT_TRUE(host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())));
+    if (!hungUp) EXPECT_TRUE(ModeIsPutBack());
   }
-
-  std::string directory_;
-  std::optional<ChildProcess> editor_;
-  termios before_ = {};
-  std::size_t promptAt_ = 0;
-  std::string shownSoFar_;
 };
 
 TEST_F(LeavingAtATerminal, EXWithNoFileAsksOnceAndLeavesWhenGivenAgain) {

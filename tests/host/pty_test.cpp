@@ -7,22 +7,19 @@
 #include <chrono>
 #include <thread>
 
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "host/child_process.h"
+#include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
+using host_test::PasteOff;
+using host_test::PasteOn;
 
 // What a way out that would lose the changed text of the buffer says first.
 std::string LosesTheBuffer(const std::string& way) {
@@ -30,47 +27,12 @@ std::string LosesTheBuffer(const std::string& way) {
          " again leaves without it\r\n";
 }
 
-class EditorOnTerminal : public ::testing::Test {
+class EditorOnTerminal : public host_test::EditorAtATerminal {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-pty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { std::filesystem::remove_all(directory_); }
-
-  // Starts the editor and waits for its first prompt, which follows the switch
-  // to bracketed paste; the mode the terminal starts in is kept in before_
-  // (read back from the terminal, it could already be the editor's own).
-  ChildProcess& Start(bool jobControl = false) {
-    before_ = host_test::LineMode();
-    editor_.emplace(VINKX_BINARY, directory_.c_str(), before_, jobControl);
-    EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
-    promptAt_ = editor_->Out().size();
-    shownSoFar_.clear();
-    return *editor_;
-  }
-
-  // Types keys and waits for the output after the first prompt to read `shown`.
-  void TypeAndExpect(std::string_view keys, const std::string& shown) {
-    ASSERT_TRUE(editor_->Type(keys));
-    const std::string expected = shownSoFar_ + shown;
-    editor_->WaitForOutput(expected, promptAt_ - 1, 2000);
-    EXPECT_EQ(editor_->Out().substr(promptAt_), expected);
-    shownSoFar_ = expected;
-  }
+  EditorOnTerminal() : EditorAtATerminal("pty") {}
 
   // At the prompt the interrupt character is a key.
   std::string RawModeFaultsNow() { return host_test::RawModeFaults(host_test::ModeOf(editor_->Terminal()), true); }
-
-  bool ModeIsPutBack() { return host_test::SameMode(before_, host_test::ModeOf(editor_->Terminal())); }
-
-  std::string directory_;
-  std::optional<ChildProcess> editor_;
-  termios before_ = {};
-  std::size_t promptAt_ = 0;
-  std::string shownSoFar_;
 };
 
 TEST_F(EditorOnTerminal, EchoesKeysItselfOnlyOnce) {
@@ -194,7 +156,7 @@ TEST_F(EditorOnTerminal, APasteRunsAsPastedAndAKeyPressIsStillAKey) {
 
 // A stop sent by another process, as a shell's job control does.
 TEST_F(EditorOnTerminal, AStopGivesTheTerminalBackUntilTheEditorContinues) {
-  ChildProcess& editor = Start(true);
+  ChildProcess& editor = Start({}, VINKX_BINARY, true);
   const pid_t job = editor.ForegroundGroup();
   ASSERT_GT(job, 0);
   ASSERT_EQ(kill(job, SIGTSTP), 0);

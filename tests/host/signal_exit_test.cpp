@@ -17,41 +17,21 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
 
 using host_test::ChildProcess;
+using host_test::PasteOff;
+using host_test::PasteOn;
 
-const std::string PasteOn = "\x1b[?2004h";
-const std::string PasteOff = "\x1b[?2004l";
 const std::string OldText = "one\n\ftwo\n";
 
 // EB of a.txt with its first page written (a temporary output beside it) and
 // a new file b.txt open on the secondary output with the second page in it.
 const std::string EditKeys = "EBa.txt\x1bYPEAEWb.txt\x1bPW\x1b\x1b";
 const std::string EditEcho = "EBa.txt$YPEAEWb.txt$PW$$\r\n*";
-
-std::set<std::string> NamesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(directory)) names.insert(entry.path().filename());
-  return names;
-}
-
-class TemporaryDirectory {
- public:
-  TemporaryDirectory() {
-    char pattern[] = "/tmp/vinkx-signal-XXXXXX";
-    if (mkdtemp(pattern) != nullptr) path_ = pattern;
-  }
-  ~TemporaryDirectory() {
-    if (!path_.empty()) std::filesystem::remove_all(path_);
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 enum class When { AtThePrompt, WhileALoopRuns };
 
@@ -65,9 +45,9 @@ class SignalExit : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
   const SignalCase& c = GetParam();
-  TemporaryDirectory directory;
+  ScratchDirectory directory("signal");
   ASSERT_FALSE(directory.Path().empty());
-  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  WriteWholeFile(directory.Path() / "a.txt", OldText);
   // The mode the terminal starts in: read from the terminal, it could
   // already be the editor's raw mode.
   const termios before = host_test::LineMode();
@@ -88,7 +68,7 @@ TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
   EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + c.signalNumber) << "wait status " << *status;
   EXPECT_EQ(host_test::ModeDifferences(before, host_test::ModeOf(editor.Terminal())), "");
   EXPECT_TRUE(editor.Out().ends_with(PasteOff)) << "bracketed paste left on";
-  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
 }
 
@@ -143,9 +123,9 @@ std::string ReadToEnd(int fd, int timeoutMs = host_test::DefaultTimeoutMs) {
 // The editor edits a.txt with its output on a pipe; once the edit has been
 // echoed the reader goes away, and the echo of the next keys fails.
 TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
-  TemporaryDirectory directory;
+  ScratchDirectory directory("signal");
   ASSERT_FALSE(directory.Path().empty());
-  WriteWholeFile(directory.Path() + "/a.txt", OldText);
+  WriteWholeFile(directory.Path() / "a.txt", OldText);
   int keys[2], output[2], errors[2];
   ASSERT_EQ(pipe(keys), 0);
   ASSERT_EQ(pipe(output), 0);
@@ -179,7 +159,7 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
   EXPECT_EQ(errorText, "");
-  EXPECT_EQ(ReadWholeFile(directory.Path() + "/a.txt"), OldText);
+  EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
 }
 

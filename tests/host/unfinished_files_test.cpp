@@ -9,6 +9,7 @@
 
 #include "host/host.h"
 #include "host/host_internal.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
@@ -17,21 +18,16 @@ namespace fs = std::filesystem;
 
 class UnfinishedFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-unfinished-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
   void TearDown() override {
     for (int slot = 0; slot < HostUnfinishedFileCount; ++slot) HostMarkFinished(slot);
-    fs::remove_all(directory_);
   }
   std::string Made(const std::string& name) {
     const std::string path = directory_ + "/" + name;
     WriteWholeFile(path, "text");
     return path;
   }
-  std::string directory_;
+  ScratchDirectory scratch_{"unfinished"};
+  const std::string directory_ = scratch_.Path().string();
 };
 
 TEST_F(UnfinishedFiles, OnlyTheSlotsMarkedUnfinishedAreDeleted) {

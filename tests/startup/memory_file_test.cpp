@@ -14,6 +14,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -71,15 +72,9 @@ class MemoryTrouble : public testing::TestWithParam<Trouble> {
  protected:
   void SetUp() override {
     if (GetParam().NeedsRoot && geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
-    char pattern[] = "/tmp/vinkx-memory-XXXXXX";
-    dir_ = mkdtemp(pattern);
     GetParam().Make(dir_);
     before_ = Describe(dir_ / "vink0.tmp");
   }
-  void TearDown() override {
-    if (!dir_.empty()) fs::remove_all(dir_);
-  }
-
   RunResult Run(const std::vector<std::string>& arguments, const std::string& keys) {
     return RunProgramIn(dir_.string(), keys, GetParam().Environment, arguments, 10);
   }
@@ -88,7 +83,8 @@ class MemoryTrouble : public testing::TestWithParam<Trouble> {
     return std::string("%Can't use VINK's memory file \"vink0.tmp\": ") + GetParam().Reason + "\r\n";
   }
 
-  fs::path dir_;
+  ScratchDirectory scratch_{"memory"};
+  const fs::path dir_ = scratch_.Path();
   std::string before_;
 };
 
@@ -118,12 +114,11 @@ INSTANTIATE_TEST_SUITE_P(Troubles, MemoryTrouble, testing::ValuesIn(Troubles),
 // stays whole and the file is still opened with its first page read.
 TEST(MemoryOnAFullDisk, IsLeftAsItWas) {
   if (geteuid() != 0) GTEST_SKIP() << "mounting a small file system needs root";
-  char pattern[] = "/tmp/vinkx-full-XXXXXX";
-  const fs::path dir = mkdtemp(pattern);
+  const ScratchDirectory scratch("full");
+  const fs::path& dir = scratch.Path();
   const fs::path disk = dir / "disk";
   fs::create_directory(disk);
   if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) {
-    fs::remove_all(dir);
     GTEST_SKIP() << "no tmpfs can be mounted here: " << std::strerror(errno);
   }
   WriteWholeFile(dir / "f.txt", "old\n");
@@ -139,7 +134,6 @@ TEST(MemoryOnAFullDisk, IsLeftAsItWas) {
   const std::string memory = ReadWholeFile(disk / "memory");
   const auto left = std::distance(fs::directory_iterator(disk), fs::directory_iterator());
   umount(disk.c_str());
-  fs::remove_all(dir);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(EncodeBytes(result.Output),
             EncodeBytes("%Can't write VINK's memory file \"disk/memory\": No space left on device\r\n"

@@ -10,6 +10,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
@@ -17,8 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-const std::string PasteOn = "\x1b[?2004h";
+using host_test::PasteOn;
 
 // The standard output of a shell command, or nothing when it failed.
 std::string OutputOf(const std::string& command) {
@@ -32,15 +32,8 @@ std::string OutputOf(const std::string& command) {
 
 class StartOnTerminal : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/vinkx-start-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    directory_ = pattern;
-  }
-
-  void TearDown() override { fs::remove_all(directory_); }
-
-  fs::path directory_;
+  ScratchDirectory scratch_{"start"};
+  const fs::path directory_ = scratch_.Path();
 };
 
 TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {

@@ -2,6 +2,7 @@
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
 #include "support/editor_environment.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 #include <fcntl.h>
@@ -238,16 +239,14 @@ std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
-  char pattern[] = "/tmp/vinkx-case-XXXXXX";
-  const fs::path directory = mkdtemp(pattern);
+  const ScratchDirectory scratch("case");
+  const fs::path& directory = scratch.Path();
   for (const auto& [name, file] : files) {
     fs::create_directories((directory / name).parent_path());
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
-  RunResult result = RunProgramIn(directory.string(), input, environment, arguments, timeoutSeconds);
-  fs::remove_all(directory);
-  return result;
+  return RunProgramIn(directory.string(), input, environment, arguments, timeoutSeconds);
 }
 
 RunResult RunProgramIn(const std::string& directory, const std::string& input,
