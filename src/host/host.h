@@ -31,7 +31,8 @@ void HostRestoreTerminal();
 // The termination signal noted while the keyboard is a terminal, or 0. Once
 // one is noted the interrupt is pending too, so that the driver's poll and
 // the key wait see it; the editor is to end through HostEndForSignal at its
-// next safe point. A second termination signal ends the process at once.
+// next safe point. A second termination signal ends the process at once,
+// except SIGHUP after SIGHUP, which changes nothing.
 int HostTerminationSignal();
 // Ends as a termination signal does: the terminal given back, the files
 // marked unfinished deleted, the output stream's buffer dropped, status 128

@@ -124,9 +124,13 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // At a terminal the first such signal is only noted, and the interrupt flag
 // raised so that the driver and the key wait look at it: the editor ends at
 // its next safe point, where unsaved text can still be kept. A second one
-// ends at once. Elsewhere the signal ends the process at once. The other
-// termination signals are blocked meanwhile.
+// ends at once, unless it is the hang-up once more: a closed terminal sends
+// it twice, from the shell and again from the system as the shell leaves,
+// and the second must not cut short the keeping of the text. Elsewhere the
+// signal ends the process at once. The other termination signals are
+// blocked meanwhile.
 void OnTermination(int signalNumber) {
+  if (NotedTermination == SIGHUP && signalNumber == SIGHUP) return;
   if (!Terminal.isTerminal || NotedTermination != 0) EndForSignal(signalNumber);
   NotedTermination = signalNumber;
   HostInterruptPending.store(true, std::memory_order_relaxed);
