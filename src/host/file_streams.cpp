@@ -146,6 +146,15 @@ HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
   return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
 }
 
+// The open did not wait; the reads of the ordinary file it found do, as on
+// any file read, so that no read ends early for want of waiting.
+bool ReadsWait(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) return true;
+  RememberFileError();
+  return false;
+}
+
 }  // namespace
 
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
@@ -158,7 +167,8 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
     return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
   }
   struct stat status {};
-  const HostOwnFile kind = OwnFileKind(descriptor, status);
+  HostOwnFile kind = OwnFileKind(descriptor, status);
+  if (kind == HostOwnFile::Opened && !ReadsWait(descriptor)) kind = HostOwnFile::Failed;
   if (kind != HostOwnFile::Opened) {
     close(descriptor);
     return kind;
