@@ -254,8 +254,9 @@ struct HostPiece {
 };
 // Creates the file only if no file (nor symbolic link) has the name,
 // readable and writable by its owner alone, writes the pieces, and makes the
-// bytes and the directory entry durable: 0, or -1 with the file gone again
-// (HostErrorIsExisting tells that the name was taken).
+// bytes and then the directory entry durable: 0 once the bytes are (the file
+// stands also when its entry could not be synced), or -1 with the file gone
+// again (HostErrorIsExisting tells that the name was taken).
 int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count);
 // Hands `found` every name in the directory of `name` that is the name's
 // last component followed by at least one more byte: the name as `name`

@@ -56,9 +56,14 @@ int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count) {
   if (!written) RememberFileError();
   const bool closed = close(descriptor) == 0;
   if (written && !closed) RememberFileError();
-  if (written && closed && HostSyncDirectoryOf(name) == 0) return 0;
-  unlink(name);
-  return -1;
+  if (!written || !closed) {
+    unlink(name);
+    return -1;
+  }
+  // The text is durable in the file; an entry the directory's sync could not
+  // make durable as well is no reason to take the only copy away again.
+  static_cast<void>(HostSyncDirectoryOf(name));
+  return 0;
 }
 
 void HostFindBeside(const char* name, HostNameFound found) {
