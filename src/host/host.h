@@ -259,8 +259,9 @@ struct HostPiece {
 // again (HostErrorIsExisting tells that the name was taken).
 int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count);
 // Hands `found` every name in the directory of `name` that is the name's
-// last component followed by at least one more byte: the name as `name`
-// spells its directory, and the bytes after the last component.
+// last component followed by at least one more byte, and every temporary
+// made for it whose copy of that component had to be cut: the name as
+// `name` spells its directory, and the bytes after the (cut) component.
 using HostNameFound = void (*)(const char* sibling, const char* suffix);
 void HostFindBeside(const char* name, HostNameFound found);
 // Whether a process of that number runs (also one of another user).
