@@ -226,7 +226,8 @@ int HostIdentityOf(const char* name, HostFileIdentity& identity);
 int HostStatus(const char* name, HostFileStatus& status);
 bool HostMayWrite(const char* name);
 // Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to
-// (for a link that leads nowhere, the name it holds): 1 when the name is a
+// (for a link that leads nowhere, the name its links lead to, one after
+// another, that is no link): 1 when the name is a
 // link, 0 when it is not, -1 on failure.
 int HostResolveLink(const char* name, char* resolved);
 int HostSetMode(HostFile* file, unsigned mode);
