@@ -65,9 +65,12 @@ bool HostMayWrite(const char* name) {
 
 namespace {
 
-// A link that leads nowhere names the file it would lead to: its text, read
-// from the link's own directory when it is relative.
-int ResolveDanglingLink(const char* name, char* resolved) {
+// As many links in a row as the system follows before it calls it a loop.
+constexpr int MostLinksInARow = 40;
+
+// Where one link leads: its text, read from the link's own directory when
+// it is relative.
+int ReadLinkStep(const char* name, char* resolved) {
   char text[HostNameSize];
   const ssize_t length = readlink(name, text, sizeof text - 1);
   if (length < 0) return Fail();
@@ -80,7 +83,22 @@ int ResolveDanglingLink(const char* name, char* resolved) {
   }
   std::memcpy(resolved, name, directory);
   std::memcpy(resolved + directory, text, static_cast<std::size_t>(length) + 1);
-  return 1;
+  return 0;
+}
+
+// A link that leads nowhere names the file it would lead to: its links are
+// followed, one after another, to the first name that is no link.
+int ResolveDanglingLink(const char* name, char* resolved) {
+  if (ReadLinkStep(name, resolved) < 0) return -1;
+  for (int step = 1; step < MostLinksInARow; ++step) {
+    struct stat s {};
+    if (lstat(resolved, &s) != 0 || !S_ISLNK(s.st_mode)) return 1;
+    char link[HostNameSize];
+    std::memcpy(link, resolved, std::strlen(resolved) + 1);
+    if (ReadLinkStep(link, resolved) < 0) return -1;
+  }
+  errno = ELOOP;
+  return Fail();
 }
 
 }  // namespace

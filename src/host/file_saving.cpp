@@ -33,13 +33,16 @@ int Fail() {
 // itself; a value it will not let this process set is no loss.
 bool BelongsToTheSystem(const char* name) { return std::strncmp(name, "security.", 9) == 0; }
 
-// Copies one attribute; a value that changed size meanwhile (ERANGE) fails.
+// Copies one attribute; a value that grew meanwhile (ERANGE) fails. The
+// value is read into room for one byte more than it had, never none: a read
+// given no room only tells the size, and its bytes would not be there.
 bool CopyAttribute(const char* from, const char* name, int descriptor) {
   const ssize_t size = getxattr(from, name, nullptr, 0);
   if (size < 0) return errno == ENODATA;
-  char* value = static_cast<char*>(std::malloc(static_cast<std::size_t>(size) + 1));
+  const std::size_t room = static_cast<std::size_t>(size) + 1;
+  char* value = static_cast<char*>(std::malloc(room));
   if (value == nullptr) return false;
-  const ssize_t got = getxattr(from, name, value, static_cast<std::size_t>(size));
+  const ssize_t got = getxattr(from, name, value, room);
   const bool copied = got >= 0 && fsetxattr(descriptor, name, value, static_cast<std::size_t>(got), 0) == 0;
   std::free(value);
   return copied || BelongsToTheSystem(name);

@@ -146,6 +146,15 @@ HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
   return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
 }
 
+// The open did not wait; the reads of the ordinary file it found do, as on
+// any file read, so that no read ends early for want of waiting.
+bool ReadsWait(int descriptor) {
+  const int flags = fcntl(descriptor, F_GETFL);
+  if (flags >= 0 && fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == 0) return true;
+  RememberFileError();
+  return false;
+}
+
 }  // namespace
 
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
@@ -158,7 +167,8 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
     return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
   }
   struct stat status {};
-  const HostOwnFile kind = OwnFileKind(descriptor, status);
+  HostOwnFile kind = OwnFileKind(descriptor, status);
+  if (kind == HostOwnFile::Opened && !ReadsWait(descriptor)) kind = HostOwnFile::Failed;
   if (kind != HostOwnFile::Opened) {
     close(descriptor);
     return kind;
@@ -200,15 +210,14 @@ std::size_t CopyDirectory(const char* name, std::size_t length, char* to) {
 // the old text), so that a later start can tell whose it is. A last component
 // the system would find too long is cut to make room for what is added.
 HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary kind) {
-  constexpr std::size_t LongestComponent = 255;
   char added[48];
-  const auto addedLength =
-      static_cast<std::size_t>(std::snprintf(added, sizeof added, ".vinkx-%ld-%sXXXXXX", static_cast<long>(getpid()),
-                                             kind == HostTemporary::OldText ? "old-" : ""));
+  const auto addedLength = static_cast<std::size_t>(std::snprintf(
+      added, sizeof added, "%s%ld-%sXXXXXX", TemporaryMark, static_cast<long>(getpid()),
+      kind == HostTemporary::OldText ? "old-" : ""));
   const char* slash = std::strrchr(target, '/');
   const std::size_t directoryLength = slash ? static_cast<std::size_t>(slash - target) + 1 : 0;
   const std::size_t directory = CopyDirectory(target, directoryLength, written);
-  const std::size_t component = std::min(std::strlen(target + directoryLength), LongestComponent - addedLength);
+  const std::size_t component = std::min(std::strlen(target + directoryLength), LongestNameComponent - addedLength);
   if (directory + component + addedLength >= HostNameSize) {
     errno = ENAMETOOLONG;
     return Fail(), nullptr;

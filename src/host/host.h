@@ -31,7 +31,8 @@ void HostRestoreTerminal();
 // The termination signal noted while the keyboard is a terminal, or 0. Once
 // one is noted the interrupt is pending too, so that the driver's poll and
 // the key wait see it; the editor is to end through HostEndForSignal at its
-// next safe point. A second termination signal ends the process at once.
+// next safe point. A second termination signal ends the process at once,
+// except SIGHUP after SIGHUP, which changes nothing.
 int HostTerminationSignal();
 // Ends as a termination signal does: the terminal given back, the files
 // marked unfinished deleted, the output stream's buffer dropped, status 128
@@ -225,7 +226,8 @@ int HostIdentityOf(const char* name, HostFileIdentity& identity);
 int HostStatus(const char* name, HostFileStatus& status);
 bool HostMayWrite(const char* name);
 // Writes to `resolved` (HostNameSize bytes) the file a symbolic link leads to
-// (for a link that leads nowhere, the name it holds): 1 when the name is a
+// (for a link that leads nowhere, the name its links lead to, one after
+// another, that is no link): 1 when the name is a
 // link, 0 when it is not, -1 on failure.
 int HostResolveLink(const char* name, char* resolved);
 int HostSetMode(HostFile* file, unsigned mode);
@@ -253,12 +255,14 @@ struct HostPiece {
 };
 // Creates the file only if no file (nor symbolic link) has the name,
 // readable and writable by its owner alone, writes the pieces, and makes the
-// bytes and the directory entry durable: 0, or -1 with the file gone again
-// (HostErrorIsExisting tells that the name was taken).
+// bytes and then the directory entry durable: 0 once the bytes are (the file
+// stands also when its entry could not be synced), or -1 with the file gone
+// again (HostErrorIsExisting tells that the name was taken).
 int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count);
 // Hands `found` every name in the directory of `name` that is the name's
-// last component followed by at least one more byte: the name as `name`
-// spells its directory, and the bytes after the last component.
+// last component followed by at least one more byte, and every temporary
+// made for it whose copy of that component had to be cut: the name as
+// `name` spells its directory, and the bytes after the (cut) component.
 using HostNameFound = void (*)(const char* sibling, const char* suffix);
 void HostFindBeside(const char* name, HostNameFound found);
 // Whether a process of that number runs (also one of another user).

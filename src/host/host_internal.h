@@ -3,6 +3,7 @@
 #pragma once
 
 #include <csignal>
+#include <cstddef>
 
 // The byte the terminal's Backspace key sends (its erase character), or -1
 // when the keyboard is not a terminal or has no erase character.
@@ -40,5 +41,11 @@ struct HostFile;
 int DescriptorOf(HostFile* file);
 // Adds the signals that end the process to the set.
 void AddTerminationSignals(sigset_t& set);
+// The longest name a directory entry takes, and what a temporary's name
+// adds after its target's: a temporary of a target whose last component
+// leaves no room for that has its component cut, to make the name exactly
+// this long.
+constexpr std::size_t LongestNameComponent = 255;
+constexpr char TemporaryMark[] = ".vinkx-";
 // Deletes the files marked unfinished; safe inside a signal handler.
 void DeleteUnfinishedFiles();

@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "host/host_files.h"
+#include "host/host_internal.h"
 
 #include <cerrno>
 #include <csignal>
@@ -42,6 +43,19 @@ bool DirectoryOf(const char* name, char* directory, const char*& last) {
   return true;
 }
 
+// How much of an entry stands for the last component `last`: all of the
+// component when the entry begins with it and goes on; for a temporary whose
+// component had to be cut (the entry is as long as a name can be), the part
+// before its last mark when that part begins the component; else 0.
+std::size_t StemLength(const char* entry, std::size_t length, const char* last, std::size_t lastLength) {
+  if (length > lastLength && std::memcmp(entry, last, lastLength) == 0) return lastLength;
+  if (length != LongestNameComponent) return 0;
+  const std::size_t markLength = sizeof TemporaryMark - 1;
+  std::size_t stem = length - markLength;
+  while (stem > 0 && std::memcmp(entry + stem, TemporaryMark, markLength) != 0) --stem;
+  return stem > 0 && stem < lastLength && std::memcmp(entry, last, stem) == 0 ? stem : 0;
+}
+
 }  // namespace
 
 int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count) {
@@ -56,9 +70,14 @@ int HostWritePrivateFile(const char* name, const HostPiece* pieces, int count) {
   if (!written) RememberFileError();
   const bool closed = close(descriptor) == 0;
   if (written && !closed) RememberFileError();
-  if (written && closed && HostSyncDirectoryOf(name) == 0) return 0;
-  unlink(name);
-  return -1;
+  if (!written || !closed) {
+    unlink(name);
+    return -1;
+  }
+  // The text is durable in the file; an entry the directory's sync could not
+  // make durable as well is no reason to take the only copy away again.
+  static_cast<void>(HostSyncDirectoryOf(name));
+  return 0;
 }
 
 void HostFindBeside(const char* name, HostNameFound found) {
@@ -73,10 +92,10 @@ void HostFindBeside(const char* name, HostNameFound found) {
   std::memcpy(sibling, name, prefixLength);
   while (const dirent* entry = readdir(entries)) {
     const std::size_t length = std::strlen(entry->d_name);
-    if (length <= lastLength || std::memcmp(entry->d_name, last, lastLength) != 0) continue;
-    if (prefixLength + length >= HostNameSize) continue;
+    const std::size_t stem = StemLength(entry->d_name, length, last, lastLength);
+    if (stem == 0 || prefixLength + length >= HostNameSize) continue;
     std::memcpy(sibling + prefixLength, entry->d_name, length + 1);
-    found(sibling, entry->d_name + lastLength);
+    found(sibling, entry->d_name + stem);
   }
   closedir(entries);
 }

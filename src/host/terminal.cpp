@@ -27,8 +27,13 @@ constexpr long TypedAheadDelayUs = 100000;
 
 // Set by the timer's handler: the pending interrupt is the ^C typed ahead.
 volatile std::sig_atomic_t TypedAheadIsDue = 0;
+// 1 from the arming of the editor's own timer until it runs out (a cancel
+// leaves it, for a signal already on its way): a timer that runs out
+// without it was armed before the editor started, which arming replaces.
+volatile std::sig_atomic_t TypedAheadTimerRuns = 0;
 
 void OnTypedAheadDue(int) {
+  TypedAheadTimerRuns = 0;
   TypedAheadIsDue = 1;
   HostInterruptPending.store(true, std::memory_order_relaxed);
 }
@@ -36,6 +41,7 @@ void OnTypedAheadDue(int) {
 void SetTypedAheadTimer(long microseconds) {
   itimerval timer = {};
   timer.it_value.tv_usec = microseconds;
+  if (microseconds != 0) TypedAheadTimerRuns = 1;
   setitimer(ITIMER_REAL, &timer, nullptr);
 }
 
@@ -124,18 +130,24 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // At a terminal the first such signal is only noted, and the interrupt flag
 // raised so that the driver and the key wait look at it: the editor ends at
 // its next safe point, where unsaved text can still be kept. A second one
-// ends at once. Elsewhere the signal ends the process at once. The other
-// termination signals are blocked meanwhile.
+// ends at once, unless it is the hang-up once more: a closed terminal sends
+// it twice, from the shell and again from the system as the shell leaves,
+// and the second must not cut short the keeping of the text. Elsewhere the
+// signal ends the process at once. The other termination signals are
+// blocked meanwhile.
 void OnTermination(int signalNumber) {
+  if (NotedTermination == SIGHUP && signalNumber == SIGHUP) return;
   if (!Terminal.isTerminal || NotedTermination != 0) EndForSignal(signalNumber);
   NotedTermination = signalNumber;
   HostInterruptPending.store(true, std::memory_order_relaxed);
 }
 
-// The typed-ahead timer raises SIGALRM; one that another process sends
-// ends the editor as the other termination signals do.
+// The typed-ahead timer raises SIGALRM; one that another process sends, or
+// a timer armed before the editor started, ends the editor as the other
+// termination signals do.
 void OnAlarm(int signalNumber, siginfo_t* info, void*) {
-  if (info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE)) {
+  const bool sent = info != nullptr && (info->si_code == SI_USER || info->si_code == SI_QUEUE);
+  if (sent || TypedAheadTimerRuns == 0) {
     OnTermination(signalNumber);
   } else {
     OnTypedAheadDue(signalNumber);
