@@ -117,6 +117,10 @@ int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32
 // Puts the text a failed write-out left pending in the current output's
 // file back in front of the buffer's text.
 void KeepUnwrittenText(int slot);
+// After a sync that failed: as above when bytes are pending, else the
+// written file's whole text goes back in front of the buffer and the file is
+// cut back; text that cannot go back stays in the file, which is named.
+void KeepTextOfFailedSync(int slot);
 int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 // Writes the whole buffer to the current output, empties it, reads the next page.
 int AdvancePage();
