@@ -183,6 +183,10 @@ void KeepUnsavedText() {
   if (TextSize() > 0) WriteRecoveryFile();
 }
 
+void KeepChangedBuffer() {
+  if (TextChanged && TextSize() > 0) WriteRecoveryFile();
+}
+
 void NoteEditedFile() {
   std::memcpy(EditedName, FileNameBuffer, FileNameLength);
   EditedName[FileNameLength] = '\0';

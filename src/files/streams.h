@@ -57,7 +57,8 @@ std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);
 void ReportHostError();
 // Ends the process after a failed close or delete (UCO, UCI, UCD already
 // reported): the terminal is given back, nothing else is closed or deleted,
-// and a kept file that holds the new text is named.
+// a kept file that holds the new text is named, and changed text of the
+// buffer goes to a recovery file (KeepChangedBuffer).
 [[noreturn]] void EndAfterFailedClose(const char* keptName);
 // A save that could not finish: SYS with the host's text and UCO.
 void ReportFailedSave();
