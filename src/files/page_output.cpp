@@ -122,7 +122,8 @@ void KeepUnwrittenText(int slot) {
 // text goes back in front of the buffer and the file is cut back to nothing,
 // so that the next write-out writes it again. Text that cannot go back (too
 // much of it, or an output that is not the current one) stays in the file,
-// which is named. The register output's text is still in its register.
+// which is named. Only the file the stream writes is read back, found by
+// its name. The register output's text is still in its register.
 void KeepTextOfFailedSync(int slot) {
   OutputSlot& s = OutputSlots[slot];
   const unsigned char* pending = nullptr;
@@ -132,7 +133,9 @@ void KeepTextOfFailedSync(int slot) {
   const auto size = static_cast<std::size_t>(TextSize());
   const bool fits = slot == CurrentOutput && TextMayGrow(size, static_cast<std::size_t>(taken));
   HostFile* in = nullptr;
-  if (fits) in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
+  if (fits && HostCheckName(s.Stream, s.WrittenName) == 0) {
+    in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
+  }
   const bool back = in != nullptr && InsertFileAtFront(in) == 0;
   if (in != nullptr) HostCloseFile(in);
   if (!back) return NameWrittenFile(s.WrittenName);
