@@ -166,7 +166,7 @@ int CloseOutputFile(int slot) {
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
     ReportError(UWL);
-    KeepUnwrittenText(slot);
+    KeepTextOfFailedSync(slot);
     return -1;
   }
   if (s.TargetName[0] != '\0' && CheckTargetUnchanged(slot) < 0) return -1;

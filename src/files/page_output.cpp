@@ -6,12 +6,14 @@
 // front of the buffer, so that the text the file lacks is all in the buffer,
 // in order.
 #include <algorithm>
+#include <cstring>
 
 #include "buffer/edit_buffer.h"
 #include "errors/errors.h"
 #include "files/file_identity.h"
 #include "files/recovery.h"
 #include "files/streams.h"
+#include "typeout/typeout.h"
 
 namespace {
 
@@ -42,6 +44,33 @@ int InsertAtFront(const unsigned char* bytes, std::size_t count) {
   MoveGap(dot);
   LastStringLength = lastString;
   return inserted;
+}
+
+// The bytes of the open file go before all of the buffer's text, in order,
+// the pointer staying on the character it was on; when they cannot all go,
+// none stays.
+int InsertFileAtFront(HostFile* in) {
+  const ptrdiff_t dot = Dot();
+  const int32_t lastString = LastStringLength;
+  MoveGap(-dot);
+  std::ptrdiff_t n = 0;
+  for (;;) {
+    const unsigned char* bytes = nullptr;
+    n = HostPeekFile(in, bytes);
+    if (n <= 0 || InsertText(bytes, static_cast<std::size_t>(n)) < 0) break;
+    HostSkipFile(in, static_cast<std::size_t>(n));
+  }
+  if (n != 0) DeleteBeforePointer(Dot());
+  MoveGap(dot);
+  LastStringLength = lastString;
+  return n == 0 ? 0 : -1;
+}
+
+void NameWrittenFile(const char* name) {
+  static const char kept[] = "% The text written so far is in ";
+  ZDspBf(kept, sizeof kept - 1);
+  ZDspBf(name, std::strlen(name));
+  ZDspBf("\r\n", 2);
 }
 
 void WithdrawWrites(int slot, int64_t mark) {
@@ -87,6 +116,30 @@ void KeepUnwrittenText(int slot) {
   if (count > 0 && InsertAtFront(bytes, count) == 0) {
     HostTakeBackWrites(stream, HostTakenCount(stream) - static_cast<int64_t>(count));
   }
+}
+
+// Every byte reached the file, none is known to be on the disk: the file's
+// text goes back in front of the buffer and the file is cut back to nothing,
+// so that the next write-out writes it again. Text that cannot go back (too
+// much of it, or an output that is not the current one) stays in the file,
+// which is named. Only the file the stream writes is read back, found by
+// its name. The register output's text is still in its register.
+void KeepTextOfFailedSync(int slot) {
+  OutputSlot& s = OutputSlots[slot];
+  const unsigned char* pending = nullptr;
+  if (HostPendingBytes(s.Stream, pending) > 0) return KeepUnwrittenText(slot);
+  const int64_t taken = HostTakenCount(s.Stream);
+  if (s.InPlace || taken <= 0 || slot == RegisterOutputSlot) return;
+  const auto size = static_cast<std::size_t>(TextSize());
+  const bool fits = slot == CurrentOutput && TextMayGrow(size, static_cast<std::size_t>(taken));
+  HostFile* in = nullptr;
+  if (fits && HostCheckName(s.Stream, s.WrittenName) == 0) {
+    in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
+  }
+  const bool back = in != nullptr && InsertFileAtFront(in) == 0;
+  if (in != nullptr) HostCloseFile(in);
+  if (!back) return NameWrittenFile(s.WrittenName);
+  if (HostTakeBackWrites(s.Stream, 0) < 0) ReportHostError();
 }
 
 int AdvancePage() {

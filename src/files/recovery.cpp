@@ -66,7 +66,12 @@ bool WriteRecoveryFileFor(const char* base, char* name) {
 
 bool FileIsOpen() { return InputSlots[0].Open || OutputSlots[0].Open; }
 
+// Once: an end that follows another (a failed delete in the cleanup after
+// a hang-up) finds the buffer kept already.
 void WriteRecoveryFile() {
+  static bool written = false;
+  if (written) return;
+  written = true;
   char name[HostNameSize];
   const bool beside = EditedName[0] != '\0' && FileIsOpen();
   if ((beside && WriteRecoveryFileFor(EditedName, name)) || WriteRecoveryFileFor(NoFileName, name)) {
@@ -181,6 +186,10 @@ void KeepUnsavedText() {
   KeepWrittenOutput(0);
   KeepWrittenOutput(1);
   if (TextSize() > 0) WriteRecoveryFile();
+}
+
+void KeepChangedBuffer() {
+  if (TextChanged && TextSize() > 0) WriteRecoveryFile();
 }
 
 void NoteEditedFile() {

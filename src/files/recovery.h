@@ -20,6 +20,9 @@ bool OutputsHoldChangedText();
 // longer to be deleted. Names what it kept, or that it could not, on
 // standard error, since the terminal may be gone.
 void KeepUnsavedText();
+// Writes the buffer to a recovery file as above when it holds changed text,
+// the outputs left to the caller.
+void KeepChangedBuffer();
 // Takes the name in FileNameBuffer as the file being edited and announces
 // the recovery files beside it and the files that a save of a process no
 // longer running left there.

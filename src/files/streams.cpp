@@ -10,6 +10,7 @@
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
+#include "files/recovery.h"
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
 
@@ -53,7 +54,8 @@ void NameKeptFile(const char* name) {
 
 // The outputs still open hold what the user wrote: their bytes are written
 // out, and one that was to replace a file is named where it lies; a signal
-// from now on deletes none of them.
+// from now on deletes none of them. Changed text of the buffer goes to a
+// recovery file.
 void EndAfterFailedClose(const char* keptName) {
   for (int slot = 0; slot < OutputSlotCount; ++slot) HostMarkFinished(slot);
   if (keptName != nullptr) NameKeptFile(keptName);
@@ -62,6 +64,7 @@ void EndAfterFailedClose(const char* keptName) {
     HostSyncFile(s.Stream);
     if (s.TargetName[0] != '\0') NameKeptFile(s.WrittenName);
   }
+  KeepChangedBuffer();
   HostExit(1);
 }
 

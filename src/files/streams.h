@@ -57,7 +57,8 @@ std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);
 void ReportHostError();
 // Ends the process after a failed close or delete (UCO, UCI, UCD already
 // reported): the terminal is given back, nothing else is closed or deleted,
-// and a kept file that holds the new text is named.
+// a kept file that holds the new text is named, and changed text of the
+// buffer goes to a recovery file (KeepChangedBuffer).
 [[noreturn]] void EndAfterFailedClose(const char* keptName);
 // A save that could not finish: SYS with the host's text and UCO.
 void ReportFailedSave();
@@ -117,6 +118,10 @@ int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32
 // Puts the text a failed write-out left pending in the current output's
 // file back in front of the buffer's text.
 void KeepUnwrittenText(int slot);
+// After a sync that failed: as above when bytes are pending, else the
+// written file's whole text goes back in front of the buffer and the file is
+// cut back; text that cannot go back stays in the file, which is named.
+void KeepTextOfFailedSync(int slot);
 int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 // Writes the whole buffer to the current output, empties it, reads the next page.
 int AdvancePage();

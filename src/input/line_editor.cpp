@@ -227,12 +227,13 @@ ptrdiff_t LineStartBefore(ptrdiff_t position) {
 // A string too long to hold fails as a command would: its keys are read to
 // its end, so that none of them is taken for a new string, and MEM follows
 // the echo. The next string starts at the prompt as after any failure, and
-// the end of piped keys tells of the failure.
+// the end of piped keys tells of the failure, also when it comes before the
+// string's end.
 void ReadCommandString() {
   while (!ReadStoredString()) {
+    CommandStringFailed = true;
     DropRestOfString();
     CommandCursor = CommandBuffer + WritePosition + 1;
     ReportError(MEM);
-    CommandStringFailed = true;
   }
 }

@@ -173,7 +173,8 @@ TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
 }
 
 // A new file is written beside its name too: the message of a failed delete
-// of discarded output names that file, which stays.
+// of discarded output names that file, which stays, and the buffer's changed
+// text is kept in a recovery file.
 TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
   const RunResult result = Run("EWa\x1bIabc\x1bPWEK\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "unlink:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
@@ -181,7 +182,7 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
   const std::regex message("\\?SYS   Input/output error\r\n\\?UCD   unable to close and delete output file (" +
                            NewText("a") + ")\r\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
-  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
+  EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str(), "vinkx.save"}));
 }
 
 // A new output whose close fails keeps its text in the file that the message
