@@ -1,5 +1,7 @@
 // Replacing files through the real program: permission bits, symbolic links,
-// hard links and the fatal close that keeps the new text; and the backup-name rule.
+// hard links and the fatal close that keeps the new text; the fatal close or
+// delete that keeps the buffer's changed text in a recovery file; and the
+// backup-name rule.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <regex>
 #include <set>
 
+#include "faults/session.h"
 #include "files/streams.h"
 #include "support/case_table.h"
 #include "support/scratch_directory.h"
@@ -196,6 +199,45 @@ TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
   EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
 }
+
+// A close or a delete that fails so badly that the editor ends keeps the
+// changed text of the buffer in a recovery file it names, as a hang-up does,
+// instead of ending with that text gone.
+struct FatalEnd {
+  const char* Name;
+  const char* Failure;
+  const char* Keys;
+  const char* Message;
+};
+
+void PrintTo(const FatalEnd& f, std::ostream* out) { *out << f.Name; }
+
+class FatalEndKeepsBuffer : public testing::TestWithParam<FatalEnd> {};
+
+TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
+  const sweep::Session session = {
+      .Files = {{"in.txt", {"old\n", 0644}}}, .Steps = {{GetParam().Keys}}, .Probe = "Z=\e\e"};
+  const sweep::SessionRun run = sweep::RunSession(session, {{"VINKX_FAIL_FILE_CALL", GetParam().Failure}});
+  ASSERT_EQ(run.Status, 1) << run.Output;
+  EXPECT_NE(run.Output.find(GetParam().Message), std::string::npos) << run.Output;
+  const std::string lead = "% The text of the buffer is kept in ";
+  const std::size_t at = run.Error.find(lead);
+  ASSERT_NE(at, std::string::npos) << "no recovery file named on standard error: " << run.Error;
+  const std::size_t start = at + lead.size();
+  const std::string name = run.Error.substr(start, run.Error.find("\r\n", start) - start);
+  const auto kept = run.Files.find(name);
+  ASSERT_NE(kept, run.Files.end()) << "no file " << name;
+  EXPECT_EQ(kept->second.Bytes, "old\nnew text\n");
+}
+
+const FatalEnd FatalEnds[] = {
+    {"a failed delete of discarded output",
+     "unlink:1:EACCES", "ERin.txt\eEWout.txt\eYZJInew text\n\eEK\e\e", "?UCD   "},
+    {"a failed close of the input another ER replaces",
+     "close:1:EIO", "ERin.txt\eYZJInew text\n\eERin.txt\e\e", "?UCI   "},
+};
+
+INSTANTIATE_TEST_SUITE_P(Ends, FatalEndKeepsBuffer, testing::ValuesIn(FatalEnds));
 
 struct BackupNameCase {
   const char* Target;

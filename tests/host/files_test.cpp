@@ -1,15 +1,26 @@
 // The host's file operations on a scratch directory: names holding a NUL and
 // directories are refused at open time, reads come through the buffer in
-// place, temporary files lie beside their target, and links resolve.
+// place, temporary files lie beside their target (also when the target's
+// name is too long to take the temporary's ending whole), links resolve (also
+// links in a row that lead nowhere), the user's own file is read as any file,
+// and extended attributes are copied while another process changes them.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "host/host.h"
+#include "host/host_internal.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -184,6 +195,104 @@ TEST_F(HostFiles, ALinkResolvesToTheFileItLeadsTo) {
   fs::create_symlink("nowhere", dir_ / "dangling");
   EXPECT_EQ(HostResolveLink(Path("dangling").c_str(), resolved), 1);
   EXPECT_EQ(fs::path(resolved), dir_ / "nowhere");
+}
+
+// A link that leads nowhere names the file it would lead to, also through
+// more links: a save through it creates that file.
+TEST_F(HostFiles, LinksInARowLeadToTheMissingFile) {
+  const std::string directory = dir_.string();
+  ASSERT_EQ(symlink("b", (directory + "/a").c_str()), 0);
+  ASSERT_EQ(symlink("sub/c", (directory + "/b").c_str()), 0);
+  ASSERT_EQ(mkdir((directory + "/sub").c_str(), 0700), 0);
+  ASSERT_EQ(symlink((directory + "/d").c_str(), (directory + "/sub/c").c_str()), 0);
+  char resolved[HostNameSize];
+  EXPECT_EQ(HostResolveLink((directory + "/a").c_str(), resolved), 1);
+  EXPECT_EQ(std::string(resolved), directory + "/d");
+  EXPECT_EQ(HostResolveLink((directory + "/sub/c").c_str(), resolved), 1);
+  EXPECT_EQ(std::string(resolved), directory + "/d");
+}
+
+// Opening a file that only the user's own ordinary file may be: the open
+// does not wait, but the descriptor it keeps reads as any file's does.
+TEST_F(HostFiles, TheKeptDescriptorOfTheOwnFileReadsWithoutTheOpensNoWait) {
+  const std::string name = Path("memory");
+  Write("memory", "line\n");
+  HostFile* file = nullptr;
+  ASSERT_EQ(HostOpenOwnFile(name.c_str(), file), HostOwnFile::Opened);
+  const int flags = fcntl(DescriptorOf(file), F_GETFL);
+  EXPECT_GE(flags, 0);
+  EXPECT_EQ(flags & O_NONBLOCK, 0);
+  const unsigned char* bytes = nullptr;
+  EXPECT_EQ(HostPeekFile(file, bytes), 5);
+  HostCloseFile(file);
+}
+
+std::vector<std::string> Found;
+
+void Collect(const char* sibling, const char* suffix) { Found.push_back(std::string(sibling) + "|" + suffix); }
+
+// A temporary made beside a file whose last component is too long to take
+// the temporary's ending whole has that component cut; what a later start
+// looks for beside the file still finds it.
+TEST_F(HostFiles, ATemporaryBesideALongNameIsFoundBesideItsTarget) {
+  for (std::size_t length : {20u, 240u, 255u}) {
+    SCOPED_TRACE(length);
+    const std::string target = dir_.string() + "/" + std::string(length, 'n');
+    for (HostTemporary kind : {HostTemporary::NewText, HostTemporary::OldText}) {
+      char written[HostNameSize];
+      HostFile* file = HostCreateTemporary(target.c_str(), written, kind);
+      ASSERT_NE(file, nullptr) << HostErrorText();
+      HostCloseFile(file);
+      Found.clear();
+      HostFindBeside(target.c_str(), Collect);
+      std::remove(written);
+      ASSERT_EQ(Found.size(), 1u);
+      const std::string name = written;
+      EXPECT_EQ(Found[0], name + "|" + name.substr(name.rfind(".vinkx-")));
+    }
+  }
+}
+
+constexpr char Attribute[] = "user.vinkx.race";
+
+std::string ValueOf(const std::string& path) {
+  char value[8192];
+  const ssize_t size = getxattr(path.c_str(), Attribute, value, sizeof value);
+  return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
+}
+
+// Carrying extended attributes over while another process changes one of
+// them: the copy gets a value the attribute really had, or fails; it never
+// takes bytes from beyond what was read.
+TEST_F(HostFiles, AnAttributeValueThatGrowsMeanwhileIsNeverReadPastItsEnd) {
+  const std::string from = Path("from");
+  const std::string to = Path("to");
+  Write("from", "");
+  Write("to", "");
+  if (setxattr(from.c_str(), Attribute, "", 0, 0) != 0) {
+    GTEST_SKIP() << "this file system takes no user attributes";
+  }
+  const std::string grown(4000, 'g');
+  std::atomic<bool> done{false};
+  std::thread changer([&] {
+    while (!done.load()) {
+      setxattr(from.c_str(), Attribute, "", 0, 0);
+      setxattr(from.c_str(), Attribute, grown.data(), grown.size(), 0);
+    }
+  });
+  HostFile* file = HostOpenForReading(to.c_str(), to.size());
+  ASSERT_NE(file, nullptr);
+  int wrong = 0;
+  for (int round = 0; round < 20000 && wrong == 0; ++round) {
+    removexattr(to.c_str(), Attribute);
+    if (HostCopyAttributes(from.c_str(), file) != 0) continue;
+    const std::string copied = ValueOf(to);
+    if (!copied.empty() && copied != grown) ++wrong;
+  }
+  done.store(true);
+  changer.join();
+  HostCloseFile(file);
+  EXPECT_EQ(wrong, 0) << "a copy took bytes the attribute never held";
 }
 
 }  // namespace

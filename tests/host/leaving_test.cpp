@@ -1,11 +1,14 @@
 // Leaving the editor at a terminal without losing changed text: a way out
 // that would lose it asks once and is taken when given again right after;
 // a hang-up, a termination signal or the end of the terminal keeps the
-// buffer in a recovery file and an output holding pages where it lies. Also
-// the ends through a pipe: a failed key read, a file-size limit, SIGALRM.
+// buffer in a recovery file and an output holding pages where it lies, also
+// when the hang-up comes twice or the recovery file's directory cannot be
+// synced. Also the ends through a pipe: a failed key read, a file-size limit,
+// SIGALRM.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <fcntl.h>
 #include <optional>
 #include <set>
@@ -179,6 +182,47 @@ TEST_F(LeavingAtATerminal, WithNoFileOpenTheRecoveryFileIsInTheCurrentDirectory)
   ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
   ExpectEnd(128 + SIGHUP);
   EXPECT_EQ(ReadWholeFile(PathOf("vinkx.save")), "abc");
+}
+
+// A closed terminal sends the hang-up twice: once from the shell and once
+// more from the system as the shell leaves. The second must not end the
+// editor before the first has kept the unsaved text. The editor waits in the
+// opening of a FIFO that nobody writes: the first hang-up is noted there, the
+// second arrives before any safe point. The text is kept beside the file
+// being read.
+TEST_F(LeavingAtATerminal, TheSecondHangUpStillLetsTheTextBeKept) {
+  ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
+  ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode());
+  ASSERT_TRUE(editor.WaitForOutput("*"));
+  ASSERT_TRUE(editor.Type("Inew text\n\x1b" "ERfifo\x1b\x1b"));
+  ASSERT_TRUE(editor.WaitForOutput("ERfifo$$"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  const int writer = open(PathOf("fifo").c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(writer, 0) << "the editor no longer waits for the FIFO";
+  close(writer);
+  const std::optional<int> ended = editor.WaitForExit();
+  ASSERT_TRUE(ended) << "still running; output: " << editor.Out();
+  EXPECT_TRUE(ExitedWith(ended, 128 + SIGHUP)) << "wait status " << *ended;
+  EXPECT_EQ(ReadWholeFile(PathOf("fifo.save")), "new text\n") << editor.Out();
+}
+
+// The recovery file's bytes are durable before its directory entry is made
+// so: an entry that cannot be made durable does not take the text away.
+TEST_F(LeavingAtATerminal, AFailedSyncOfTheDirectoryKeepsTheRecoveryFile) {
+  ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode(), false, {},
+                      {{"VINKX_FAIL_FILE_CALL", "fsync:1:EIO"}});
+  ASSERT_TRUE(editor.WaitForOutput("*"));
+  ASSERT_TRUE(editor.Type("Iabc\x1b\x1b"));
+  ASSERT_TRUE(editor.WaitForOutput("Iabc$$\r\n*"));
+  ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
+  const std::optional<int> ended = editor.WaitForExit();
+  ASSERT_TRUE(ended) << "still running; output: " << editor.Out();
+  EXPECT_TRUE(ExitedWith(ended, 128 + SIGHUP)) << "wait status " << *ended;
+  EXPECT_EQ(ReadWholeFile(PathOf("vinkx.save")), "abc") << editor.Out() << editor.Err();
 }
 
 // With SIGHUP ignored, as under a program that keeps commands running after

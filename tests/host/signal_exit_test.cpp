@@ -3,7 +3,8 @@
 // (every field) and bracketed paste off, the unfinished outputs are gone,
 // the old file keeps its bytes and the exit is a normal one with status 128
 // plus the signal's number. And an output pipe whose reader has gone ends
-// the editor through the failed terminal write, losing no file.
+// the editor through the failed terminal write, losing no file. An alarm set
+// before the editor was started ends it as a SIGALRM from another process does.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -17,12 +18,15 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/editor_environment.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace {
 
 using host_test::ChildProcess;
+using host_test::ExitedWith;
+using host_test::Keyboard;
 using host_test::PasteOff;
 using host_test::PasteOn;
 
@@ -161,6 +165,20 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   EXPECT_EQ(errorText, "");
   EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
+}
+
+// An alarm set before the editor was started (a watchdog that arms a timer
+// and then starts the editor in its place) ends the editor as a SIGALRM sent
+// by another process does: it is not the editor's own typed-ahead timer.
+TEST(InheritedAlarm, EndsTheEditorWaitingForKeys) {
+  ChildProcess editor(Keyboard::Pipe, [] {
+    ClearEditorEnvironment();
+    alarm(1);
+    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
+  });
+  const std::optional<int> ended = editor.WaitForExit(5000);
+  ASSERT_TRUE(ended) << "the alarm did not end the editor";
+  EXPECT_TRUE(ExitedWith(ended, 128 + SIGALRM)) << "wait status " << *ended;
 }
 
 }  // namespace
