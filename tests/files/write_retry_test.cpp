@@ -11,9 +11,11 @@
 
 namespace {
 
+// The session is made when its test runs: its files are megabytes, which
+// every start of the test program would otherwise build.
 struct Scenario {
   const char* Name;
-  sweep::Session Run;
+  sweep::Session (*Make)();
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
@@ -47,7 +49,7 @@ void ExpectSameFiles(const sweep::SessionRun& run, const sweep::SessionRun& refe
 class WriteRetry : public testing::TestWithParam<Scenario> {};
 
 TEST_P(WriteRetry, OneMoreECAfterAnyFailedWriteSavesEverything) {
-  const sweep::Session& session = GetParam().Run;
+  const sweep::Session session = GetParam().Make();
   const sweep::SessionRun reference = sweep::RunSession(session, {}, "VINKX_COUNT_FILE_CALLS");
   ASSERT_EQ(reference.Status, 0) << reference.Output;
   const long writes = CallsOf(reference.Counts, "write");
@@ -65,17 +67,26 @@ TEST_P(WriteRetry, OneMoreECAfterAnyFailedWriteSavesEverything) {
 constexpr char Probe[] = "Z=.=\e\e";
 constexpr char Retry[] = "EC\e\e";
 
+sweep::Session LargePages() {
+  return {.Files = {{"big.txt", {Pages(3, 1500000) + "\fend\n", 0644}}},
+          .Steps = {{"EBbig.txt\eYInew\n\ePPEC\e\e"}, {Retry}},
+          .Probe = Probe};
+}
+
+sweep::Session SmallPages() {
+  return {.Files = {{"small.txt", {Pages(1200, 5000), 0644}}},
+          .Steps = {{"EBsmall.txt\eYInew\n\e450P300PEC\e\e"}, {Retry}},
+          .Probe = Probe};
+}
+
+sweep::Session OneLargePage() {
+  return {.Steps = {{"EWnew.txt\eI" + std::string(1000, 'x') + "\eHXA2999<GA>EC\e\e"}, {Retry}}, .Probe = Probe};
+}
+
 const Scenario Scenarios[] = {
-    {"LargePages",
-     {.Files = {{"big.txt", {Pages(3, 1500000) + "\fend\n", 0644}}},
-      .Steps = {{"EBbig.txt\eYInew\n\ePPEC\e\e"}, {Retry}},
-      .Probe = Probe}},
-    {"SmallPages",
-     {.Files = {{"small.txt", {Pages(1200, 5000), 0644}}},
-      .Steps = {{"EBsmall.txt\eYInew\n\e450P300PEC\e\e"}, {Retry}},
-      .Probe = Probe}},
-    {"OneLargePage",
-     {.Steps = {{"EWnew.txt\eI" + std::string(1000, 'x') + "\eHXA2999<GA>EC\e\e"}, {Retry}}, .Probe = Probe}},
+    {"LargePages", LargePages},
+    {"SmallPages", SmallPages},
+    {"OneLargePage", OneLargePage},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WriteRetry, testing::ValuesIn(Scenarios),
