@@ -89,7 +89,9 @@ int OpenNewFile(OutputSlot& s, const char* name) {
 // itself would write through that link (it may refuse, for one, another
 // user's link in a sticky directory anyone may write): the link is tried for
 // writing before anything is made beside the target. A link that meanwhile
-// leads to another file than the one resolved is refused too.
+// leads to another file than the one resolved is refused too. What is written
+// in place is opened through the link itself, where the system decides anyway
+// (and a FIFO's reader is not handed an early end).
 constexpr int LinkLedElsewhere = -3;
 
 int TryLink(const char* name, const char* target, bool exists) {
@@ -112,7 +114,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   const bool exists = HostStatus(target, old) == 0;
   if (!exists && !HostErrorIsMissing()) return -1;
   if (exists && old.BlockDevice) return BlockDeviceRefused;
-  const int tried = link > 0 ? TryLink(name, target, exists) : 0;
+  const int tried = link > 0 && (!exists || old.Regular) ? TryLink(name, target, exists) : 0;
   if (tried != 0) return tried;
   s.TargetName[0] = '\0';
   s.NewFile = false;
