@@ -352,6 +352,8 @@ bool HostMayWrite(const char* name) {
 // The scratch directory holds no symbolic links: nothing here makes one.
 int HostResolveLink(const char*, char*) { return 0; }
 
+int HostTryLinkForWriting(const char*, const char*, bool) { return 0; }
+
 int HostSetMode(HostFile* file, unsigned mode) {
   if (Refused() || fchmod(file->Descriptor, static_cast<mode_t>(mode)) != 0) return Fail();
   return 0;

@@ -47,9 +47,9 @@ void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(fr
 // overwritten by the text, whatever it held.
 constexpr int BlockDeviceRefused = -2;
 
-int RefuseBlockDevice(bool report) {
+int RefuseOpen(const char* why, bool report) {
   if (!report) return -1;
-  ReportErrorWithString(SYS, "A block device is never written as a file");
+  ReportErrorWithString(SYS, why);
   ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
   return -1;
 }
@@ -85,6 +85,20 @@ int OpenNewFile(OutputSlot& s, const char* name) {
   return 0;
 }
 
+// A target reached through a symbolic link is written only where the system
+// itself would write through that link (it may refuse, for one, another
+// user's link in a sticky directory anyone may write): the link is tried for
+// writing before anything is made beside the target. A link that meanwhile
+// leads to another file than the one resolved is refused too. What is written
+// in place is opened through the link itself, where the system decides anyway
+// (and a FIFO's reader is not handed an early end).
+constexpr int LinkLedElsewhere = -3;
+
+int TryLink(const char* name, const char* target, bool exists) {
+  const int tried = HostTryLinkForWriting(name, target, exists);
+  return tried > 0 ? LinkLedElsewhere : tried;
+}
+
 // Where the stream of the name in FileNameBuffer goes: a new file or an
 // existing one (or the file a symbolic link leads to or would lead to) is
 // written beside its name and takes the name on close; a device or FIFO is
@@ -100,6 +114,8 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   const bool exists = HostStatus(target, old) == 0;
   if (!exists && !HostErrorIsMissing()) return -1;
   if (exists && old.BlockDevice) return BlockDeviceRefused;
+  const int tried = link > 0 && (!exists || old.Regular) ? TryLink(name, target, exists) : 0;
+  if (tried != 0) return tried;
   s.TargetName[0] = '\0';
   s.NewFile = false;
   s.InPlace = exists && !old.Regular;
@@ -137,7 +153,8 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = OutputSlots[slot];
   if (s.Open) return Fail(OFO);
   const int opened = OpenWrittenFile(s, backup);
-  if (opened == BlockDeviceRefused) return RefuseBlockDevice(report);
+  if (opened == BlockDeviceRefused) return RefuseOpen("A block device is never written as a file", report);
+  if (opened == LinkLedElsewhere) return RefuseOpen("The link led to another file when it was tried", report);
   if (opened < 0 || RecordTargetIdentity(s) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;

@@ -119,6 +119,35 @@ int HostResolveLink(const char* name, char* resolved) {
   return 1;
 }
 
+namespace {
+
+// Errors the system gives only once it has followed the link: a FIFO nobody
+// reads, a file another process holds a lease on, a program that is running.
+bool RefusedAfterFollowing(int error) { return error == ENXIO || error == EAGAIN || error == ETXTBSY; }
+
+// Whether the file opened through the link is the one `target` names; a
+// file the try made goes again.
+int CheckTriedFile(int descriptor, const char* target, bool targetExists) {
+  struct stat opened {};
+  struct stat named {};
+  if (fstat(descriptor, &opened) != 0 || stat(target, &named) != 0) return Fail();
+  if (opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) return 1;
+  if (!targetExists && unlink(target) != 0) return Fail();
+  return 0;
+}
+
+}  // namespace
+
+int HostTryLinkForWriting(const char* link, const char* target, bool targetExists) {
+  if (FileCallFails(FileCall::Open)) return Fail();
+  const int flags = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (targetExists ? 0 : O_CREAT);
+  const int descriptor = open(link, flags, 0600);
+  if (descriptor < 0) return RefusedAfterFollowing(errno) ? 0 : Fail();
+  const int checked = CheckTriedFile(descriptor, target, targetExists);
+  close(descriptor);
+  return checked;
+}
+
 int HostRename(const char* from, const char* to) {
   if (FileCallFails(FileCall::Rename) || rename(from, to) != 0) return Fail();
   return 0;

@@ -230,6 +230,13 @@ bool HostMayWrite(const char* name);
 // another, that is no link): 1 when the name is a
 // link, 0 when it is not, -1 on failure.
 int HostResolveLink(const char* name, char* resolved);
+// Opens the symbolic link `link` for writing as a write through it would,
+// without truncating or waiting (and, when `targetExists` is false, creating
+// the file it leads to, which goes again at once), and closes it, so that the
+// system's own rules on following another user's link decide: 0 when the
+// system let it through to the file `target` names, 1 when the link led to
+// another file, -1 when the system refused.
+int HostTryLinkForWriting(const char* link, const char* target, bool targetExists);
 int HostSetMode(HostFile* file, unsigned mode);
 int HostSetOwner(HostFile* file, int64_t owner, int64_t group);
 int HostSetTimes(HostFile* file, const HostFileTimes& times);

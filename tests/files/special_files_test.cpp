@@ -60,26 +60,31 @@ TEST_F(SpecialFiles, EditingAFifoReadsItToItsEndAndNeverWritesIt) {
   EXPECT_EQ(run.Files.at("fifo"), "<not a file>");
 }
 
+// Also through a link, the reader gets the text once and whole.
 TEST_F(SpecialFiles, EWWritesAFifoInPlace) {
   const std::string fifo = Path("fifo");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
-  std::string received;
-  std::thread reader([&fifo, &received] {
-    const int descriptor = open(fifo.c_str(), O_RDONLY);
-    char bytes[256];
-    for (ssize_t n; (n = read(descriptor, bytes, sizeof bytes)) > 0;) {
-      received.append(bytes, static_cast<std::size_t>(n));
-    }
-    close(descriptor);
-  });
-  const RunResult run = Run("EWfifo\eIabc\n\eEX\e\e", {});
-  // A reader still waiting for a writer, when the editor never opened the FIFO, is let go.
-  const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-  if (release >= 0) close(release);
-  reader.join();
-  EXPECT_EQ(run.Output, "*EWfifo$Iabc\n$EX$$\r\n\r\n");
-  EXPECT_EQ(received, "abc\n");
-  EXPECT_EQ(run.Files.size(), 1u);
+  fs::create_symlink("fifo", Path("link"));
+  for (const std::string name : {"fifo", "link"}) {
+    SCOPED_TRACE(name);
+    std::string received;
+    std::thread reader([&fifo, &received] {
+      const int descriptor = open(fifo.c_str(), O_RDONLY);
+      char bytes[256];
+      for (ssize_t n; (n = read(descriptor, bytes, sizeof bytes)) > 0;) {
+        received.append(bytes, static_cast<std::size_t>(n));
+      }
+      close(descriptor);
+    });
+    const RunResult run = Run("EW" + name + "\eIabc\n\eEX\e\e", {});
+    // A reader still waiting for a writer, when the editor never opened the FIFO, is let go.
+    const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (release >= 0) close(release);
+    reader.join();
+    EXPECT_EQ(run.Output, "*EW" + name + "$Iabc\n$EX$$\r\n\r\n");
+    EXPECT_EQ(received, "abc\n");
+    EXPECT_EQ(run.Files.size(), 2u);
+  }
 }
 
 TEST_F(SpecialFiles, ABlockDeviceIsNeverWritten) {

@@ -180,16 +180,18 @@ constexpr const char* DirectoryEntry = "<directory>";
 
 // Every entry of the directory and its subdirectories but the runner's own,
 // named by its path from the directory; a subdirectory shows as "NAME/" and
-// anything else that is not a regular file as "<not a file>".
+// anything else that is not a regular file (a link the system will not
+// follow among them) as "<not a file>".
 std::map<std::string, std::string> ListFiles(const fs::path& directory) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
+    const std::string name = entry.path().lexically_relative(directory).string();
     if (IsRunnerFile(name)) continue;
-    if (entry.is_directory() && !entry.is_symlink()) {
+    std::error_code unfollowed;
+    if (entry.is_directory(unfollowed) && !entry.is_symlink()) {
       files[name + "/"] = DirectoryEntry;
     } else {
-      files[name] = entry.is_regular_file() ? ReadWholeFile(entry.path()) : "<not a file>";
+      files[name] = entry.is_regular_file(unfollowed) ? ReadWholeFile(entry.path()) : "<not a file>";
     }
   }
   return files;
