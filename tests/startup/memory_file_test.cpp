@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "support/case_table.h"
@@ -52,6 +53,18 @@ const Trouble Troubles[] = {
        ASSERT_EQ(chown((d / "vink0.tmp").c_str(), 65534, 65534), 0);
      },
      "it belongs to another user", true},
+    {"AFileOthersMayWrite",
+     [](const fs::path& d) {
+       MakeRemembering(d / "vink0.tmp");
+       fs::permissions(d / "vink0.tmp", static_cast<fs::perms>(0602));
+     },
+     "other users may write it"},
+    {"AFileItsGroupMayWrite",
+     [](const fs::path& d) {
+       MakeRemembering(d / "vink0.tmp");
+       fs::permissions(d / "vink0.tmp", static_cast<fs::perms>(0620));
+     },
+     "other users may write it"},
     {"AFileThatCannotBeRead", [](const fs::path& d) { MakeRemembering(d / "vink0.tmp"); },
      "Input/output error", false, {{"VINKX_FAIL_FILE_CALL", "read:1:EIO"}}},
 };
@@ -108,6 +121,28 @@ TEST_P(MemoryTrouble, AStartWithoutANameOpensNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Troubles, MemoryTrouble, testing::ValuesIn(Troubles),
                          [](const testing::TestParamInfo<Trouble>& info) { return std::string(info.param.Name); });
+
+// The memory names the file edited last, which is the user's business alone:
+// a new memory file, and one that replaces an old memory readable by others,
+// is readable and writable by the user alone, whatever the umask allows.
+TEST(MemoryFile, IsTheUsersAlone) {
+  const ScratchDirectory scratch("private-memory");
+  const fs::path& dir = scratch.Path();
+  WriteWholeFile(dir / "f.txt", "old\n");
+  WriteWholeFile(dir / "g.txt", "old\n");
+  const mode_t mask = umask(0);
+  const RunResult first = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "f.txt"}, 10);
+  const unsigned made = static_cast<unsigned>(fs::status(dir / "vink0.tmp").permissions());
+  fs::permissions(dir / "vink0.tmp", static_cast<fs::perms>(0644));
+  const RunResult second = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "g.txt"}, 10);
+  umask(mask);
+  EXPECT_EQ(first.Status, 0);
+  EXPECT_EQ(second.Status, 0);
+  EXPECT_EQ(made, 0600u);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "vink0.tmp").permissions()), 0600u);
+  EXPECT_EQ(ReadWholeFile(dir / "vink0.tmp"), "g.txt");
+  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"f.txt", "g.txt", "vink0.tmp"}));
+}
 
 // A small file system of its own, filled to the last block, holds the memory
 // file: the new memory cannot be written, which is a warning; the old memory
