@@ -53,6 +53,14 @@ const Trouble Troubles[] = {
        ASSERT_EQ(chown((d / "vink0.tmp").c_str(), 65534, 65534), 0);
      },
      "it belongs to another user", true},
+    {"AnotherUsersLinkInASharedDirectory",
+     [](const fs::path& d) {
+       fs::permissions(d, static_cast<fs::perms>(01777));
+       MakeRemembering(d / "mine");
+       fs::create_symlink("mine", d / "vink0.tmp");
+       ASSERT_EQ(lchown((d / "vink0.tmp").c_str(), 65534, 65534), 0);
+     },
+     "it is a symbolic link", true},
     {"AFileOthersMayWrite",
      [](const fs::path& d) {
        MakeRemembering(d / "vink0.tmp");
@@ -70,10 +78,13 @@ const Trouble Troubles[] = {
 };
 
 // What a directory entry is, without following a link: its kind, and its
-// bytes or where it leads.
+// bytes or where it leads and what the file there holds.
 std::string Describe(const fs::path& path) {
   const fs::file_status s = fs::symlink_status(path);
-  if (fs::is_symlink(s)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_symlink(s)) {
+    const std::string held = fs::exists(path) ? " holding " + ReadWholeFile(path) : "";
+    return "link to " + fs::read_symlink(path).string() + held;
+  }
   if (fs::is_directory(s)) return "directory";
   if (fs::is_fifo(s)) return "fifo";
   struct stat owner {};
