@@ -170,17 +170,7 @@ HostFile* HostCreateForWriting(const char* name) {
   if (!Usable(name)) return nullptr;
   MarkScratchChanged(name);
   if (Refused() || (!Exists(name) && !TakeScratchFile())) return Fail(), nullptr;
-  const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (descriptor < 0) return Fail(), nullptr;
-  return Adopt(descriptor, -1);
-}
-
-HostFile* HostCreateNew(const char* name) {
-  if (!Usable(name)) return nullptr;
-  MarkScratchChanged(name);
-  if (Exists(name)) errno = EEXIST;
-  if (Refused() || Exists(name) || !TakeScratchFile()) return Fail(), nullptr;
-  const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int descriptor = openat(ScratchDirectory(), name, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (descriptor < 0) return Fail(), nullptr;
   return Adopt(descriptor, -1);
 }

@@ -27,21 +27,23 @@ int CopyStream(HostFile* in, HostFile* out) {
 // copy in place keeps the destination's own owner, group, attributes and mode.
 enum class Copy { OwnFile, InPlace };
 
-// Copies the open source into the open file, makes it durable and closes both.
+// Copies the open source into the open file, makes it durable and closes
+// both. A copy of its own is the user's alone until it holds the whole text,
+// and only then gets the source's mode, so that nobody the source keeps out
+// can open the copy meanwhile.
 int CopyOpenFiles(HostFile* in, HostFile* out, Copy kind) {
   const bool own = kind == Copy::OwnFile;
   HostFileStatus status{};
-  bool copied = HostFileStatusOf(in, status) == 0 && (!own || HostSetMode(out, status.Mode) == 0) &&
-                CopyStream(in, out) == 0;
-  copied = copied && HostSyncFile(out) == 0 && (!own || HostSetTimes(out, status.Times) == 0);
+  bool copied = HostFileStatusOf(in, status) == 0 && CopyStream(in, out) == 0 && HostSyncFile(out) == 0;
+  copied = copied && (!own || (HostSetMode(out, status.Mode) == 0 && HostSetTimes(out, status.Times) == 0));
   const bool outClosed = HostCloseFile(out) == 0;
   const bool inClosed = HostCloseFile(in) == 0;
   return copied && outClosed && inClosed ? 0 : -1;
 }
 
-// Copies source to destination, which is not touched before the source is
-// open; a copy to a file of its own that fails is deleted again.
-int CopyFile(const char* source, const char* destination, Copy kind) {
+// Copies source into destination in place, which is not touched before the
+// source is open.
+int CopyInto(const char* source, const char* destination) {
   HostFile* in = HostOpenForReading(source, std::strlen(source));
   if (in == nullptr) return -1;
   HostFile* out = HostCreateForWriting(destination);
@@ -49,9 +51,7 @@ int CopyFile(const char* source, const char* destination, Copy kind) {
     HostCloseFile(in);
     return -1;
   }
-  if (CopyOpenFiles(in, out, kind) == 0) return 0;
-  if (kind == Copy::OwnFile) HostUnlink(destination);
-  return -1;
+  return CopyOpenFiles(in, out, Copy::InPlace);
 }
 
 // Copies source to a new temporary file of the kind beside `beside`, whose
@@ -95,10 +95,11 @@ int RemoveOldBackup(const char* backup) { return HostUnlink(backup) < 0 && !Host
 // The old file stays under its name and also becomes the backup: a hard link
 // when the old file is not rewritten in place and links are allowed, a copy
 // otherwise. The backup is whole before the target changes, so a copy cut
-// short by a kill is only ever beside the old file, never instead of it.
+// short by a kill is only ever beside the old file, never instead of it; a
+// copy is made under a name of its own and takes the backup's name whole.
 int MakeBackup(const char* target, const char* backup, bool copyNeeded) {
   if (!copyNeeded && HostLink(target, backup) == 0) return 0;
-  return CopyFile(target, backup, Copy::OwnFile);
+  return CopyInOneStep(target, backup);
 }
 
 // The new file gets the owner and group of the old one as it is now, its
@@ -156,7 +157,7 @@ int TakeNewName(OutputSlot& s) {
 // again; where even that fails, both texts are named.
 int PutOldTextBack(const char* written, const char* target, const char* old, bool ownCopy) {
   ReportFailedSave();
-  if (CopyFile(old, target, Copy::InPlace) < 0) {
+  if (CopyInto(old, target) < 0) {
     ReportHostError();
     return NameSavedTexts(written, old);
   }
@@ -177,7 +178,7 @@ int CopyInPlace(const char* written, const char* target, const char* backup) {
     if (backup == nullptr) HostUnlink(aside);
     return FailSave(written, nullptr);
   }
-  if (CopyFile(written, target, Copy::InPlace) < 0) return PutOldTextBack(written, target, old, backup == nullptr);
+  if (CopyInto(written, target) < 0) return PutOldTextBack(written, target, old, backup == nullptr);
   if (HostUnlink(written) < 0) return FailSave(written, backup == nullptr ? old : nullptr);
   if (backup == nullptr && HostUnlink(aside) < 0) return FailSave(nullptr, aside);
   return 0;
@@ -209,8 +210,8 @@ int ReplaceTarget(OutputSlot& s) {
   const bool backup = s.Backup && std::strcmp(backupName, target) != 0;
   HostFileStatus old{};
   const bool ready = (!backup || RemoveOldBackup(backupName) == 0) && HostStatus(target, old) == 0;
-  const bool inPlace = ready && (old.LinkCount > 1 || !CarryAttributes(s.Stream, target, old));
   const bool synced = ready && HostSyncFile(s.Stream) == 0;
+  const bool inPlace = synced && (old.LinkCount > 1 || !CarryAttributes(s.Stream, target, old));
   if (HostCloseFile(s.Stream) < 0 || !synced) return FailSave(written, nullptr);
   if (backup && MakeBackup(target, backupName, inPlace) < 0) return FailSave(written, nullptr);
   if (inPlace) return CopyInPlace(written, target, backup ? backupName : nullptr);

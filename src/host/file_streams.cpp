@@ -136,14 +136,16 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 
 namespace {
 
-// Opened when the open descriptor is an ordinary file of the user's own.
+// Opened when the open descriptor is an ordinary file of the user's own
+// that nobody else may change.
 HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
   if (fstat(descriptor, &status) != 0) {
     RememberFileError();
     return HostOwnFile::Failed;
   }
   if (!S_ISREG(status.st_mode)) return HostOwnFile::NotOrdinary;
-  return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
+  if (status.st_uid != geteuid()) return HostOwnFile::NotOwn;
+  return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? HostOwnFile::Opened : HostOwnFile::OthersMayWrite;
 }
 
 // The open did not wait; the reads of the ordinary file it found do, as on
@@ -179,14 +181,7 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
 
 HostFile* HostCreateForWriting(const char* name) {
   if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
-  const int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (descriptor < 0) return Fail(), nullptr;
-  return Adopt(descriptor, -1);
-}
-
-HostFile* HostCreateNew(const char* name) {
-  if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
-  const int descriptor = open(name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (descriptor < 0) return Fail(), nullptr;
   return Adopt(descriptor, -1);
 }

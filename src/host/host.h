@@ -141,17 +141,15 @@ HostFile* HostOpenForReading(const char* name, std::size_t length);
 // refused (ENAMETOOLONG) without being formed.
 HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::size_t length);
 // What came of opening a file that only the user's own ordinary file may be.
-enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, Failed };
+enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, OthersMayWrite, Failed };
 // Opens for reading without waiting (a FIFO is not waited on) and without
 // following a symbolic link, and keeps the file open only when it is an
-// ordinary file that belongs to the user; `file` is nullptr otherwise.
+// ordinary file that belongs to the user and that neither its group nor
+// others may write; `file` is nullptr otherwise.
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file);
-// Creates the file, or truncates it in place, for writing; a new file gets
-// 0666 less the umask.
+// Creates the file, or truncates it in place, for writing; a file it has to
+// make is the owner's alone (0600), as it may be given old text.
 HostFile* HostCreateForWriting(const char* name);
-// Creates the file for writing only if no file of that name exists (a
-// symbolic link counts as one); a new file gets 0666 less the umask.
-HostFile* HostCreateNew(const char* name);
 // Creates a new file of a unique name beside `target`, owner-only, readable
 // and writable, and writes its name to `written` (HostNameSize bytes): the
 // target's name followed by ".vinkx-<process number>-" and six characters

@@ -1,8 +1,9 @@
 // The memory file, which holds the name of the file edited last for the next
 // start without one. It is used only when it is the user's own ordinary file,
-// opened without waiting and without following a symbolic link; any trouble
-// with it is a warning, after which it is left as it is. A new memory reaches
-// the file whole or not at all: it is written beside it and renamed over it.
+// that nobody else may write, opened without waiting and without following a
+// symbolic link; any trouble with it is a warning, after which it is left as
+// it is. A new memory reaches the file whole or not at all: it is written
+// beside it, readable by the user alone, and renamed over it.
 #include <algorithm>
 #include <cstring>
 
@@ -39,6 +40,7 @@ const char* TroubleText(HostOwnFile kind) {
     case HostOwnFile::Link: return "it is a symbolic link";
     case HostOwnFile::NotOrdinary: return "it is not an ordinary file";
     case HostOwnFile::NotOwn: return "it belongs to another user";
+    case HostOwnFile::OthersMayWrite: return "other users may write it";
     default: return HostErrorText();
   }
 }
@@ -99,53 +101,37 @@ bool Abandon(const char* name, const char* written) {
   return false;
 }
 
-// A memory file that did not exist is made under its name, never over one
-// that has come to exist since; a half-made one is removed again. Failures
-// are warned about.
-bool CreateMemory(const char* name, const char* text, std::size_t length) {
-  HostFile* file = HostCreateNew(name);
-  if (file == nullptr) {
-    Warn("%Can't write", name, HostErrorText());
-    return false;
-  }
-  const bool written = WriteWhole(file, text, length);
-  const bool closed = HostCloseFile(file) == 0;
-  if (written && closed && HostSyncDirectoryOf(name) == 0) return true;
-  return Abandon(name, name);
-}
-
-// The new memory is written whole beside the old one, with its mode, and then
-// takes its name in one step; a directory entry that could not be made
+// The new memory is written whole to a file of the user's alone beside the
+// old one and then takes its name in one step: over the old memory, or, where
+// there was none, only while no file has come to have the name since. A
+// half-made memory is removed again; a directory entry that could not be made
 // durable is warned about but stands.
-bool ReplaceMemory(const char* name, const char* text, std::size_t length, unsigned mode) {
+bool SaveMemory(const char* name, const char* text, std::size_t length, bool replace) {
   char written[HostNameSize];
   HostFile* file = HostCreateTemporary(name, written);
   if (file == nullptr) {
     Warn("%Can't write", name, HostErrorText());
     return false;
   }
-  const bool filled = HostSetMode(file, mode) == 0 && WriteWhole(file, text, length);
+  const bool filled = WriteWhole(file, text, length);
   const bool closed = HostCloseFile(file) == 0;
-  if (!filled || !closed || HostRename(written, name) != 0) return Abandon(name, written);
+  if (!filled || !closed) return Abandon(name, written);
+  if ((replace ? HostRename(written, name) : HostRenameNoReplace(written, name)) != 0) return Abandon(name, written);
   if (HostSyncDirectoryOf(name) == 0) return true;
   Warn("%Can't write", name, HostErrorText());
   return false;
 }
 
-// Whether the open old memory already holds exactly the text; its mode is
-// kept for the replacement. False with a warning when it cannot be read.
-bool HoldsAlready(const char* name, HostFile* file, const char* text, std::size_t length, unsigned& mode,
-                  bool& same) {
+// Whether the open old memory already holds exactly the text. False with a
+// warning when it cannot be read.
+bool HoldsAlready(const char* name, HostFile* file, const char* text, std::size_t length, bool& same) {
   static char old[HostNameSize + 1];
-  HostFileStatus status{};
-  const bool known = HostFileStatusOf(file, status) == 0;
-  const std::ptrdiff_t got = known ? ReadStart(file, old, length + 1, false) : -1;
+  const std::ptrdiff_t got = ReadStart(file, old, length + 1, false);
   const bool closed = HostCloseFile(file) == 0;
   if (got < 0 || !closed) {
     Warn("%Can't use", name, HostErrorText());
     return false;
   }
-  mode = status.Mode;
   same = static_cast<std::size_t>(got) == length && std::memcmp(old, text, length) == 0;
   return true;
 }
@@ -175,11 +161,8 @@ int WriteMemoryFile(const char* text, std::size_t length) {
   HostFile* file = nullptr;
   const HostOwnFile kind = OpenMemory(name, file);
   if (kind != HostOwnFile::Opened && kind != HostOwnFile::Missing) return 0;
-  unsigned mode = 0;
   bool same = false;
-  if (kind == HostOwnFile::Opened && !HoldsAlready(name, file, text, length, mode, same)) return 0;
+  if (kind == HostOwnFile::Opened && !HoldsAlready(name, file, text, length, same)) return 0;
   if (same) return -1;
-  const bool saved = kind == HostOwnFile::Missing ? CreateMemory(name, text, length)
-                                                  : ReplaceMemory(name, text, length, mode);
-  return saved ? -1 : 0;
+  return SaveMemory(name, text, length, kind == HostOwnFile::Opened) ? -1 : 0;
 }

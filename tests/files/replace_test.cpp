@@ -52,7 +52,7 @@ TEST_F(ReplaceTest, AnEditedFileKeepsItsPermissionBits) {
 TEST_F(ReplaceTest, ACopiedFileKeepsItsPermissionBits) {
   WriteWholeFile(dir_ / "a", "old\n");
   fs::permissions(dir_ / "a", static_cast<fs::perms>(0751));
-  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,link:1:EMLINK"}});
+  const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "rename:2:EXDEV,link:1:EMLINK"}});
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new\n");
   EXPECT_EQ(ReadWholeFile(dir_ / "a.bak"), "old\n");
@@ -151,7 +151,7 @@ TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
 TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   WriteWholeFile(dir_ / "a", "old\n");
   const RunResult result =
-      Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,open:3:EACCES"}});
+      Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,mkstemp:2:EACCES"}});
   std::smatch kept;
   const std::regex message("\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n"
                            "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n\\*\r\n$");

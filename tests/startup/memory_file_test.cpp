@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "support/case_table.h"
@@ -52,15 +53,38 @@ const Trouble Troubles[] = {
        ASSERT_EQ(chown((d / "vink0.tmp").c_str(), 65534, 65534), 0);
      },
      "it belongs to another user", true},
+    {"AnotherUsersLinkInASharedDirectory",
+     [](const fs::path& d) {
+       fs::permissions(d, static_cast<fs::perms>(01777));
+       MakeRemembering(d / "mine");
+       fs::create_symlink("mine", d / "vink0.tmp");
+       ASSERT_EQ(lchown((d / "vink0.tmp").c_str(), 65534, 65534), 0);
+     },
+     "it is a symbolic link", true},
+    {"AFileOthersMayWrite",
+     [](const fs::path& d) {
+       MakeRemembering(d / "vink0.tmp");
+       fs::permissions(d / "vink0.tmp", static_cast<fs::perms>(0602));
+     },
+     "other users may write it"},
+    {"AFileItsGroupMayWrite",
+     [](const fs::path& d) {
+       MakeRemembering(d / "vink0.tmp");
+       fs::permissions(d / "vink0.tmp", static_cast<fs::perms>(0620));
+     },
+     "other users may write it"},
     {"AFileThatCannotBeRead", [](const fs::path& d) { MakeRemembering(d / "vink0.tmp"); },
      "Input/output error", false, {{"VINKX_FAIL_FILE_CALL", "read:1:EIO"}}},
 };
 
 // What a directory entry is, without following a link: its kind, and its
-// bytes or where it leads.
+// bytes or where it leads and what the file there holds.
 std::string Describe(const fs::path& path) {
   const fs::file_status s = fs::symlink_status(path);
-  if (fs::is_symlink(s)) return "link to " + fs::read_symlink(path).string();
+  if (fs::is_symlink(s)) {
+    const std::string held = fs::exists(path) ? " holding " + ReadWholeFile(path) : "";
+    return "link to " + fs::read_symlink(path).string() + held;
+  }
   if (fs::is_directory(s)) return "directory";
   if (fs::is_fifo(s)) return "fifo";
   struct stat owner {};
@@ -108,6 +132,28 @@ TEST_P(MemoryTrouble, AStartWithoutANameOpensNothing) {
 
 INSTANTIATE_TEST_SUITE_P(Troubles, MemoryTrouble, testing::ValuesIn(Troubles),
                          [](const testing::TestParamInfo<Trouble>& info) { return std::string(info.param.Name); });
+
+// The memory names the file edited last, which is the user's business alone:
+// a new memory file, and one that replaces an old memory readable by others,
+// is readable and writable by the user alone, whatever the umask allows.
+TEST(MemoryFile, IsTheUsersAlone) {
+  const ScratchDirectory scratch("private-memory");
+  const fs::path& dir = scratch.Path();
+  WriteWholeFile(dir / "f.txt", "old\n");
+  WriteWholeFile(dir / "g.txt", "old\n");
+  const mode_t mask = umask(0);
+  const RunResult first = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "f.txt"}, 10);
+  const unsigned made = static_cast<unsigned>(fs::status(dir / "vink0.tmp").permissions());
+  fs::permissions(dir / "vink0.tmp", static_cast<fs::perms>(0644));
+  const RunResult second = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "g.txt"}, 10);
+  umask(mask);
+  EXPECT_EQ(first.Status, 0);
+  EXPECT_EQ(second.Status, 0);
+  EXPECT_EQ(made, 0600u);
+  EXPECT_EQ(static_cast<unsigned>(fs::status(dir / "vink0.tmp").permissions()), 0600u);
+  EXPECT_EQ(ReadWholeFile(dir / "vink0.tmp"), "g.txt");
+  EXPECT_EQ(NamesIn(dir), (std::set<std::string>{"f.txt", "g.txt", "vink0.tmp"}));
+}
 
 // A small file system of its own, filled to the last block, holds the memory
 // file: the new memory cannot be written, which is a warning; the old memory
