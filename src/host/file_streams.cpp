@@ -137,13 +137,13 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 namespace {
 
 // Opened when the open descriptor is an ordinary file of the user's own.
-HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
+HostOwnFile OwnFileKind(int descriptor, struct stat& status, bool anyOwner) {
   if (fstat(descriptor, &status) != 0) {
     RememberFileError();
     return HostOwnFile::Failed;
   }
   if (!S_ISREG(status.st_mode)) return HostOwnFile::NotOrdinary;
-  return status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
+  return anyOwner || status.st_uid == geteuid() ? HostOwnFile::Opened : HostOwnFile::NotOwn;
 }
 
 // The open did not wait; the reads of the ordinary file it found do, as on
@@ -155,9 +155,7 @@ bool ReadsWait(int descriptor) {
   return false;
 }
 
-}  // namespace
-
-HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
+HostOwnFile OpenOrdinaryUnfollowed(const char* name, HostFile*& file, bool anyOwner) {
   file = nullptr;
   const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   const int descriptor = FileCallFails(FileCall::Open) ? -1 : open(name, flags);
@@ -167,7 +165,7 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
     return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
   }
   struct stat status {};
-  HostOwnFile kind = OwnFileKind(descriptor, status);
+  HostOwnFile kind = OwnFileKind(descriptor, status, anyOwner);
   if (kind == HostOwnFile::Opened && !ReadsWait(descriptor)) kind = HostOwnFile::Failed;
   if (kind != HostOwnFile::Opened) {
     close(descriptor);
@@ -175,6 +173,14 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
   }
   file = Adopt(descriptor, static_cast<int64_t>(status.st_size));
   return file != nullptr ? HostOwnFile::Opened : HostOwnFile::Failed;
+}
+
+}  // namespace
+
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) { return OpenOrdinaryUnfollowed(name, file, false); }
+
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file) {
+  return OpenOrdinaryUnfollowed(name, file, true);
 }
 
 HostFile* HostCreateForWriting(const char* name) {

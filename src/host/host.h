@@ -146,6 +146,15 @@ enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, Failed };
 // following a symbolic link, and keeps the file open only when it is an
 // ordinary file that belongs to the user; `file` is nullptr otherwise.
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file);
+// The same for an ordinary file of any owner (NotOwn is never the answer).
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file);
+// Writes the absolute name of the current directory to `directory`
+// (HostNameSize bytes); -1 on failure.
+int HostCurrentDirectory(char* directory);
+// Makes every directory of the path that does not exist yet, readable,
+// writable and searchable by the user alone; -1 when one cannot be made or
+// a part of the path is no directory.
+int HostMakePrivateDirectories(const char* path);
 // Creates the file, or truncates it in place, for writing; a new file gets
 // 0666 less the umask.
 HostFile* HostCreateForWriting(const char* name);
