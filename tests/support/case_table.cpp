@@ -152,8 +152,6 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path) {
         c.Status = std::stoi(value);
       } else if (key == "args") {
         for (const std::string& word : SplitWords(value)) c.Arguments.push_back(DecodeBytes(word));
-      } else if (key == "allow-ini") {
-        c.AllowStartupFile = value != "no";
       } else if (key == "env") {
         const std::size_t equals = value.find('=');
         if (equals == std::string::npos) throw std::runtime_error("env needs NAME=value");
@@ -240,8 +238,7 @@ std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
 
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files,
-                     bool allowStartupFile) {
+                     const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   const ScratchDirectory scratch("case");
   const ScratchDirectory state("state");
   const fs::path& directory = scratch.Path();
@@ -250,7 +247,7 @@ RunResult RunProgram(const std::string& input,
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
-  if (allowStartupFile && files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
+  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
   std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
   variables.insert(variables.end(), environment.begin(), environment.end());
   return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);

@@ -30,7 +30,6 @@ struct EndToEndCase {
   std::map<std::string, std::string> Copies;      // copy: a file must hold another's bytes before
   std::vector<std::string> Absent;                // absent: files that must be gone
   bool CheckFiles = false;                        // any file field given
-  bool AllowStartupFile = true;                   // allow-ini: no leaves a VINK.INI given unallowed
 };
 
 // The directory a case expects after its run: the files before, changed by
@@ -59,11 +58,11 @@ void DecodeCase(EndToEndCase& c);
 // Runs the program in a fresh temporary directory with the given input,
 // environment additions and arguments, and a time limit in seconds. The run
 // keeps its state in a fresh directory of its own (XDG_STATE_HOME), where a
-// VINK.INI among the files is allowed first unless `allowStartupFile` is false.
+// VINK.INI among the files is allowed first.
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds,
-                     const CaseFiles& files = {}, bool allowStartupFile = true);
+                     const CaseFiles& files = {});
 // Runs vinkx --allow-ini in the directory with that state directory; throws
 // when the program does not allow the file.
 void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory);

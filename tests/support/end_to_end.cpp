@@ -35,8 +35,7 @@ class EndToEndTest : public testing::Test {
   void TestBody() override {
     SCOPED_TRACE(case_.File + ":" + std::to_string(case_.Line));
     DecodeCase(case_);
-    const RunResult result = RunProgram(case_.Input, case_.Environment, case_.Arguments, 10, case_.Before,
-                                        case_.AllowStartupFile);
+    const RunResult result = RunProgram(case_.Input, case_.Environment, case_.Arguments, 10, case_.Before);
     ASSERT_FALSE(result.TimedOut) << "the program did not finish; output so far: " << EncodeBytes(result.Output);
     EXPECT_TRUE(result.Output == case_.Output) << Difference("standard output", case_.Output, result.Output);
     if (case_.CheckError) {
