@@ -42,11 +42,16 @@ bool StartupFilePath(char* path) {
   return Join(path, directory, rooted ? "" : "/", StartupFileName);
 }
 
+const char* FailureText() {
+  const char* text = HostErrorText();
+  return text != nullptr ? text : "unknown failure";
+}
+
 const char* TroubleText(HostOwnFile kind) {
   switch (kind) {
     case HostOwnFile::Link: return "it is a symbolic link";
     case HostOwnFile::NotOrdinary: return "it is not an ordinary file";
-    default: return HostErrorText();
+    default: return FailureText();
   }
 }
 
@@ -166,7 +171,7 @@ int InsertAllowedPage(const char* path, HostFile* file) {
   if (read == 0 && found == Allowance::Allowed) return PushNumber(-1);
   DeleteBeforePointer(static_cast<ptrdiff_t>(inserted));
   if (read == -2) return -1;
-  if (read == -1) WarnIgnored(path, HostErrorText());
+  if (read == -1) WarnIgnored(path, FailureText());
   if (read == 0) WarnNotAllowed(path, found);
   return PushNumber(0);
 }
@@ -208,15 +213,21 @@ void Keep(const char* entry, std::size_t length, void* context) {
 }
 
 // The new list is written whole beside the old one, for the user alone, and
-// then takes its name in one step.
-bool WriteList(const char* name, const char* path, const char* hex) {
-  char written[HostNameSize];
-  HostFile* file = HostCreateTemporary(name, written);
-  if (file == nullptr) return false;
-  Rewrite rewrite{file, path, HostSetMode(file, 0600) == 0};
+// then takes its name in one step. Nullptr once it has, else what failed; an
+// old list that is not the user's own ordinary file is left as it is.
+const char* WriteList(const char* name, const char* path, const char* hex) {
   HostFile* old = nullptr;
   const HostOwnFile kind = HostOpenOwnFile(name, old);
-  if (kind == HostOwnFile::Opened) {
+  if (kind == HostOwnFile::NotOwn) return "the list of allowed files belongs to another user";
+  if (kind != HostOwnFile::Opened && kind != HostOwnFile::Missing) return TroubleText(kind);
+  char written[HostNameSize];
+  HostFile* file = HostCreateTemporary(name, written);
+  if (file == nullptr) {
+    if (old != nullptr) HostCloseFile(old);
+    return FailureText();
+  }
+  Rewrite rewrite{file, path, HostSetMode(file, 0600) == 0};
+  if (old != nullptr) {
     rewrite.Written = ForEachEntry(old, Keep, &rewrite) == 0 && rewrite.Written;
     HostCloseFile(old);
   }
@@ -225,19 +236,19 @@ bool WriteList(const char* name, const char* path, const char* hex) {
     const std::size_t length = std::strlen(piece);
     rewrite.Written = rewrite.Written && HostWriteFile(file, piece, length) == length;
   }
-  const bool whole = (kind == HostOwnFile::Opened || kind == HostOwnFile::Missing) && rewrite.Written &&
-                     HostSyncFile(file) == 0;
+  const bool whole = rewrite.Written && HostSyncFile(file) == 0;
   const bool closed = HostCloseFile(file) == 0;
-  if (whole && closed && HostRename(written, name) == 0 && HostSyncDirectoryOf(name) == 0) return true;
+  if (whole && closed && HostRename(written, name) == 0 && HostSyncDirectoryOf(name) == 0) return nullptr;
+  const char* reason = FailureText();
   HostUnlink(written);
-  return false;
+  return reason;
 }
 
 }  // namespace
 
 int AllowStartupFile() {
   char path[HostNameSize];
-  if (!StartupFilePath(path)) return Refuse(StartupFileName, HostErrorText());
+  if (!StartupFilePath(path)) return Refuse(StartupFileName, FailureText());
   if (std::strchr(path, '\n') != nullptr) return Refuse(path, "its name holds a line end");
   HostFile* file = nullptr;
   const HostOwnFile kind = HostOpenOrdinaryFile(StartupFileName, file);
@@ -246,15 +257,15 @@ int AllowStartupFile() {
   std::size_t inserted = 0;
   const int read = ReadWhole(file, hash, false, inserted);
   HostCloseFile(file);
-  if (read != 0) return Refuse(path, HostErrorText());
+  if (read != 0) return Refuse(path, FailureText());
   char hex[Sha256::HexSize + 1];
   hash.FinishHex(hex);
   char directory[HostNameSize];
   char name[HostNameSize];
   if (!StateDirectory(directory) || !ListName(name)) return Refuse(path, "no state directory: HOME is not set");
-  if (HostMakePrivateDirectories(directory) != 0 || !WriteList(name, path, hex)) {
-    return Refuse(path, HostErrorText());
-  }
+  if (HostMakePrivateDirectories(directory) != 0) return Refuse(path, FailureText());
+  const char* failure = WriteList(name, path, hex);
+  if (failure != nullptr) return Refuse(path, failure);
   const char* const pieces[] = {"Allowed \"", path, "\" as it is now\n"};
   for (const char* piece : pieces) Say(piece);
   return HostFlush() ? 0 : 1;

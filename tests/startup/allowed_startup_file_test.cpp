@@ -90,6 +90,22 @@ TEST(AllowedStartupFile, OnePlantedByAnotherUserRunsNothing) {
   EXPECT_EQ(run.Output.rfind(Ignored(scratch.Path(), NotAllowed), 0), 0u) << run.Output;
 }
 
+TEST(AllowedStartupFile, AListOfAnotherUserAllowsNothingAndIsLeftAsItIs) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to give the list to another user (nobody)";
+  const ScratchDirectory scratch("ini"), state("state");
+  MakeEdited(scratch.Path(), Commands);
+  ASSERT_EQ(Allow(scratch.Path(), state.Path()).Status, 0);
+  const fs::path list = state.Path() / "vinkx" / "allowed-ini";
+  ASSERT_EQ(chown(list.c_str(), 65534, 65534), 0);
+  const std::string before = ReadWholeFile(list);
+  EXPECT_EQ(Edit(scratch.Path(), state.Path()).Output, Ignored(scratch.Path(), NotAllowed) + Plain);
+  const RunResult allowed = Allow(scratch.Path(), state.Path());
+  EXPECT_EQ(allowed.Status, 1);
+  EXPECT_NE(allowed.Error.find("the list of allowed files belongs to another user"), std::string::npos);
+  EXPECT_EQ(ReadWholeFile(list), before);
+  EXPECT_EQ(NamesIn(state.Path() / "vinkx"), std::set<std::string>{"allowed-ini"});
+}
+
 TEST(AllowedStartupFile, TheListKeepsEveryDirectoryAndIsTheUsersAlone) {
   const ScratchDirectory first("ini"), second("ini"), state("state");
   const fs::path deeper = state.Path() / "made" / "here";
