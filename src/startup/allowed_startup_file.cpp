@@ -67,8 +67,8 @@ int ReadWhole(HostFile* file, Sha256& hash, bool insert, std::size_t& inserted) 
     const std::size_t count = static_cast<std::size_t>(got);
     hash.Add(bytes, count);
     if (!pageEnded) {
-      const void* feed = std::memchr(bytes, '\f', count);
-      const std::size_t page = feed != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(feed) - bytes) : count;
+      const auto* feed = static_cast<const unsigned char*>(std::memchr(bytes, '\f', count));
+      const std::size_t page = feed != nullptr ? static_cast<std::size_t>(feed - bytes) : count;
       if (InsertText(bytes, page) < 0) return -2;
       inserted += page;
       pageEnded = feed != nullptr;
