@@ -63,6 +63,7 @@ TEST(AllowedStartupFile, RunsOnlyOnceAllowedAndNotAfterAChange) {
 int Shell(const std::string& command) { return std::system(command.c_str()); }
 
 TEST(AllowedStartupFile, OneCommittedToACloneRunsOnlyOnceAllowed) {
+  if (Shell("git --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs git to clone a scratch repository";
   const ScratchDirectory scratch("clone"), state("state");
   const fs::path origin = scratch.Path() / "origin", clone = scratch.Path() / "clone";
   fs::create_directory(origin);
