@@ -166,6 +166,21 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
   return file != nullptr ? HostOwnFile::Opened : HostOwnFile::Failed;
 }
 
+// The scratch files are all the fuzzer's own.
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file) { return HostOpenOwnFile(name, file); }
+
+// The scratch directory stands for the current directory; nothing is made
+// outside it.
+int HostCurrentDirectory(char* directory) {
+  std::strcpy(directory, "/scratch");
+  return 0;
+}
+
+int HostMakePrivateDirectories(const char*) {
+  errno = EACCES;
+  return Fail();
+}
+
 HostFile* HostCreateForWriting(const char* name) {
   if (!Usable(name)) return nullptr;
   MarkScratchChanged(name);

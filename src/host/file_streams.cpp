@@ -136,14 +136,15 @@ HostFile* HostOpenForReadingAfter(const char* prefix, const char* name, std::siz
 
 namespace {
 
-// Opened when the open descriptor is an ordinary file of the user's own
-// that nobody else may change.
-HostOwnFile OwnFileKind(int descriptor, struct stat& status) {
+// Opened when the open descriptor is an ordinary file: with `anyOwner`
+// whoever owns it, else only one of the user's own that nobody else may change.
+HostOwnFile OwnFileKind(int descriptor, struct stat& status, bool anyOwner) {
   if (fstat(descriptor, &status) != 0) {
     RememberFileError();
     return HostOwnFile::Failed;
   }
   if (!S_ISREG(status.st_mode)) return HostOwnFile::NotOrdinary;
+  if (anyOwner) return HostOwnFile::Opened;
   if (status.st_uid != geteuid()) return HostOwnFile::NotOwn;
   return (status.st_mode & (S_IWGRP | S_IWOTH)) == 0 ? HostOwnFile::Opened : HostOwnFile::OthersMayWrite;
 }
@@ -157,9 +158,7 @@ bool ReadsWait(int descriptor) {
   return false;
 }
 
-}  // namespace
-
-HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
+HostOwnFile OpenOrdinaryUnfollowed(const char* name, HostFile*& file, bool anyOwner) {
   file = nullptr;
   const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
   const int descriptor = FileCallFails(FileCall::Open) ? -1 : open(name, flags);
@@ -169,7 +168,7 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
     return errno == ELOOP ? HostOwnFile::Link : HostOwnFile::Failed;
   }
   struct stat status {};
-  HostOwnFile kind = OwnFileKind(descriptor, status);
+  HostOwnFile kind = OwnFileKind(descriptor, status, anyOwner);
   if (kind == HostOwnFile::Opened && !ReadsWait(descriptor)) kind = HostOwnFile::Failed;
   if (kind != HostOwnFile::Opened) {
     close(descriptor);
@@ -177,6 +176,14 @@ HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) {
   }
   file = Adopt(descriptor, static_cast<int64_t>(status.st_size));
   return file != nullptr ? HostOwnFile::Opened : HostOwnFile::Failed;
+}
+
+}  // namespace
+
+HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) { return OpenOrdinaryUnfollowed(name, file, false); }
+
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file) {
+  return OpenOrdinaryUnfollowed(name, file, true);
 }
 
 HostFile* HostCreateForWriting(const char* name) {

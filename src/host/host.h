@@ -147,6 +147,16 @@ enum class HostOwnFile { Opened, Missing, Link, NotOrdinary, NotOwn, OthersMayWr
 // ordinary file that belongs to the user and that neither its group nor
 // others may write; `file` is nullptr otherwise.
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file);
+// The same for an ordinary file of any owner, whoever may write it
+// (NotOwn and OthersMayWrite are never the answer).
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file);
+// Writes the absolute name of the current directory to `directory`
+// (HostNameSize bytes); -1 on failure.
+int HostCurrentDirectory(char* directory);
+// Makes every directory of the path that does not exist yet, readable,
+// writable and searchable by the user alone; -1 when one cannot be made or
+// a part of the path is no directory.
+int HostMakePrivateDirectories(const char* path);
 // Creates the file, or truncates it in place, for writing; a file it has to
 // make is the owner's alone (0600), as it may be given old text.
 HostFile* HostCreateForWriting(const char* name);

@@ -6,8 +6,9 @@
 
 #include "files/streams.h"
 
-// What the first three characters of an :EG text name; REM is the memory file.
-enum class EGKeyword { Init = 1, Library = 2, Memory = 3, Terminal = 4, None = 5, MemoryFile = 6 };
+// What the first three characters of an :EG text name; REM is the memory
+// file, DIR the current directory's start-up file.
+enum class EGKeyword { Init = 1, Library = 2, Memory = 3, Terminal = 4, None = 5, MemoryFile = 6, StartupFile = 7 };
 enum class EGOperation { Clear = 1, Get = 2, Set = 3 };
 
 // The text of EG holds a keyword, a separator and a value as long as the

@@ -1,10 +1,11 @@
-// --help and --version: answered before the terminal is set up, so that they
+// --help, --version and --allow-ini: answered before the terminal is set up, so that they
 // can be asked anywhere, output going to a pipe or a file included.
 #include "startup/information.h"
 
 #include <cstring>
 
 #include "host/host.h"
+#include "startup/allowed_startup_file.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr char Usage[] =
     "VIN_MEMORY), COMSPEC.\n"
     "At the * prompt a command string ends with two ESC keys, shown as $$.\n"
     "EX writes the file back and leaves; see vink(1).\n"
+    "VINK.INI in the current directory runs only once allowed: vinkx --allow-ini\n"
+    "there allows it as it is now.\n"
     "vinkx --help shows this text, vinkx --version the version.\n";
 
 constexpr char Version[] = "vinkx 1.0\n";
@@ -43,5 +46,6 @@ int AnswerInformationRequest(int argc, char** argv) {
   if (request == nullptr) return -1;
   if (std::strcmp(request, "--help") == 0) return Answer(Usage, sizeof Usage - 1);
   if (std::strcmp(request, "--version") == 0) return Answer(Version, sizeof Version - 1);
+  if (std::strcmp(request, "--allow-ini") == 0) return AllowStartupFile();
   return -1;
 }

@@ -1,5 +1,6 @@
-// The two requests that a command line may make instead of starting the
-// editor: --help for a short usage and --version.
+// The three requests that a command line may make instead of starting the
+// editor: --help for a short usage, --version, and --allow-ini, which
+// allows the current directory's start-up file.
 #pragma once
 
 // When the arguments are one request, alone or after the command word that

@@ -1,5 +1,5 @@
 // :EG: reading, setting and removing the three start-up variables, and
-// reading and writing the memory file. A value read comes to the editor's
+// reading and writing the memory file, and reading an allowed start-up file. A value read comes to the editor's
 // texts through FileNameBuffer (G*, ^EQ*); :EG never reports an error, it
 // yields 0 instead.
 #include <cstring>
@@ -7,6 +7,7 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "host/host.h"
+#include "startup/allowed_startup_file.h"
 #include "startup/host_services.h"
 #include "typeout/typeout.h"
 
@@ -19,7 +20,7 @@ struct KeywordName {
 
 constexpr KeywordName KeywordNames[] = {
     {"INI", EGKeyword::Init},     {"LIB", EGKeyword::Library},         {"MEM", EGKeyword::Memory},
-    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile}};
+    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile}};
 
 const char* VariableName(EGKeyword keyword) {
   switch (keyword) {
@@ -106,6 +107,7 @@ int AnswerColonEG(unsigned char* text, std::size_t length) {
   ClearArguments();
   const EGKeyword keyword = ClassifyEGKeyword(text, length);
   if (keyword == EGKeyword::None) return PushNumber(0);
+  if (keyword == EGKeyword::StartupFile) return length == 3 ? AnswerStartupFile() : PushNumber(0);
   if (length == 3) return PushNumber(AccessStartupVariable(keyword, EGOperation::Get, nullptr, 0));
   if (length == 4) {
     if (text[3] != ' ') return PushNumber(0);

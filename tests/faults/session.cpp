@@ -67,10 +67,13 @@ std::vector<std::string> CommandStrings(const Session& session) {
 
 SessionRun RunSession(const Session& session, const Environment& extra, const std::string& countVariable) {
   const ScratchDirectory scratch("sweep");
+  const ScratchDirectory state("state");
   const fs::path& directory = scratch.Path();
   const fs::path counts = directory.string() + ".counts";
   WriteFiles(directory, session.Files);
-  Environment variables = session.Variables;
+  if (session.Files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
+  Environment variables{{"XDG_STATE_HOME", state.Path().string()}};
+  variables.insert(variables.end(), session.Variables.begin(), session.Variables.end());
   variables.insert(variables.end(), extra.begin(), extra.end());
   variables.emplace_back("ASAN_OPTIONS", "detect_leaks=1:exitcode=" + std::to_string(SanitizerStatus));
   if (!countVariable.empty()) variables.emplace_back(countVariable, counts.string());

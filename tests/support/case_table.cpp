@@ -242,13 +242,22 @@ RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   const ScratchDirectory scratch("case");
+  const ScratchDirectory state("state");
   const fs::path& directory = scratch.Path();
   for (const auto& [name, file] : files) {
     fs::create_directories((directory / name).parent_path());
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
-  return RunProgramIn(directory.string(), input, environment, arguments, timeoutSeconds);
+  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
+  std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);
+}
+
+void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory) {
+  const RunResult allowed = RunProgramIn(directory, "", {{"XDG_STATE_HOME", stateDirectory}}, {"--allow-ini"}, 10);
+  if (allowed.Status != 0) throw std::runtime_error("VINK.INI not allowed: " + allowed.Error);
 }
 
 RunResult RunProgramIn(const std::string& directory, const std::string& input,

@@ -56,11 +56,16 @@ std::vector<EndToEndCase> ReadCaseTable(const std::string& path);
 void DecodeCase(EndToEndCase& c);
 
 // Runs the program in a fresh temporary directory with the given input,
-// environment additions and arguments, and a time limit in seconds.
+// environment additions and arguments, and a time limit in seconds. The run
+// keeps its state in a fresh directory of its own (XDG_STATE_HOME), where a
+// VINK.INI among the files is allowed first.
 RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds,
                      const CaseFiles& files = {});
+// Runs vinkx --allow-ini in the directory with that state directory; throws
+// when the program does not allow the file.
+void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory);
 // Runs the program in an existing directory, which keeps its files afterwards
 // (the runner's own .stdin, .stdout and .stderr removed).
 RunResult RunProgramIn(const std::string& directory, const std::string& input,

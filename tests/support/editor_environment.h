@@ -1,5 +1,7 @@
 // The variables that change what the editor does: every test run of the
 // program starts without them, whatever the environment of the test itself.
+// Without XDG_STATE_HOME no test reads the state of the user running it:
+// the state directory then lies where nothing can be made.
 #pragma once
 
 #include <cstdlib>
@@ -10,4 +12,5 @@ inline void ClearEditorEnvironment() {
                            "VINKX_COUNT_ALLOCATIONS", "VINKX_COUNT_FILE_CALLS"}) {
     unsetenv(name);
   }
+  setenv("XDG_STATE_HOME", "/dev/null/vinkx-tests", 1);
 }
