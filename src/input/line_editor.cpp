@@ -1,5 +1,7 @@
 // The command-string editor: stores each key in CommandBuffer and acts on it
-// by its input class until two terminators in a row end the string.
+// by its input class until two terminators in a row end the string. A pasted
+// key is only stored and shown, so that no pasted text ends, edits or
+// abandons the string: it runs when the user types the terminators.
 #include "input/line_editor.h"
 
 #include "buffer/edit_buffer.h"
@@ -176,8 +178,41 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
   InputState = InputStateValue::Normal;
 }
 
+// Shows the pasted key at the write position as text: the keys that edit,
+// end or abandon a typed string are shown in their notation, a CR is a line
+// of the string as a typed one is, and every other key is stored and shown
+// as typed.
+void ShowPastedCharacter() {
+  InputState = InputStateValue::Normal;
+  const unsigned char c = CommandBuffer[WritePosition];
+  switch (InputClass(c)) {
+    case ClassReturn:
+      ZOutByte(KeyReturn);
+      CarriageReturnCount += 1;
+      break;
+    case ClassEscape:
+    case ClassGrave:
+    case ClassBell:
+    case ClassCtrlZ:
+    case ClassCtrlC:
+    case ClassDelete:
+    case ClassCtrlU:
+    case ClassLineFeed:
+    case ClassBackspace:
+      EchoChar(c);
+      break;
+    default:
+      ActOnEditingKey(c, InputClass(c));
+      break;
+  }
+}
+
 // Acts on the key at the write position; true when it ended the string.
 bool ActOnStoredCharacter() {
+  if (KeyWasPasted()) {
+    ShowPastedCharacter();
+    return false;
+  }
   const unsigned char c = CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
   switch (inputClass) {
