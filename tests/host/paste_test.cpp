@@ -54,14 +54,15 @@ TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
 // insertion: all are stored in the text as pasted and shown as characters.
 TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   ChildProcess& editor = Start();
-  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/h";
+  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/h\ri";
   TypeAndExpect("@I|", "@I|");
-  TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h");
+  TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h\r\ni");
   Settle();
   EXPECT_FALSE(editor.WaitForExit(0));
   TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + host_test::PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0)) << editor.Out();
-  EXPECT_EQ(Read("out"), text);
+  // A pasted CR is stored as the Enter key stores it, with a LF after it.
+  EXPECT_EQ(Read("out"), text.substr(0, text.size() - 1) + "\ni");
 }
 
 struct FirstKeyCase {
