@@ -178,32 +178,21 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
   InputState = InputStateValue::Normal;
 }
 
-// Shows the pasted key at the write position as text: the keys that edit,
-// end or abandon a typed string are shown in their notation, a CR is a line
-// of the string as a typed one is, and every other key is stored and shown
-// as typed.
+// Shows the pasted key at the write position as text: a CR is a line of the
+// string as a typed one is, page breaks and printing keys are shown as typed
+// ones are, and every other key in its notation (ESC as $, ^C as ^C, NUL as
+// ^@, DEL not at all), with none of its meaning.
 void ShowPastedCharacter() {
   InputState = InputStateValue::Normal;
   const unsigned char c = CommandBuffer[WritePosition];
-  switch (InputClass(c)) {
-    case ClassReturn:
-      ZOutByte(KeyReturn);
-      CarriageReturnCount += 1;
-      break;
-    case ClassEscape:
-    case ClassGrave:
-    case ClassBell:
-    case ClassCtrlZ:
-    case ClassCtrlC:
-    case ClassDelete:
-    case ClassCtrlU:
-    case ClassLineFeed:
-    case ClassBackspace:
-      EchoChar(c);
-      break;
-    default:
-      ActOnEditingKey(c, InputClass(c));
-      break;
+  const int inputClass = InputClass(c);
+  if (inputClass == ClassReturn) {
+    ZOutByte(KeyReturn);
+    CarriageReturnCount += 1;
+  } else if (inputClass == ClassPageBreak || (c >= ' ' && c != KeyDelete)) {
+    ActOnEditingKey(c, inputClass);
+  } else {
+    EchoChar(c);
   }
 }
 

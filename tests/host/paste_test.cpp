@@ -50,13 +50,15 @@ TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
   EXPECT_TRUE(Exists("x"));
 }
 
-// Each key that ends, edits or abandons a typed string, pasted into one
-// insertion: all are stored in the text as pasted and shown as characters.
+// Each key that ends, edits or abandons a typed string, and a NUL, which a
+// key press never gives, pasted into one insertion: all are stored in the
+// text as pasted and shown as characters.
 TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   ChildProcess& editor = Start();
-  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/h\ri";
+  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/" +
+                           std::string("h\0\ri", 4);
   TypeAndExpect("@I|", "@I|");
-  TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h\r\ni");
+  TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h^@\r\ni");
   Settle();
   EXPECT_FALSE(editor.WaitForExit(0));
   TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + host_test::PasteOff);
