@@ -55,6 +55,9 @@ bool HostKeyboardIsTerminal();
 // passSequences is true, in which case their bytes arrive as typed; pasted
 // bytes arrive as pasted. An interrupt (^C) arrives as 3.
 int HostReadKey(bool passSequences);
+// True when the key HostReadKey returned last came from inside a bracketed
+// paste: it is text, never an editing key or an interrupt.
+bool HostKeyIsPasted();
 // True when a key can be read without waiting.
 bool HostKeyWaiting();
 

@@ -33,11 +33,12 @@ constexpr std::size_t LongestSequence = 10;
 constexpr int PasteEndWaitMs = 50;
 
 struct KeyboardState {
-  int scanCode;  // the second half of an extended key, or -1
-  bool inPaste;  // between the start and end markers of a bracketed paste
+  int scanCode;     // the second half of an extended key, or -1
+  bool inPaste;     // between the start and end markers of a bracketed paste
+  bool lastPasted;  // the key delivered last came from inside a paste
 };
 
-KeyboardState Keyboard = {-1, false};
+KeyboardState Keyboard = {-1, false, false};
 
 int TakeHead() {
   const int byte = QueuedByte(0);
@@ -112,7 +113,10 @@ int DecodeEscape(bool passSequences) {
 int TerminalKey(bool passSequences) {
   const unsigned char byte = QueuedByte(0);
   if (byte == Escape && DropPasteMarker()) return NoKey;
-  if (Keyboard.inPaste) return TakeHead();
+  if (Keyboard.inPaste) {
+    Keyboard.lastPasted = true;
+    return TakeHead();
+  }
   if (byte == Escape) return DecodeEscape(passSequences);
   DropQueued(1);
   // A NUL byte has no key code of its own; as an extended key it is dropped
@@ -158,6 +162,7 @@ void TakeTypedAheadCtrlC() {
 }
 
 int HostReadKey(bool passSequences) {
+  Keyboard.lastPasted = false;
   if (Keyboard.scanCode >= 0) {
     const int scanCode = Keyboard.scanCode;
     Keyboard.scanCode = -1;
@@ -179,6 +184,8 @@ int HostReadKey(bool passSequences) {
     if (key != NoKey) return key;
   }
 }
+
+bool HostKeyIsPasted() { return Keyboard.lastPasted; }
 
 bool HostKeyWaiting() {
   if (HostKeyboardIsTerminal()) DropWaitingMarkers();

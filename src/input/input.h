@@ -8,6 +8,9 @@
 void ReadCommandString();
 // The next key 0..255, or -1 when noWait is set and no key is waiting.
 int ReadKey(bool noWait);
+// True when the key ReadKey returned last came from a paste (the LF after a
+// pasted CR too): it is text to store, with no editing meaning.
+bool KeyWasPasted();
 // The reaction to a ^C key or interrupt.
 void HandleCtrlC();
 // Handles an interrupt that arrived while commands run as a ^C key would be;

@@ -1,6 +1,8 @@
 // The key reader: every keyboard read of the program passes through ReadKey,
 // which turns host keys into the editor's codes (Enter as CR then LF, the
-// Delete key, the BS/DEL exchange) and reacts to ^C. Also the cursor helpers.
+// Delete key, the BS/DEL exchange) and reacts to ^C. A pasted key is a
+// character as pasted: no ^C reaction, no exchange, no extended key. Also the
+// cursor helpers.
 #include <algorithm>
 #include <array>
 
@@ -15,6 +17,8 @@
 int PendingLineFeed = 0;
 
 namespace {
+
+bool LastKeyPasted = false;  // the key ReadKey returned last came from a paste
 
 constexpr int DeleteScanCode = 83;
 constexpr int ScreenWidth = 80;
@@ -40,6 +44,8 @@ int ReadHostKey() {
 int ReadCharacterKey() {
   for (;;) {
     const int key = ReadHostKey();
+    LastKeyPasted = HostKeyIsPasted();
+    if (LastKeyPasted) return key;
     if (key == KeyCtrlC) {
       HandleCtrlC();
       return key;
@@ -62,12 +68,14 @@ int ReadKey(bool noWait) {
     PendingLineFeed = 1;
     return key;
   }
-  if (EtBit(EtSwapBsDel)) {
+  if (EtBit(EtSwapBsDel) && !LastKeyPasted) {
     if (key == KeyBackspace) return KeyDelete;
     if (key == KeyDelete) return KeyBackspace;
   }
   return key;
 }
+
+bool KeyWasPasted() { return LastKeyPasted; }
 
 // A termination signal noted at a terminal raises the interrupt too: every
 // place that polls for it is a safe point at which the editor then ends.

@@ -1,5 +1,7 @@
 // The command-string editor: stores each key in CommandBuffer and acts on it
-// by its input class until two terminators in a row end the string.
+// by its input class until two terminators in a row end the string. A pasted
+// key is only stored and shown, so that no pasted text ends, edits or
+// abandons the string: it runs when the user types the terminators.
 #include "input/line_editor.h"
 
 #include "buffer/edit_buffer.h"
@@ -176,8 +178,30 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
   InputState = InputStateValue::Normal;
 }
 
+// Shows the pasted key at the write position as text: a CR is a line of the
+// string as a typed one is, page breaks and printing keys are shown as typed
+// ones are, and every other key in its notation (ESC as $, ^C as ^C, NUL as
+// ^@, DEL not at all), with none of its meaning.
+void ShowPastedCharacter() {
+  InputState = InputStateValue::Normal;
+  const unsigned char c = CommandBuffer[WritePosition];
+  const int inputClass = InputClass(c);
+  if (inputClass == ClassReturn) {
+    ZOutByte(KeyReturn);
+    CarriageReturnCount += 1;
+  } else if (inputClass == ClassPageBreak || (c >= ' ' && c != KeyDelete)) {
+    ActOnEditingKey(c, inputClass);
+  } else {
+    EchoChar(c);
+  }
+}
+
 // Acts on the key at the write position; true when it ended the string.
 bool ActOnStoredCharacter() {
+  if (KeyWasPasted()) {
+    ShowPastedCharacter();
+    return false;
+  }
   const unsigned char c = CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
   switch (inputClass) {

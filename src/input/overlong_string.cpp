@@ -11,8 +11,10 @@ namespace {
 
 bool StringRefused = false;  // the string being typed could not be held
 
-// An ESC outside VT200 mode, or an accent grave that stands for one.
+// A typed ESC outside VT200 mode, or an accent grave that stands for one; a
+// pasted one is text.
 bool IsTerminatorKey(int key) {
+  if (KeyWasPasted()) return false;
   return (key == KeyEscape && !EtBit(EtVt200)) || (key == '`' && EtBit(EtGraveIsEscape));
 }
 

@@ -1,5 +1,6 @@
 // The prompt: before a new string gets its first character, some keys are
 // immediate commands that act at once and leave the previous string intact.
+// A pasted key is never one of them: it begins the string.
 #include "core/flags.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"
@@ -52,6 +53,7 @@ int ReadFirstCharacter() {
     if (ModeFlags.EV != 0) ShowAroundPointer(ModeFlags.EV);
     ZOutByte('*');
     const int key = ReadKey(false);
+    if (KeyWasPasted()) return key;
     switch (key) {
       case KeyCtrlU:
       case KeyDelete:

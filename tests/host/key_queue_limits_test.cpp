@@ -45,9 +45,10 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
   EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
 }
 
-// The same keys pasted: the paste markers around them take 12 bytes, so
-// that with n around the queue size the closing marker is split between
-// two reads of the terminal.
+// The same keys pasted but for the two ESCs that run them, which are typed
+// after the paste: the paste markers take 12 bytes, so that with n around
+// the queue size the closing marker is split between two reads of the
+// terminal.
 TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
   const std::size_t n = GetParam();
   const std::string text(n - 6, 'x');
@@ -55,7 +56,7 @@ TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
   ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   const std::size_t promptAt = editor.Out().size();
-  ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b\x1b\x1b[201~"));
+  ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b"));
   const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
   EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
   EXPECT_EQ(editor.Out().substr(promptAt), shown);
@@ -67,11 +68,11 @@ INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
                          ::testing::Values(QueueSize - 12, QueueSize - 8, QueueSize - 6, QueueSize - 1, QueueSize,
                                            QueueSize + 1, 3 * QueueSize + 7));
 
-// A hundred queues of x pasted into one insertion, then Z=, with the given
-// environment; the editor shows `answer` after the echo, then computes the
-// next string, Z=, as `next`, and leaves at ^C^C, which asks first (and is
-// then given again) when the paste changed the text. Empty when all went so,
-// else what went otherwise.
+// A hundred queues of x pasted into one insertion, then Z=, run by the two
+// ESCs typed after the paste, with the given environment; the editor shows
+// `answer` after the echo, then computes the next string, Z=, as `next`, and
+// leaves at ^C^C, which asks first (and is then given again) when the paste
+// changed the text. Empty when all went so, else what went otherwise.
 std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::string>>& environment,
                                 const std::string& answer, const std::string& next, bool changed) {
   ScratchDirectory directory("keys");
@@ -79,7 +80,7 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
   if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
   const std::size_t promptAt = editor.Out().size();
   const std::string text(100 * QueueSize, 'x');
-  if (!editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b\x1b\x1b[201~", 30000)) return "keys not taken";
+  if (!editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b", 30000)) return "keys not taken";
   const std::string shown = "I" + text + "$Z=$$\r\n" + answer + "*Z=$$\r\n" + next + "*";
   const std::size_t echoEnd = promptAt + text.size();
   if (!editor.Type("Z=\x1b\x1b") || !editor.WaitForOutput(shown, promptAt, 30000)) {

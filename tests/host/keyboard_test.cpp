@@ -219,4 +219,24 @@ TEST(KeyboardFromTerminal, TranslatesEraseAndEscapeSequences) {
   EXPECT_EQ(child.Err(), expected);
 }
 
+// Each key tells whether it came from inside a paste; the keys after the end
+// marker are typed again.
+TEST(KeyboardFromTerminal, TellsWhichKeysWerePasted) {
+  ChildProcess child(Keyboard::Terminal, [] {
+    HostInitialize();
+    HostSetInterruptCharacter(HostInterruptCharacter::Key);
+    SayReady(0);
+    AwaitKeys();
+    for (int i = 0; i < 4; ++i) {
+      Report(HostReadKey(false));
+      Report(HostKeyIsPasted());
+    }
+    HostRestoreTerminal();
+  });
+  ASSERT_TRUE(child.WaitForOutput("ready 0\n"));
+  ASSERT_TRUE(child.Type("a\x1b[200~\x1b\x03\x1b[201~c"));
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
+  EXPECT_EQ(child.Err(), Reported({'a', 0, 27, 1, 3, 1, 'c', 0}));
+}
+
 }  // namespace

@@ -144,12 +144,13 @@ TEST_F(EditorOnTerminal, ACtrlCTypedAheadStopsARunningLoop) {
 }
 
 // The paste comes in two writes, the second beginning with ESC O A (a branch
-// to tag A), which a key press of its own would send for the cursor key.
+// to tag A), which a key press of its own would send for the cursor key; the
+// two ESCs typed after it run it.
 TEST_F(EditorOnTerminal, APasteRunsAsPastedAndAKeyPressIsStillAKey) {
   ChildProcess& editor = Start();
   ASSERT_TRUE(editor.Type("\x1b[200~Iab"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT\x1b\x1b\x1b[201~", "Iab$OA$Icd$!A!HT$$\r\nab*");
+  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT\x1b[201~\x1b\x1b", "Iab$OA$Icd$!A!HT$$\r\nab*");
   ASSERT_TRUE(editor.Type("\x1b[A"));
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
 }
