@@ -216,7 +216,7 @@ class FatalEndKeepsBuffer : public testing::TestWithParam<FatalEnd> {};
 
 TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
   const sweep::Session session = {
-      .Files = {{"in.txt", {"old\n", 0644}}}, .Steps = {{GetParam().Keys}}, .Probe = "Z=\e\e"};
+      .Files = {{"in.txt", {"old\n", 0644}}}, .Steps = {{GetParam().Keys}}, .Probe = "Z=\033\033"};
   const sweep::SessionRun run = sweep::RunSession(session, {{"VINKX_FAIL_FILE_CALL", GetParam().Failure}});
   ASSERT_EQ(run.Status, 1) << run.Output;
   EXPECT_NE(run.Output.find(GetParam().Message), std::string::npos) << run.Output;
@@ -232,9 +232,9 @@ TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
 
 const FatalEnd FatalEnds[] = {
     {"a failed delete of discarded output",
-     "unlink:1:EACCES", "ERin.txt\eEWout.txt\eYZJInew text\n\eEK\e\e", "?UCD   "},
+     "unlink:1:EACCES", "ERin.txt\033EWout.txt\033YZJInew text\n\033EK\033\033", "?UCD   "},
     {"a failed close of the input another ER replaces",
-     "close:1:EIO", "ERin.txt\eYZJInew text\n\eERin.txt\e\e", "?UCI   "},
+     "close:1:EIO", "ERin.txt\033YZJInew text\n\033ERin.txt\033\033", "?UCI   "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, FatalEndKeepsBuffer, testing::ValuesIn(FatalEnds));

@@ -87,7 +87,7 @@ const SignalCase SignalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SignalCase>& param) { return param.param.name; });
 
 using Clock = std::chrono::steady_clock;
 
