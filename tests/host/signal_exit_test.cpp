@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -44,6 +45,8 @@ struct SignalCase {
   int signalNumber;
   When when;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
 class SignalExit : public ::testing::TestWithParam<SignalCase> {};
 
