@@ -13,6 +13,7 @@ file_contents: the contents of every file a case writes (up to 4 KB), once
 for each way through the commands, with EZ 0 and 128.
 command_line: the arguments and variables of every case that gives them,
 pieces split by NUL, once without and once with a failing file call."""
+import argparse
 import pathlib
 import re
 import sys
@@ -141,10 +142,15 @@ TARGETS = {"commands": command_seeds, "file_commands": file_command_seeds,
 
 
 def main(arguments):
-    target = "commands"
-    if arguments[0] == "--target":
-        target, arguments = arguments[1], arguments[2:]
-    tests, corpus = pathlib.Path(arguments[0]), pathlib.Path(arguments[1])
+    summary, _, targets = __doc__.split("\n\n", 2)
+    parser = argparse.ArgumentParser(description=f"{summary}\n\n{targets}",
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--target", choices=TARGETS, default="commands",
+                        help="the fuzz target the seeds are for (default: commands)")
+    parser.add_argument("tests", type=pathlib.Path, help="the folder of the case tables")
+    parser.add_argument("corpus", type=pathlib.Path, help="the folder the seeds are written into")
+    options = parser.parse_args(arguments)
+    target, tests, corpus = options.target, options.tests, options.corpus
     corpus.mkdir(parents=True, exist_ok=True)
     count = 0
     for seed in dict.fromkeys(TARGETS[target](tests)):

@@ -78,7 +78,7 @@ TEST_F(LineOffsetTest, AgreesWithTheDefinitionOnRandomTexts) {
         std::uniform_int_distribution<int32_t> at(0, static_cast<int32_t>(length));
         Load(text, at(random));
         PoisonOutsideText();
-        const auto lines = static_cast<int32_t>(length * share) + 3;
+        const auto lines = static_cast<int32_t>(static_cast<double>(length) * share) + 3;
         std::uniform_int_distribution<int32_t> count(-lines, lines);
         std::vector<int32_t> ns = {0, 1, -1, 2, -2, INT32_MAX, INT32_MIN, INT32_MIN + 1};
         for (int i = 0; i < 24; ++i) ns.push_back(count(random));

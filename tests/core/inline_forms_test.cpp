@@ -4,6 +4,7 @@
 // %q finds the register its handler would select.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "core/dispatch.h"
@@ -58,10 +59,13 @@ Stop RunInterrupted(const std::string& text, bool quick) {
 }
 
 struct Case {
+  const char* Name;
   const char* Text;
   std::ptrdiff_t Position;
   int32_t Count;
 };
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.Text; }
 
 class InterruptInLoops : public testing::TestWithParam<Case> {};
 
@@ -79,8 +83,10 @@ TEST_P(InterruptInLoops, StopsAfterTheFirstCommandInBothDrivers) {
 // The first command is the only one that runs: a blank, %A (stopped on its
 // name) or the < of a counting loop.
 INSTANTIATE_TEST_SUITE_P(Loops, InterruptInLoops,
-                         testing::Values(Case{" 5<%A>", 0, 0}, Case{"%A 5<%A>", 1, 1}, Case{"5<%A>", 0, 0},
-                                         Case{"<%A>", 0, 0}));
+                         testing::Values(Case{"BlankBeforeTheLoop", " 5<%A>", 0, 0},
+                                         Case{"IncrementBeforeTheLoop", "%A 5<%A>", 1, 1},
+                                         Case{"CountedLoop", "5<%A>", 0, 0}, Case{"EndlessLoop", "<%A>", 0, 0}),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.Name); });
 
 TEST(InlineForms, PercentNamesTheRegisterTheHandlerSelects) {
   for (int c = 0; c < 256; ++c) {

@@ -52,7 +52,7 @@ struct Scenario {
   bool MayFailQuietly = false;
   // A failure of every run, the sweep's own added to it: a refused link or
   // rename sends the save down its copying path, which the sweep then covers.
-  std::string AlwaysFails;
+  std::string AlwaysFails{};
 };
 
 void PrintTo(const Scenario& s, std::ostream* out) { *out << s.Name; }
@@ -137,7 +137,9 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     // the end of the input end the program with status 1; a warning does not.
     EXPECT_EQ(run.Status, sweep::HoldsError(pieces[*hit]) ? 1 : 0) << EncodeBytes(run.Output);
     ASSERT_EQ(pieces.size(), strings_.size() + 1) << "the program did not go on:\n" << EncodeBytes(run.Output);
-    if (*hit + 1 < pieces.size()) EXPECT_EQ(pieces.back(), std::string("\r\n") + sweep::CheckOutput + "*\r\n");
+    if (*hit + 1 < pieces.size()) {
+      EXPECT_EQ(pieces.back(), std::string("\r\n") + sweep::CheckOutput + "*\r\n");
+    }
   }
 
   const sweep::SessionRun& Reference() const { return reference_; }
@@ -222,7 +224,7 @@ TEST_P(FileCallSweep, EveryFileCallFailsInTurn) {
   RecordProperty("Reruns", reruns);
 }
 
-constexpr char Probe[] = "Z=.=\e\e";
+constexpr char Probe[] = "Z=.=\033\033";
 
 // About 600 KB in three pages.
 std::string PagedFile() {
@@ -243,77 +245,77 @@ CaseFiles StartUpFiles() {
 const Scenario Scenarios[] = {
     {"BackupAndClose",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
-      .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
+      .Steps = {{"EBa.txt\033YZJInew line\n\033EC\033\033"}},
       .Probe = Probe}},
     {"BackupByCopy",
-     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\033YZJInew line\n\033EC\033\033"}}, .Probe = Probe},
      false,
      "link:1:EMLINK"},
     {"BackupAndMoveByCopy",
-     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}}, .Probe = Probe},
+     {.Files = OldFile("a.txt", "old text\nline two\n", 0751), .Steps = {{"EBa.txt\033YZJInew line\n\033EC\033\033"}}, .Probe = Probe},
      false,
      "rename:1:EXDEV"},
     {"RegisterMovedByCopy",
-     {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\eE%Aq.txt\e\e"}}, .Probe = Probe},
+     {.Files = OldFile("q.txt", "old register text\n", 0640), .Steps = {{"^UAnew text\033E%Aq.txt\033\033"}}, .Probe = Probe},
      false,
      "rename:1:EXDEV"},
     // A mode the new file cannot take sends the save down the copy in place
     // that a file with other links takes, after a durable copy of the old text.
     {"BackupInPlace",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
-      .Steps = {{"EBa.txt\eYZJInew line\n\eEC\e\e"}},
+      .Steps = {{"EBa.txt\033YZJInew line\n\033EC\033\033"}},
       .Probe = Probe},
      false,
      "chmod:1:EPERM"},
     {"WriteInPlace",
      {.Files = {{"in.txt", {"one\ntwo\n\fthree\n", 0644}}, {"out.txt", {"old output\n", 0640}}},
-      .Steps = {{"ERin.txt\eEWout.txt\eYPEC\e\e"}},
+      .Steps = {{"ERin.txt\033EWout.txt\033YPEC\033\033"}},
       .Probe = Probe},
      false,
      "chmod:1:EPERM"},
     {"BackupAndExit",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
-      .Steps = {{"EBa.txt\eYZJInew line\n\eEX\e\e"}},
+      .Steps = {{"EBa.txt\033YZJInew line\n\033EX\033\033"}},
       .Probe = Probe}},
     {"LargePagesWithBackup",
      {.Files = OldFile("big.txt", PagedFile(), 0644),
-      .Steps = {{"EBbig.txt\eYIfirst\ePEC\e\e"}},
+      .Steps = {{"EBbig.txt\033YIfirst\033PEC\033\033"}},
       .Probe = Probe}},
     {"PagesCutAtTheTextLimit",
      {.Files = OldFile("cut.txt", "line1\nline2\nline3\nline4\n\fline5\n", 0644),
       .Variables = {{"VINKX_TEXT_LIMIT", "20"}},
-      .Steps = {{"EBcut.txt\eYPPEC\e\e"}},
+      .Steps = {{"EBcut.txt\033YPPEC\033\033"}},
       .Probe = Probe}},
     {"ReadOneWriteAnother",
      {.Files = {{"in.txt", {"one\ntwo\n\fthree\n", 0644}}, {"out.txt", {"old output\n", 0640}}},
-      .Steps = {{"ERin.txt\eEWout.txt\eYPEF\e\e"}},
+      .Steps = {{"ERin.txt\033EWout.txt\033YPEF\033\033"}},
       .Probe = Probe}},
     {"NewFileInPages",
-     {.Steps = {{"EWnew.txt\eIpage one\ePWHKIpage two\eEC\e\e"}}, .Probe = Probe}},
+     {.Steps = {{"EWnew.txt\033Ipage one\033PWHKIpage two\033EC\033\033"}}, .Probe = Probe}},
     {"DiscardedOutput",
      {.Files = OldFile("b.txt", "kept\n", 0604),
-      .Steps = {{"EWb.txt\eInew\ePWEK\e\e"}},
+      .Steps = {{"EWb.txt\033Inew\033PWEK\033\033"}},
       .Probe = Probe}},
     {"RegistersInAndOut",
      {.Files = OldFile("q.txt", "register text\n", 0600),
-      .Steps = {{"EQAq.txt\eE%Ar.txt\e^UBother\eE%Bq.txt\e:E%Ar.txt\e\e"}},
-      .Probe = "Z=:GA\e\e"}},
+      .Steps = {{"EQAq.txt\033E%Ar.txt\033^UBother\033E%Bq.txt\033:E%Ar.txt\033\033"}},
+      .Probe = "Z=:GA\033\033"}},
     {"CommandFile",
-     {.Files = {{"cmd.vin", {"ERin.txt\e\eY\e\e", 0644}}, {"in.txt", {"text\n", 0644}}},
-      .Steps = {{"EIcmd\e\e"}},
+     {.Files = {{"cmd.vin", {"ERin.txt\033\033Y\033\033", 0644}}, {"in.txt", {"text\n", 0644}}},
+      .Steps = {{"EIcmd\033\033"}},
       .Probe = Probe}},
     {"DirectorySearch",
      {.Files = {{"a1.txt", {"1\n", 0644}}, {"a2.txt", {"2\n", 0644}}},
-      .Steps = {{"ENa*.txt\e:EN\e\"SER^EQ*\eY'\e\e"}},
-      .Probe = "Z=HT\e\e"}},
+      .Steps = {{"ENa*.txt\033:EN\033\"SER^EQ*\033Y'\033\033"}},
+      .Probe = "Z=HT\033\033"}},
     // Start-up stops where a failure hits it, with the files it opened; a
     // save of what it read must still give the whole file.
     {"StartUpFromTheMemoryFile",
-     {.Files = StartUpFiles(), .Arguments = {"vink"}, .Steps = {{"EC\e\e"}}, .Probe = Probe}},
+     {.Files = StartUpFiles(), .Arguments = {"vink"}, .Steps = {{"EC\033\033"}}, .Probe = Probe}},
     {"StartUpWithANewFile", {.Files = StartUpFiles(), .Arguments = {"vink", "new.txt"}, .Probe = Probe}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FileCallSweep, testing::ValuesIn(Scenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Scenario>& param) { return std::string(param.param.Name); });
 
 }  // namespace

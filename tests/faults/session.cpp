@@ -21,7 +21,7 @@ namespace {
 std::string Echo(const std::string& keys) {
   std::string echo;
   for (const char c : keys) {
-    if (c == '\e') {
+    if (c == '\033') {
       echo += '$';
     } else if (c >= 0 && c < ' ' && c != '\n' && c != '\r' && c != '\t') {
       echo += {'^', static_cast<char>(c + '@')};
@@ -90,7 +90,7 @@ std::vector<std::string> OutputPieces(const std::string& output, const std::vect
   std::vector<std::string> pieces;
   std::size_t start = 0;
   for (const std::string& keys : strings) {
-    const std::string echo = "*" + Echo(keys);
+    const std::string echo = std::string("*").append(Echo(keys));
     const std::size_t found = output.find(echo, start);
     if (found == std::string::npos) break;
     pieces.push_back(output.substr(start, found - start));

@@ -21,19 +21,19 @@ using Environment = std::vector<std::pair<std::string, std::string>>;
 // whose deletion stands) names what it leaves.
 struct Step {
   std::string Keys;
-  std::vector<std::string> AlsoLeaves;
+  std::vector<std::string> AlsoLeaves{};
 };
 
 struct Session {
-  CaseFiles Files;                     // written into the directory before the run
-  std::vector<std::string> Arguments;  // the program's arguments
-  Environment Variables;               // set for the run
-  std::vector<Step> Steps;
-  std::string Probe;                   // a command string that types the state
+  CaseFiles Files{};                     // written into the directory before the run
+  std::vector<std::string> Arguments{};  // the program's arguments
+  Environment Variables{};               // set for the run
+  std::vector<Step> Steps{};
+  std::string Probe{};                   // a command string that types the state
 };
 
 // The command string that ends every session: the editor still computes.
-inline constexpr char CheckKeys[] = "1+2=\e\e";
+inline constexpr char CheckKeys[] = "1+2=\033\033";
 inline constexpr char CheckOutput[] = "3\r\n";
 
 // A file after the run: its bytes and its permission bits.

@@ -44,7 +44,7 @@ struct StartUp {
 void PrintTo(const StartUp& s, std::ostream* out) { *out << s.Name; }
 
 // Everything start-up saves and puts back, and what is left on the push-down list.
-constexpr char Probe[] = "^X=ED=EU=ES=ET=^R=Q0=Q1=Q2=Q9=QF=:Q0=:Q1=:Q2=:Q9=:QF=:QZ=Q4=QY=:]1=\e\e";
+constexpr char Probe[] = "^X=ED=EU=ES=ET=^R=Q0=Q1=Q2=Q9=QF=:Q0=:Q1=:Q2=:Q9=:QF=:QZ=Q4=QY=:]1=\033\033";
 
 constexpr char Text[] = "alpha\nbeta\n\fgamma\n";
 
@@ -70,7 +70,7 @@ const StartUp StartUps[] = {
 
 sweep::Session SessionOf(const StartUp& s, bool withSave) {
   sweep::Session session{s.Files, s.Arguments, s.Variables, {}, Probe};
-  if (withSave) session.Steps.push_back({"EC\e\e"});
+  if (withSave) session.Steps.push_back({"EC\033\033"});
   return session;
 }
 
@@ -174,6 +174,6 @@ TEST_P(StartUpSweep, EveryAllocationOfStartUpFailsInTurn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StartUps, StartUpSweep, testing::ValuesIn(StartUps),
-                         [](const testing::TestParamInfo<StartUp>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<StartUp>& param) { return std::string(param.param.Name); });
 
 }  // namespace

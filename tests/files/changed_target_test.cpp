@@ -73,6 +73,6 @@ INSTANTIATE_TEST_SUITE_P(
                     ChangeCase{"DirectoryRenamed", "sub/a.txt", "EWsub/a.txt\x1b", RenameDirectory, "a.txt"},
                     ChangeCase{"DirectoryRemoved", "sub/a.txt", "EWsub/a.txt\x1b", RemoveDirectory, "a.txt"},
                     ChangeCase{"NewNameTaken", "n.txt", "EWn.txt\x1b", TakeNewName, "n.txt"}),
-    [](const testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<ChangeCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

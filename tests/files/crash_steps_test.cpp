@@ -95,10 +95,10 @@ class CrashStepTest : public testing::TestWithParam<StepCase> {
 TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
   Prepare();
   const std::string countFile = directory_.string() + ".counts";
-  const RunResult whole = Run({{"VINKX_COUNT_FILE_CALLS", countFile}});
+  const RunResult unkilled = Run({{"VINKX_COUNT_FILE_CALLS", countFile}});
   const std::string counts = ReadWholeFile(countFile);
   fs::remove(countFile);
-  ASSERT_EQ(whole.Status, 0);
+  ASSERT_EQ(unkilled.Status, 0);
   ASSERT_TRUE(ReadWholeFile(directory_ / "f.txt") == new_) << "a run that is not killed does not save the new text";
   int kills = 0;
   for (const char* kind : SaveCalls) {
@@ -120,7 +120,9 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
       const auto backup = run.Files.find("f.bak");
       const bool backupSafe = backup != run.Files.end() && backup->second == old_;
       const bool hasBackup = std::string_view(GetParam().Keys).starts_with("EB");
-      if (hasBackup && target->second != old_) ASSERT_TRUE(backupSafe) << "the old text is in no backup";
+      if (hasBackup && target->second != old_) {
+        ASSERT_TRUE(backupSafe) << "the old text is in no backup";
+      }
       const bool whole = target->second == old_ || target->second == new_;
       ASSERT_TRUE(whole || (GetParam().Linked && OldTextIsSafe(run, old_)))
           << "the name holds " << target->second.size() << " bytes, neither text, and the old text is nowhere";
@@ -131,15 +133,15 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CrashStepTest,
-    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", false, false, false},
-                    StepCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", false, false, false},
-                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", false, false, false},
-                    StepCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", true, false, false},
-                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\eY\eIfoo\eEX\e\e", false, true, false},
-                    StepCase{"ExitWritingOverALinkedFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", true, true, false},
-                    StepCase{"RegisterOverALinkedFile", "EQanew.txt\eE%af.txt\e\e", true, true, false},
-                    StepCase{"ExitWritingANewFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", true, false, true},
-                    StepCase{"RegisterToANewFile", "EQanew.txt\eE%af.txt\e\e", true, false, true}),
-    [](const testing::TestParamInfo<StepCase>& info) { return std::string(info.param.Name); });
+    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
+                    StepCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", false, false, false},
+                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
+                    StepCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", true, false, false},
+                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, true, false},
+                    StepCase{"ExitWritingOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, true, false},
+                    StepCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", true, true, false},
+                    StepCase{"ExitWritingANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, false, true},
+                    StepCase{"RegisterToANewFile", "EQanew.txt\033E%af.txt\033\033", true, false, true}),
+    [](const testing::TestParamInfo<StepCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

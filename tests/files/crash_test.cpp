@@ -198,16 +198,16 @@ std::string PageOfB() { return SinglePageText("b"); }
 INSTANTIATE_TEST_SUITE_P(
     Saves, CrashTest,
     testing::Values(
-        CrashCase{"ExitWithBackup", "EBf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA, nullptr, false},
-        CrashCase{"CloseWithBackup", "EBf.txt\eY\eIfoo\eEC\e\e", PagesOfA, FooBeforePagesOfA, nullptr, false},
-        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\eEWf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA,
+        CrashCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
+        CrashCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
+        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
                   nullptr, false},
-        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\eY\eIfoo\eEX\e\e", PagesOfA, FooBeforePagesOfA,
+        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
                   nullptr, true},
-        CrashCase{"RegisterOverAFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false},
-        CrashCase{"WriteOverALinkedFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", PageOfA, PageOfB, PageOfB, false, true},
-        CrashCase{"RegisterOverALinkedFile", "EQanew.txt\eE%af.txt\e\e", PageOfA, PageOfB, PageOfB, false, true},
-        CrashCase{"WriteANewFile", "ERnew.txt\eEWf.txt\eY\eEX\e\e", PageOfA, PageOfB, PageOfB, false, false, true}),
-    [](const testing::TestParamInfo<CrashCase>& info) { return std::string(info.param.Name); });
+        CrashCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false},
+        CrashCase{"WriteOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"WriteANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, false, true}),
+    [](const testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -75,8 +75,8 @@ TEST_F(FullDisk, AFullDiskKeepsTheTextAndTheSaveGoesThroughOnceThereIsRoom) {
     for (int i = 0; i < Lines; ++i) all += line;
     return all;
   }();
-  const std::string make = "EWf.txt\eI" + line + "\eHXA" + std::to_string(Lines - 1) + "<GA>";
-  const int status = Run(make + "EX\e\eZ=\e\e", "EX\e\e");
+  const std::string make = "EWf.txt\033I" + line + "\033HXA" + std::to_string(Lines - 1) + "<GA>";
+  const int status = Run(make + "EX\033\033Z=\033\033", "EX\033\033");
   const std::string output = ReadWholeFile(Output());
   // The save that failed is told by the status at the end.
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << output;

@@ -57,9 +57,9 @@ struct Saving {
 void PrintTo(const Saving& s, std::ostream* out) { *out << s.Name; }
 
 const Saving Savings[] = {
-    {"ABackupOfAFileWithTwoLinks", true, "EBa\eYHKIs\eEX\e\e", {}},
-    {"ABackupWhereNoLinkCanBeMade", false, "EBa\eYHKIs\eEX\e\e", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK"}}},
-    {"ACopyInPlaceWithoutABackup", true, "ERa\eEWa\eYHKIs\eEX\e\e", {}},
+    {"ABackupOfAFileWithTwoLinks", true, "EBa\033YHKIs\033EX\033\033", {}},
+    {"ABackupWhereNoLinkCanBeMade", false, "EBa\033YHKIs\033EX\033\033", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK"}}},
+    {"ACopyInPlaceWithoutABackup", true, "ERa\033EWa\033YHKIs\033EX\033\033", {}},
 };
 
 class PrivateCopies : public testing::TestWithParam<Saving> {};
@@ -98,6 +98,6 @@ TEST_P(PrivateCopies, AreNeverOpenedByAnotherUser) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Savings, PrivateCopies, testing::ValuesIn(Savings),
-                         [](const testing::TestParamInfo<Saving>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Saving>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -73,13 +73,17 @@ void RunCase(const LinkCase& c) {
   fs::permissions(dir, static_cast<fs::perms>(01777));
   if (c.TargetExists) WriteWholeFile(dir / "root.txt", "root's own\n");
   fs::create_symlink("root.txt", dir / "report.txt");
-  if (!c.OwnLink) ASSERT_EQ(lchown((dir / "report.txt").c_str(), Nobody, NoGroup), 0) << std::strerror(errno);
+  if (!c.OwnLink) {
+    ASSERT_EQ(lchown((dir / "report.txt").c_str(), Nobody, NoGroup), 0) << std::strerror(errno);
+  }
   const RunResult run = RunProgramIn(dir.string(), c.Keys, {}, {}, 10);
   EXPECT_TRUE(fs::is_symlink(dir / "report.txt"));
   const std::set<std::string> expected =
       c.TargetAfter != nullptr ? std::set<std::string>{"report.txt", "root.txt"} : std::set<std::string>{"report.txt"};
   EXPECT_EQ(NamesIn(dir), expected);
-  if (c.TargetAfter != nullptr) EXPECT_EQ(ReadWholeFile(dir / "root.txt"), c.TargetAfter);
+  if (c.TargetAfter != nullptr) {
+    EXPECT_EQ(ReadWholeFile(dir / "root.txt"), c.TargetAfter);
+  }
   if (c.Refusal == nullptr) {
     EXPECT_EQ(run.Status, 0) << run.Output;
     return;

@@ -205,18 +205,19 @@ TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
 // instead of ending with that text gone.
 struct FatalEnd {
   const char* Name;
+  const char* Description;
   const char* Failure;
   const char* Keys;
   const char* Message;
 };
 
-void PrintTo(const FatalEnd& f, std::ostream* out) { *out << f.Name; }
+void PrintTo(const FatalEnd& f, std::ostream* out) { *out << f.Description; }
 
 class FatalEndKeepsBuffer : public testing::TestWithParam<FatalEnd> {};
 
 TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
   const sweep::Session session = {
-      .Files = {{"in.txt", {"old\n", 0644}}}, .Steps = {{GetParam().Keys}}, .Probe = "Z=\e\e"};
+      .Files = {{"in.txt", {"old\n", 0644}}}, .Steps = {{GetParam().Keys}}, .Probe = "Z=\033\033"};
   const sweep::SessionRun run = sweep::RunSession(session, {{"VINKX_FAIL_FILE_CALL", GetParam().Failure}});
   ASSERT_EQ(run.Status, 1) << run.Output;
   EXPECT_NE(run.Output.find(GetParam().Message), std::string::npos) << run.Output;
@@ -231,18 +232,22 @@ TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
 }
 
 const FatalEnd FatalEnds[] = {
-    {"a failed delete of discarded output",
-     "unlink:1:EACCES", "ERin.txt\eEWout.txt\eYZJInew text\n\eEK\e\e", "?UCD   "},
-    {"a failed close of the input another ER replaces",
-     "close:1:EIO", "ERin.txt\eYZJInew text\n\eERin.txt\e\e", "?UCI   "},
+    {"FailedDeleteOfDiscardedOutput", "a failed delete of discarded output",
+     "unlink:1:EACCES", "ERin.txt\033EWout.txt\033YZJInew text\n\033EK\033\033", "?UCD   "},
+    {"FailedCloseOfReplacedInput", "a failed close of the input another ER replaces",
+     "close:1:EIO", "ERin.txt\033YZJInew text\n\033ERin.txt\033\033", "?UCI   "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ends, FatalEndKeepsBuffer, testing::ValuesIn(FatalEnds));
+INSTANTIATE_TEST_SUITE_P(Ends, FatalEndKeepsBuffer, testing::ValuesIn(FatalEnds),
+                         [](const testing::TestParamInfo<FatalEnd>& param) { return std::string(param.param.Name); });
 
 struct BackupNameCase {
+  const char* Name;
   const char* Target;
   const char* Backup;
 };
+
+void PrintTo(const BackupNameCase& c, std::ostream* out) { *out << c.Target; }
 
 class BackupNameTest : public testing::TestWithParam<BackupNameCase> {};
 
@@ -253,10 +258,14 @@ TEST_P(BackupNameTest, CutsAtTheLastPeriodOfTheLastComponent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, BackupNameTest,
-                         testing::Values(BackupNameCase{"a.txt", "a.bak"}, BackupNameCase{"a.tar.gz", "a.tar.bak"},
-                                         BackupNameCase{"dir.x/name", "dir.x/name.bak"},
-                                         BackupNameCase{"dir.x\\name", "dir.x\\name.bak"},
-                                         BackupNameCase{"name", "name.bak"}, BackupNameCase{".profile", ".bak"},
-                                         BackupNameCase{"a.", "a.bak"}, BackupNameCase{"/d/a.b.c", "/d/a.b.bak"}));
+                         testing::Values(BackupNameCase{"OneType", "a.txt", "a.bak"},
+                                         BackupNameCase{"TwoTypes", "a.tar.gz", "a.tar.bak"},
+                                         BackupNameCase{"PeriodInTheDirectory", "dir.x/name", "dir.x/name.bak"},
+                                         BackupNameCase{"BackslashIsNoSeparator", "dir.x\\name", "dir.x\\name.bak"},
+                                         BackupNameCase{"NoType", "name", "name.bak"},
+                                         BackupNameCase{"LeadingPeriod", ".profile", ".bak"},
+                                         BackupNameCase{"TrailingPeriod", "a.", "a.bak"},
+                                         BackupNameCase{"AbsolutePath", "/d/a.b.c", "/d/a.b.bak"}),
+                         [](const testing::TestParamInfo<BackupNameCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -48,7 +48,7 @@ TEST_F(SpecialFiles, EditingAFifoReadsItToItsEndAndNeverWritesIt) {
     EXPECT_EQ(write(descriptor, Line, sizeof Line - 1), static_cast<ssize_t>(sizeof Line - 1));
     close(descriptor);
   });
-  const RunResult run = Run("HT\e\eEX\e\e", {"vink", "fifo"});
+  const RunResult run = Run("HT\033\033EX\033\033", {"vink", "fifo"});
   // A writer still waiting for a reader, when the editor never opened the FIFO, is let go.
   const int release = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   writer.join();
@@ -76,7 +76,7 @@ TEST_F(SpecialFiles, EWWritesAFifoInPlace) {
       }
       close(descriptor);
     });
-    const RunResult run = Run("EW" + name + "\eIabc\n\eEX\e\e", {});
+    const RunResult run = Run("EW" + name + "\033Iabc\n\033EX\033\033", {});
     // A reader still waiting for a writer, when the editor never opened the FIFO, is let go.
     const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (release >= 0) close(release);
@@ -93,7 +93,7 @@ TEST_F(SpecialFiles, ABlockDeviceIsNeverWritten) {
   if (mknod(Path("disk").c_str(), S_IFBLK | 0600, makedev(7, 250)) != 0) {
     GTEST_SKIP() << "no device node can be made here: " << std::strerror(errno);
   }
-  const RunResult run = Run("EWdisk\e\e:EWdisk\e=^UAtext\eE%Adisk\e\e", {});
+  const RunResult run = Run("EWdisk\033\033:EWdisk\033=^UAtext\033E%Adisk\033\033", {});
   EXPECT_EQ(run.Output,
             "*EWdisk$$\r\n?SYS   A block device is never written as a file\r\n?UFO   unable to open file disk for "
             "output\r\n*:EWdisk$=^UAtext$E%Adisk$$\r\n0\r\n?SYS   A block device is never written as a file\r\n"
@@ -121,7 +121,7 @@ TEST_F(SpecialFiles, EditingABlockDeviceOnlyReadsIt) {
   WriteWholeFile(image, text);
   const std::string device = AttachLoopDevice(image);
   if (device.empty()) GTEST_SKIP() << "no loop device can be set up here";
-  const RunResult run = Run("Ichanged \eEX\e\e", {"vink", "/NOMEMORY", device});
+  const RunResult run = Run("Ichanged \033EX\033\033", {"vink", "/NOMEMORY", device});
   std::system(("losetup -d '" + device + "'").c_str());
   EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a device)\r\n*Ichanged $EX$$\r\n\r\n");
   EXPECT_EQ(run.Status, 0);

@@ -64,23 +64,23 @@ TEST_P(WriteRetry, OneMoreECAfterAnyFailedWriteSavesEverything) {
   }
 }
 
-constexpr char Probe[] = "Z=.=\e\e";
-constexpr char Retry[] = "EC\e\e";
+constexpr char Probe[] = "Z=.=\033\033";
+constexpr char Retry[] = "EC\033\033";
 
 sweep::Session LargePages() {
   return {.Files = {{"big.txt", {Pages(3, 1500000) + "\fend\n", 0644}}},
-          .Steps = {{"EBbig.txt\eYInew\n\ePPEC\e\e"}, {Retry}},
+          .Steps = {{"EBbig.txt\033YInew\n\033PPEC\033\033"}, {Retry}},
           .Probe = Probe};
 }
 
 sweep::Session SmallPages() {
   return {.Files = {{"small.txt", {Pages(1200, 5000), 0644}}},
-          .Steps = {{"EBsmall.txt\eYInew\n\e450P300PEC\e\e"}, {Retry}},
+          .Steps = {{"EBsmall.txt\033YInew\n\033450P300PEC\033\033"}, {Retry}},
           .Probe = Probe};
 }
 
 sweep::Session OneLargePage() {
-  return {.Steps = {{"EWnew.txt\eI" + std::string(1000, 'x') + "\eHXA2999<GA>EC\e\e"}, {Retry}}, .Probe = Probe};
+  return {.Steps = {{"EWnew.txt\033I" + std::string(1000, 'x') + "\033HXA2999<GA>EC\033\033"}, {Retry}}, .Probe = Probe};
 }
 
 const Scenario Scenarios[] = {
@@ -90,6 +90,6 @@ const Scenario Scenarios[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, WriteRetry, testing::ValuesIn(Scenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Scenario>& param) { return std::string(param.param.Name); });
 
 }  // namespace

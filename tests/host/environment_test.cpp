@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "host/host.h"
@@ -11,10 +12,13 @@
 namespace {
 
 struct EnvironmentCase {
+  const char* Name;
   const char* Dollar;      // value of the "$" spelling, or nullptr: not defined
   const char* Underscore;  // value of the "_" spelling, or nullptr
   const char* Expected;    // what a read of the "$" spelling gives
 };
+
+void PrintTo(const EnvironmentCase& c, std::ostream* out) { *out << c.Name; }
 
 class EditorVariable : public testing::TestWithParam<EnvironmentCase> {
  protected:
@@ -41,11 +45,12 @@ TEST_P(EditorVariable, IsReadUnderEitherSpelling) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, EditorVariable,
-                         testing::Values(EnvironmentCase{"lib/", nullptr, "lib/"},
-                                         EnvironmentCase{nullptr, "other/", "other/"},
-                                         EnvironmentCase{"first/", "second/", "first/"},
-                                         EnvironmentCase{"", "second/", ""},
-                                         EnvironmentCase{nullptr, nullptr, nullptr}));
+                         testing::Values(EnvironmentCase{"DollarOnly", "lib/", nullptr, "lib/"},
+                                         EnvironmentCase{"UnderscoreOnly", nullptr, "other/", "other/"},
+                                         EnvironmentCase{"DollarFirst", "first/", "second/", "first/"},
+                                         EnvironmentCase{"EmptyDollarFirst", "", "second/", ""},
+                                         EnvironmentCase{"Neither", nullptr, nullptr, nullptr}),
+                         [](const testing::TestParamInfo<EnvironmentCase>& param) { return std::string(param.param.Name); });
 
 TEST_F(EditorVariable, IsSetAndRemovedUnderBothSpellings) {
   setenv("VIN_VINKXTEST", "old", 1);

@@ -66,7 +66,8 @@ TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
 
 INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
                          ::testing::Values(QueueSize - 12, QueueSize - 8, QueueSize - 6, QueueSize - 1, QueueSize,
-                                           QueueSize + 1, 3 * QueueSize + 7));
+                                           QueueSize + 1, 3 * QueueSize + 7),
+                         ::testing::PrintToStringParamName());
 
 // A hundred queues of x pasted into one insertion, then Z=, run by the two
 // ESCs typed after the paste, with the given environment; the editor shows

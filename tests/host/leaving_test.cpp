@@ -57,7 +57,9 @@ class LeavingAtATerminal : public host_test::EditorAtATerminal {
     const std::optional<int> ended = editor_->WaitForExit();
     ASSERT_TRUE(ended) << "still running; output: " << editor_->Out();
     EXPECT_TRUE(ExitedWith(ended, status)) << "wait status " << *ended << "; output: " << editor_->Out();
-    if (!hungUp) EXPECT_TRUE(ModeIsPutBack());
+    if (!hungUp) {
+      EXPECT_TRUE(ModeIsPutBack());
+    }
   }
 };
 

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <poll.h>
 #include <set>
 #include <string>
@@ -44,6 +45,8 @@ struct SignalCase {
   int signalNumber;
   When when;
 };
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
 class SignalExit : public ::testing::TestWithParam<SignalCase> {};
 
@@ -87,7 +90,7 @@ const SignalCase SignalCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<SignalCase>& param) { return param.param.name; });
 
 using Clock = std::chrono::steady_clock;
 

@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                   VtModeOn + Repeat(" ", Limit) + "\x1b`\x1b``1=``",
                   VtModeOnEcho + "*" + Repeat(" ", Limit) + "$`$``" + Refused + "*1=``\r\n1\r\n*\r\n",
                   AtTheLimit}),
-    [](const testing::TestParamInfo<LimitCase>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.Name); });
 
 // A paste far longer than the first size, into a new file after an edit:
 // the file holds the edit and the whole paste.

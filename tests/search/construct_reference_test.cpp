@@ -46,7 +46,10 @@ std::string Encode(const Node& n) {
     case Kind::Choice: break;
   }
   std::string text{CtrlE, '['};
-  for (std::size_t i = 0; i < n.Parts.size(); ++i) text += (i > 0 ? "," : "") + Encode(n.Parts[i]);
+  for (std::size_t i = 0; i < n.Parts.size(); ++i) {
+    if (i > 0) text += ',';
+    text += Encode(n.Parts[i]);
+  }
   return text + "]";
 }
 

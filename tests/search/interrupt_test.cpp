@@ -103,10 +103,10 @@ TEST_P(SearchInterrupt, AnAbsorbedInterruptLetsTheSearchFinish) {
 }
 
 // "a forward scan" is named AForwardScan.
-std::string CaseName(const testing::TestParamInfo<InterruptedSearch>& info) {
+std::string CaseName(const testing::TestParamInfo<InterruptedSearch>& param) {
   std::string name;
   bool wordStart = true;
-  for (const char* c = info.param.Work; *c != '\0'; ++c) {
+  for (const char* c = param.param.Work; *c != '\0'; ++c) {
     if (*c != ' ') name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
     wordStart = *c == ' ';
   }

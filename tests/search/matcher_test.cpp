@@ -202,7 +202,9 @@ TEST_F(MatcherTest, TheScanFindsTheFirstMemberInEitherDirection) {
       if (FollowingMatch(text, p, following, caseBlind)) match = p;
     }
     ASSERT_EQ(found, expected) << round;
-    if (match >= 0) ASSERT_TRUE(found >= 0 && found <= match) << round;
+    if (match >= 0) {
+      ASSERT_TRUE(found >= 0 && found <= match) << round;
+    }
     ptrdiff_t last = -1;
     for (ptrdiff_t p = to; p >= from && last < 0; --p) {
       if (first.Has(static_cast<unsigned char>(text[p]))) last = p;

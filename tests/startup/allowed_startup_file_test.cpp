@@ -23,7 +23,7 @@ constexpr char Commands[] = "@^A/ini/13^T10^T";
 constexpr char Plain[] = "*HT$$\r\none\n*\r\n";
 
 RunResult Run(const fs::path& directory, const fs::path& state, const std::vector<std::string>& arguments) {
-  return RunProgramIn(directory.string(), "HT\e\e", {{"XDG_STATE_HOME", state.string()}}, arguments, 10);
+  return RunProgramIn(directory.string(), "HT\033\033", {{"XDG_STATE_HOME", state.string()}}, arguments, 10);
 }
 
 RunResult Edit(const fs::path& directory, const fs::path& state) {
@@ -83,9 +83,9 @@ TEST(AllowedStartupFile, OnePlantedByAnotherUserRunsNothing) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to plant a file as another user (nobody)";
   const ScratchDirectory scratch("planted"), state("state");
   fs::permissions(scratch.Path(), static_cast<fs::perms>(01777));
-  WriteWholeFile(scratch.Path() / "VINK.INI", "EGid > whoami.txt\e");
+  WriteWholeFile(scratch.Path() / "VINK.INI", "EGid > whoami.txt\033");
   ASSERT_EQ(chown((scratch.Path() / "VINK.INI").c_str(), 65534, 65534), 0);
-  const RunResult run = RunProgramIn(scratch.Path().string(), "\e\e", {{"XDG_STATE_HOME", state.Path().string()}},
+  const RunResult run = RunProgramIn(scratch.Path().string(), "\033\033", {{"XDG_STATE_HOME", state.Path().string()}},
                                      {"vink", "/NOMEMORY", "mine.txt"}, 10);
   EXPECT_FALSE(fs::exists(scratch.Path() / "whoami.txt"));
   EXPECT_EQ(run.Output.rfind(Ignored(scratch.Path(), NotAllowed), 0), 0u) << run.Output;
@@ -130,7 +130,7 @@ TEST(AllowedStartupFile, WithoutAStateDirectoryTheHomeDirectoryKeepsTheList) {
                                                                       {"HOME", home.Path().string()}};
   EXPECT_EQ(RunProgramIn(scratch.Path().string(), "", environment, {"--allow-ini"}, 10).Status, 0);
   EXPECT_TRUE(fs::is_regular_file(home.Path() / ".local" / "state" / "vinkx" / "allowed-ini"));
-  EXPECT_EQ(RunProgramIn(scratch.Path().string(), "HT\e\e", environment, {"vink", "/NOM", "a.txt"}, 10).Output,
+  EXPECT_EQ(RunProgramIn(scratch.Path().string(), "HT\033\033", environment, {"vink", "/NOM", "a.txt"}, 10).Output,
             std::string("ini\r\n") + Plain);
 }
 
@@ -171,6 +171,6 @@ TEST_P(UnusableStartupFile, IsNeitherAllowedNorRunNorWaitedOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, UnusableStartupFile, testing::ValuesIn(Unusables),
-                         [](const testing::TestParamInfo<Unusable>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Unusable>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -26,20 +26,20 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.Name; }
 constexpr char FullDisk[] = "write:1:ENOSPC";
 
 const StatusCase Cases[] = {
-    {"NothingFailed", {}, "Iabc\e\e", {}, {}, 0},
-    {"ACommandStringStoppedOnAnError", {}, "Iabc\e\eQ\e\eZ=\e\e", {}, {}, 1},
-    {"AFailedSearchThatLeavesAnIterationIsNoError", {}, "Iabc\eJ<Sx\eC>\e\e", {}, {}, 0},
-    {"ASaveThatFailsAndThenTheEndOfInput", {}, "EWo.txt\eIabc\e\eEX\e\e", {}, {{"VINKX_FAIL_FILE_CALL", FullDisk}}, 1},
-    {"AnEXThatSavesAfterAFailedString", {}, "EWo.txt\eIabc\e\eQ\e\eEX\e\e", {}, {}, 1},
-    {"AnEXAfterNoFailure", {}, "EWo.txt\eIabc\e\eEX\e\e", {}, {}, 0},
-    {"CtrlCTwiceInAStringAfterAFailedString", {}, "Q\e\e\x03\x03\e\e", {}, {}, 1},
-    {"CtrlCTwiceAsKeysAfterAFailedString", {}, "Q\e\e\x03\x03", {}, {}, 1},
-    {"CtrlZThreeTimesAfterAFailedString", {}, "Q\e\e\x1a\x1a\x1a", {}, {}, 1},
-    {"CtrlCTwiceAfterNoFailure", {}, "Iabc\e\e\x03\x03", {}, {}, 0},
+    {"NothingFailed", {}, "Iabc\033\033", {}, {}, 0},
+    {"ACommandStringStoppedOnAnError", {}, "Iabc\033\033Q\033\033Z=\033\033", {}, {}, 1},
+    {"AFailedSearchThatLeavesAnIterationIsNoError", {}, "Iabc\033J<Sx\033C>\033\033", {}, {}, 0},
+    {"ASaveThatFailsAndThenTheEndOfInput", {}, "EWo.txt\033Iabc\033\033EX\033\033", {}, {{"VINKX_FAIL_FILE_CALL", FullDisk}}, 1},
+    {"AnEXThatSavesAfterAFailedString", {}, "EWo.txt\033Iabc\033\033Q\033\033EX\033\033", {}, {}, 1},
+    {"AnEXAfterNoFailure", {}, "EWo.txt\033Iabc\033\033EX\033\033", {}, {}, 0},
+    {"CtrlCTwiceInAStringAfterAFailedString", {}, "Q\033\033\x03\x03\033\033", {}, {}, 1},
+    {"CtrlCTwiceAsKeysAfterAFailedString", {}, "Q\033\033\x03\x03", {}, {}, 1},
+    {"CtrlZThreeTimesAfterAFailedString", {}, "Q\033\033\x1a\x1a\x1a", {}, {}, 1},
+    {"CtrlCTwiceAfterNoFailure", {}, "Iabc\033\033\x03\x03", {}, {}, 0},
     {"AMissingCommandFile", {"mung", "nosuchscript"}, "", {}, {}, 1},
-    {"ACommandFileWhoseSaveFails", {"mung", "cmd"}, "", {{"cmd.vin", {"EWo.txt\eIabc\eEX\e\e", 0644}}},
+    {"ACommandFileWhoseSaveFails", {"mung", "cmd"}, "", {{"cmd.vin", {"EWo.txt\033Iabc\033EX\033\033", 0644}}},
      {{"VINKX_FAIL_FILE_CALL", FullDisk}}, 1},
-    {"ACommandFileThatSaves", {"mung", "cmd"}, "", {{"cmd.vin", {"EWo.txt\eIabc\eEX\e\e", 0644}}}, {}, 0},
+    {"ACommandFileThatSaves", {"mung", "cmd"}, "", {{"cmd.vin", {"EWo.txt\033Iabc\033EX\033\033", 0644}}}, {}, 0},
     {"MungWithNothing", {"mung"}, "", {}, {}, 1},
     {"MakeWithNothing", {"make"}, "", {}, {}, 1},
     {"InspectingNothing", {"vink", "/NOMEMORY", "/INSPECT"}, "", {}, {}, 1},
@@ -48,12 +48,12 @@ const StatusCase Cases[] = {
     {"AnInputPartThatIsMissing", {"vink", "out.txt=missing.txt"}, "", {}, {}, 1},
     {"TheRefusedTerminalOption", {"vink", "/VTEDIT", "a.txt"}, "", {}, {}, 1},
     {"TheRefusedFindOption", {"vink", "/FIND", "a.txt"}, "", {}, {}, 1},
-    {"AStartUpWarningIsNoError", {"vink", "new.txt"}, "EK\e\e", {}, {}, 0},
+    {"AStartUpWarningIsNoError", {"vink", "new.txt"}, "EK\033\033", {}, {}, 0},
     {"AStartUpThatFails", {"vink", "/NOMEMORY", "no/such/dir.txt"}, "", {}, {}, 1},
     {"StartUpCommandsThatFail", {"vink", "a.txt"}, "", {{"VINK.INI", {"Q", 0644}}, {"a.txt", {"a\n", 0644}}}, {}, 1},
-    {"TheStatusOfTheCommandEGStarts", {}, "EGexit 3\e\e", {}, {}, 3},
-    {"EGAfterAnErrorKeepsTheCommandsStatus", {}, "Q\e\eEGexit 0\e\e", {}, {}, 0},
-    {"AProgramEGCannotFind", {}, "EGdir\e\e", {}, {{"COMSPEC", "./missing"}}, 127},
+    {"TheStatusOfTheCommandEGStarts", {}, "EGexit 3\033\033", {}, {}, 3},
+    {"EGAfterAnErrorKeepsTheCommandsStatus", {}, "Q\033\033EGexit 0\033\033", {}, {}, 0},
+    {"AProgramEGCannotFind", {}, "EGdir\033\033", {}, {{"COMSPEC", "./missing"}}, 127},
 };
 
 class ExitStatus : public testing::TestWithParam<StatusCase> {};
@@ -66,6 +66,6 @@ TEST_P(ExitStatus, TellsFailureFromSuccess) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExitStatus, testing::ValuesIn(Cases),
-                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<StatusCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

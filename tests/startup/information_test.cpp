@@ -3,6 +3,8 @@
 // with any other argument beside them the editor starts as usual.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,21 @@ struct RequestCase {
   bool Answered;      // the request is answered instead of starting the editor
   bool AsksForUsage;  // the answer is the usage (else the version line)
 };
+
+// The case's name spells its arguments: letters and digits as they are,
+// any other character as an underscore, words joined by one.
+std::string ArgumentsName(const testing::TestParamInfo<RequestCase>& param) {
+  std::string name;
+  for (const std::string& word : param.param.Arguments) {
+    if (!name.empty()) name += '_';
+    for (const char c : word) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  }
+  return name;
+}
+
+void PrintTo(const RequestCase& c, std::ostream* out) {
+  for (const std::string& word : c.Arguments) *out << '[' << word << ']';
+}
 
 class InformationRequest : public testing::TestWithParam<RequestCase> {};
 
@@ -47,6 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{{"--version", "x"}, false, false}, RequestCase{{"x", "--help"}, false, false},
                     RequestCase{{"vink", "--help", "x"}, false, false},
                     RequestCase{{"make", "--version"}, false, false}, RequestCase{{"--VERSION"}, false, false},
-                    RequestCase{{"-h"}, false, false}));
+                    RequestCase{{"-h"}, false, false}),
+    ArgumentsName);
 
 }  // namespace

@@ -114,7 +114,7 @@ class MemoryTrouble : public testing::TestWithParam<Trouble> {
 
 TEST_P(MemoryTrouble, TheNamedFileIsEditedAndSaved) {
   WriteWholeFile(dir_ / "f.txt", "old\n");
-  const RunResult result = Run({"vink", "f.txt"}, "ZJInew\n\eEX\e\e");
+  const RunResult result = Run({"vink", "f.txt"}, "ZJInew\n\033EX\033\033");
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*ZJInew\n$EX$$\r\n\r\n"));
@@ -123,7 +123,7 @@ TEST_P(MemoryTrouble, TheNamedFileIsEditedAndSaved) {
 }
 
 TEST_P(MemoryTrouble, AStartWithoutANameOpensNothing) {
-  const RunResult result = Run({"vink"}, "Z=\e\e");
+  const RunResult result = Run({"vink"}, "Z=\033\033");
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*Z=$$\r\n0\r\n*\r\n"));
@@ -131,7 +131,7 @@ TEST_P(MemoryTrouble, AStartWithoutANameOpensNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Troubles, MemoryTrouble, testing::ValuesIn(Troubles),
-                         [](const testing::TestParamInfo<Trouble>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Trouble>& param) { return std::string(param.param.Name); });
 
 // The memory names the file edited last, which is the user's business alone:
 // a new memory file, and one that replaces an old memory readable by others,
@@ -142,10 +142,10 @@ TEST(MemoryFile, IsTheUsersAlone) {
   WriteWholeFile(dir / "f.txt", "old\n");
   WriteWholeFile(dir / "g.txt", "old\n");
   const mode_t mask = umask(0);
-  const RunResult first = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "f.txt"}, 10);
+  const RunResult first = RunProgramIn(dir.string(), "HT\033\033", {}, {"vink", "f.txt"}, 10);
   const unsigned made = static_cast<unsigned>(fs::status(dir / "vink0.tmp").permissions());
   fs::permissions(dir / "vink0.tmp", static_cast<fs::perms>(0644));
-  const RunResult second = RunProgramIn(dir.string(), "HT\e\e", {}, {"vink", "g.txt"}, 10);
+  const RunResult second = RunProgramIn(dir.string(), "HT\033\033", {}, {"vink", "g.txt"}, 10);
   umask(mask);
   EXPECT_EQ(first.Status, 0);
   EXPECT_EQ(second.Status, 0);
@@ -176,7 +176,7 @@ TEST(MemoryOnAFullDisk, IsLeftAsItWas) {
     }
   }
   const RunResult result =
-      RunProgramIn(dir.string(), "HT\e\e", {{"VIN$MEMORY", "$disk/memory"}}, {"vink", "f.txt"}, 10);
+      RunProgramIn(dir.string(), "HT\033\033", {{"VIN$MEMORY", "$disk/memory"}}, {"vink", "f.txt"}, 10);
   const std::string memory = ReadWholeFile(disk / "memory");
   const auto left = std::distance(fs::directory_iterator(disk), fs::directory_iterator());
   umount(disk.c_str());

@@ -7,11 +7,11 @@
 #include <string>
 
 struct StepwiseRun {
-  std::string Directory;          // where the program runs
-  std::string First;              // keys before the change
-  std::function<void()> Change;   // runs once the editor prompts after the first keys
-  std::string Rest;               // keys after the change
-  std::function<void()> InChild;  // when set, runs in the child before the program starts (a change of user)
+  std::string Directory;            // where the program runs
+  std::string First;                // keys before the change
+  std::function<void()> Change;     // runs once the editor prompts after the first keys
+  std::string Rest;                 // keys after the change
+  std::function<void()> InChild{};  // when set, runs in the child before the program starts (a change of user)
 };
 
 // Returns what the program typed, standard error included.
