@@ -49,8 +49,9 @@ constexpr int HostReadFailed = -4;  // the read of the keyboard failed
 
 bool HostKeyboardIsTerminal();
 // Waits for the next key: 0..255, HostEndOfInput when the keyboard has no
-// more bytes, HostReadFailed when reading it fails, or HostTerminated. On a terminal the erase character
-// arrives as 8, the Delete key as the pair 0, 83 and other function-key
+// more bytes, HostReadFailed when reading it fails, or HostTerminated. A piped NUL
+// is dropped. On a terminal the erase character arrives as 8 (and, when it is 8
+// or 127, the other of the two as 127), the Delete key as the pair 0, 83 and other function-key
 // sequences (where a key press begins) as 0 and another scan code, unless
 // passSequences is true, in which case their bytes arrive as typed; pasted
 // bytes arrive as pasted. An interrupt (^C) arrives as 3.

@@ -1,5 +1,6 @@
 // The keyboard: one key per call from fd 0. From a pipe or file every byte
-// arrives unchanged. On a terminal the erase character arrives as BS, and the
+// arrives unchanged but NUL, which is dropped. On a terminal the erase
+// character arrives as BS and the other of BS and DEL as DEL, and the
 // escape sequences that cursor and function keys send arrive as extended keys
 // (0 and a scan code), but only where a key press begins: at the start of a
 // read, or right after another such sequence. An ESC anywhere else is the
@@ -19,12 +20,13 @@ namespace {
 constexpr int CtrlC = 3;
 constexpr int Backspace = 8;
 constexpr int Escape = 27;
+constexpr int Delete = 127;
 constexpr int ExtendedKey = 0;
 constexpr int DeleteScanCode = 83;
 // The scan code of every other function key and of a NUL byte; the key
 // reader drops it.
 constexpr int OtherScanCode = 255;
-// A call that delivered no key (a paste marker was dropped).
+// A call that delivered no key (a paste marker or a piped NUL was dropped).
 constexpr int NoKey = -1;
 // Longer control sequences than this are not function keys.
 constexpr std::size_t LongestSequence = 10;
@@ -109,6 +111,16 @@ int DecodeEscape(bool passSequences) {
   return Extended(isDelete ? DeleteScanCode : OtherScanCode);
 }
 
+// The erase character is BS; where it is one of BS and DEL, the other is DEL,
+// so that the two keys stay distinct whichever of them erases.
+int TypedByteKey(unsigned char byte) {
+  const int erase = TerminalEraseCharacter();
+  if (byte == erase) return Backspace;
+  const bool eraseIsBsOrDel = erase == Backspace || erase == Delete;
+  if (eraseIsBsOrDel && (byte == Backspace || byte == Delete)) return Delete;
+  return byte;
+}
+
 // The key at the head of the queue, or NoKey when a paste marker was there.
 int TerminalKey(bool passSequences) {
   const unsigned char byte = QueuedByte(0);
@@ -122,7 +134,13 @@ int TerminalKey(bool passSequences) {
   // A NUL byte has no key code of its own; as an extended key it is dropped
   // alone instead of taking the next key as its scan code.
   if (byte == 0) return Extended(OtherScanCode);
-  return byte == TerminalEraseCharacter() ? Backspace : byte;
+  return TypedByteKey(byte);
+}
+
+// A piped NUL has no key code of its own and is dropped.
+int PipedKey() {
+  const int byte = TakeHead();
+  return byte == 0 ? NoKey : byte;
 }
 
 // Drops the paste markers at the head of the queue, so that a marker alone
@@ -179,8 +197,7 @@ int HostReadKey(bool passSequences) {
       case KeyWait::Byte:
         break;
     }
-    if (!HostKeyboardIsTerminal()) return TakeHead();
-    const int key = TerminalKey(passSequences);
+    const int key = HostKeyboardIsTerminal() ? TerminalKey(passSequences) : PipedKey();
     if (key != NoKey) return key;
   }
 }

@@ -3,6 +3,7 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "core/interpreter.h"
+#include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"
@@ -25,6 +26,7 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
   switch (c) {
     case KeyLineFeed:
       MoveCursorUp();
+      if (position == 0 || CommandBuffer[position - 1] != KeyReturn) RedrawLineUpTo(position);
       break;
     case KeyVerticalTab:
     case KeyFormFeed:
@@ -32,6 +34,12 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
       RedrawLineUpTo(position);
       break;
     case KeyBackspace:
+      if (HostKeyboardIsTerminal()) {
+        WriteText("\b \b\b \b");
+      } else {
+        RedrawLineUpTo(position);
+      }
+      break;
     case KeyTab:
     case KeyReturn:
       RedrawLineUpTo(position);
@@ -57,7 +65,7 @@ void RubOut() {
     return;
   }
   const unsigned char c = CommandBuffer[WritePosition];
-  if (c == KeyReturn) CarriageReturnCount -= 1;
+  if (c == KeyReturn || c == KeyLineFeed) CarriageReturnCount -= 1;
   if (EtBit(EtScope)) {
     EraseFromScreen(c, WritePosition);
   } else {
