@@ -56,6 +56,7 @@ void HostWriteError(const char*, std::size_t) {}
 bool HostKeyboardIsTerminal() { return false; }
 int HostReadKey(bool) { return HostEndOfInput; }
 bool HostKeyIsPasted() { return false; }
+bool HostKeyBeginsSequence() { return false; }
 bool HostKeyWaiting() { return false; }
 
 bool HostTakeInterrupt() { return --CommandBudget < 0; }

@@ -59,6 +59,10 @@ int HostReadKey(bool passSequences);
 // True when the key HostReadKey returned last came from inside a bracketed
 // paste: it is text, never an editing key or an interrupt.
 bool HostKeyIsPasted();
+// True when the key HostReadKey returned last is an ESC that introduces a
+// sequence: at a terminal, a whole function-key sequence followed it at once
+// (passSequences); from a pipe, every ESC.
+bool HostKeyBeginsSequence();
 // True when a key can be read without waiting.
 bool HostKeyWaiting();
 

@@ -35,12 +35,13 @@ constexpr std::size_t LongestSequence = 10;
 constexpr int PasteEndWaitMs = 50;
 
 struct KeyboardState {
-  int scanCode;     // the second half of an extended key, or -1
-  bool inPaste;     // between the start and end markers of a bracketed paste
-  bool lastPasted;  // the key delivered last came from inside a paste
+  int scanCode;       // the second half of an extended key, or -1
+  bool inPaste;       // between the start and end markers of a bracketed paste
+  bool lastPasted;    // the key delivered last came from inside a paste
+  bool lastSequence;  // the key delivered last is an ESC that introduces a sequence
 };
 
-KeyboardState Keyboard = {-1, false, false};
+KeyboardState Keyboard = {-1, false, false, false};
 
 int TakeHead() {
   const int byte = QueuedByte(0);
@@ -106,7 +107,10 @@ int DecodeEscape(bool passSequences) {
   if (length == 0) return TakeHead();
   MarkReadStart(length);
   const bool isDelete = length == 4 && QueuedByte(1) == '[' && QueuedByte(2) == '3' && QueuedByte(3) == '~';
-  if (passSequences && !isDelete) return TakeHead();
+  if (passSequences && !isDelete) {
+    Keyboard.lastSequence = true;
+    return TakeHead();
+  }
   DropQueued(length);
   return Extended(isDelete ? DeleteScanCode : OtherScanCode);
 }
@@ -137,9 +141,11 @@ int TerminalKey(bool passSequences) {
   return TypedByteKey(byte);
 }
 
-// A piped NUL has no key code of its own and is dropped.
+// A piped NUL has no key code of its own and is dropped. Every piped ESC may
+// introduce a sequence: a pipe has no key presses to tell them apart.
 int PipedKey() {
   const int byte = TakeHead();
+  Keyboard.lastSequence = byte == Escape;
   return byte == 0 ? NoKey : byte;
 }
 
@@ -181,6 +187,7 @@ void TakeTypedAheadCtrlC() {
 
 int HostReadKey(bool passSequences) {
   Keyboard.lastPasted = false;
+  Keyboard.lastSequence = false;
   if (Keyboard.scanCode >= 0) {
     const int scanCode = Keyboard.scanCode;
     Keyboard.scanCode = -1;
@@ -203,6 +210,8 @@ int HostReadKey(bool passSequences) {
 }
 
 bool HostKeyIsPasted() { return Keyboard.lastPasted; }
+
+bool HostKeyBeginsSequence() { return Keyboard.lastSequence; }
 
 bool HostKeyWaiting() {
   if (HostKeyboardIsTerminal()) DropWaitingMarkers();

@@ -19,7 +19,8 @@ int PendingLineFeed = 0;
 
 namespace {
 
-bool LastKeyPasted = false;  // the key ReadKey returned last came from a paste
+bool LastKeyPasted = false;    // the key ReadKey returned last came from a paste
+bool LastKeySequence = false;  // it is an ESC that introduces a sequence
 
 constexpr int DeleteScanCode = 83;
 constexpr int ScreenWidth = 80;
@@ -49,6 +50,7 @@ int ReadCharacterKey() {
   for (;;) {
     const int key = ReadHostKey();
     LastKeyPasted = HostKeyIsPasted();
+    LastKeySequence = HostKeyBeginsSequence();
     if (LastKeyPasted) return key;
     if (key == KeyCtrlC) {
       HandleCtrlC();
@@ -85,6 +87,8 @@ int ReadKey(bool noWait) {
 }
 
 bool KeyWasPasted() { return LastKeyPasted; }
+
+bool KeyBeginsSequence() { return EtBit(EtVt200) && LastKeySequence; }
 
 // A termination signal noted at a terminal raises the interrupt too: every
 // place that polls for it is a safe point at which the editor then ends.

@@ -32,7 +32,7 @@ bool ActOnTerminator() {
 }
 
 bool ActOnEscape() {
-  if (EtBit(EtVt200)) {
+  if (KeyBeginsSequence()) {
     ReadEscapeSequence();
     return false;
   }

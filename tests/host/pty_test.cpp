@@ -95,6 +95,19 @@ TEST_F(EditorOnTerminal, EraseCharacterRubsOutAndCtrlHIsTheBsKey) {
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n9\r\n*");
 }
 
+// With function keys on, a key's whole sequence still enters its
+// character, and an ESC that no sequence follows at once is the ESC key.
+TEST_F(EditorOnTerminal, EscapeAloneEndsTheStringWithFunctionKeysOn) {
+  Start();
+  TypeAndExpect("0,16384ET\x1b\x1b", "0,16384ET$$\r\n*");
+  TypeAndExpect("IA", "IA");
+  TypeAndExpect("\x1b[24~", "");
+  TypeAndExpect("B", "B");
+  TypeAndExpect("\x1b", "$");
+  TypeAndExpect("\x1b", "$\r\n*");
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n3\r\n*");
+}
+
 TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iab", "Iab");
