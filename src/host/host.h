@@ -63,6 +63,11 @@ bool HostKeyIsPasted();
 // sequence: at a terminal, a whole function-key sequence followed it at once
 // (passSequences); from a pipe, every ESC.
 bool HostKeyBeginsSequence();
+// True when the user's locale has the character set UTF-8.
+bool HostCharsetIsUtf8();
+// The columns a character takes at the terminal: 0 for a combining mark, 2
+// for a wide one, 1 for one it cannot tell.
+int HostCharacterWidth(char32_t character);
 // True when a key can be read without waiting.
 bool HostKeyWaiting();
 

@@ -56,12 +56,44 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
   }
 }
 
+// The start of the UTF-8 character whose last byte is at the given
+// position, with its code point; the position itself where the bytes there
+// are no whole UTF-8 character or the character set is another.
+ptrdiff_t CharacterStart(ptrdiff_t last, char32_t& character) {
+  character = CommandBuffer[last];
+  if (character < 0x80 || !HostCharsetIsUtf8()) return last;
+  ptrdiff_t start = last;
+  while (start > 0 && last - start < 3 && (CommandBuffer[start] & 0xC0) == 0x80) start -= 1;
+  const unsigned char lead = CommandBuffer[start];
+  const ptrdiff_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (lead >= 0xF8 || length != last - start + 1) return last;
+  character = lead & (0x7F >> length);
+  for (ptrdiff_t i = start + 1; i <= last; ++i) character = (character << 6) | (CommandBuffer[i] & 0x3F);
+  return start;
+}
+
+// Takes a UTF-8 character of several bytes off the screen, column by column.
+void EraseCharacterFromScreen(char32_t character) {
+  for (int column = HostCharacterWidth(character); column > 0; --column) WriteText("\b \b");
+}
+
 }  // namespace
 
 void RubOut() {
   WritePosition -= 1;
   if (WritePosition < 0) {
     WriteText("\n\r*");
+    return;
+  }
+  char32_t character = 0;
+  const ptrdiff_t start = CharacterStart(WritePosition, character);
+  if (start < WritePosition) {
+    if (EtBit(EtScope)) {
+      EraseCharacterFromScreen(character);
+    } else {
+      ZDspBf(CommandBuffer + start, static_cast<std::size_t>(WritePosition - start + 1));
+    }
+    WritePosition = start - 1;
     return;
   }
   const unsigned char c = CommandBuffer[WritePosition];

@@ -108,6 +108,16 @@ TEST_F(EditorOnTerminal, EscapeAloneEndsTheStringWithFunctionKeysOn) {
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n3\r\n*");
 }
 
+// In a UTF-8 locale a rubout takes a whole character and erases its width:
+// one column, two for a wide one, none for a combining mark.
+TEST_F(EditorOnTerminal, RuboutTakesAWholeUtf8Character) {
+  Start({}, VINKX_BINARY, false, {{"LC_ALL", "C.UTF-8"}});
+  TypeAndExpect("I\xc3\xa9\x7f" "e", "I\xc3\xa9\b \be");
+  TypeAndExpect("\xe6\x97\xa5\x7f", "\xe6\x97\xa5\b \b\b \b");
+  TypeAndExpect("x\xcc\x81\x7f\x1b\x1b", "x\xcc\x81$$\r\n*");
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
+}
+
 TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iab", "Iab");
