@@ -91,7 +91,7 @@ void RubOut() {
     if (EtBit(EtScope)) {
       EraseCharacterFromScreen(character);
     } else {
-      ZDspBf(CommandBuffer + start, static_cast<std::size_t>(WritePosition - start + 1));
+      for (ptrdiff_t i = start; i <= WritePosition; ++i) EchoChar(CommandBuffer[i]);
     }
     WritePosition = start - 1;
     return;

@@ -58,13 +58,15 @@ TEST_F(EditorOnTerminal, BackspaceRubsOut) {
 // A key that steps the pointer by a line first clears the prompt's line.
 const std::string ClearedLine = "\r" + std::string(79, ' ') + "\x1b[1G";
 
-// Enter stores the line end LF alone, and as the first key it steps to the
-// next line as LF does.
+// Enter stores the line end LF alone, as the first key it steps to the next
+// line as LF does, and it ends a first line that asks for help.
 TEST_F(EditorOnTerminal, EnterStoresALineFeed) {
   Start();
   TypeAndExpect("Iab\rc\x1b\x1b", "Iab\r\nc$$\r\n*");
   TypeAndExpect("Z=J\x1b\x1b", "Z=J$$\r\n4\r\n*");
   TypeAndExpect("\r", ClearedLine + "c*");
+  TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
+  TypeAndExpect("help\r", "help\r\n?NYI   Not yet implemented\r\n*");
   TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
 }
 
