@@ -56,6 +56,9 @@ void HostWriteError(const char*, std::size_t) {}
 bool HostKeyboardIsTerminal() { return false; }
 int HostReadKey(bool) { return HostEndOfInput; }
 bool HostKeyIsPasted() { return false; }
+bool HostKeyBeginsSequence() { return false; }
+bool HostCharsetIsUtf8() { return false; }
+int HostCharacterWidth(char32_t) { return 1; }
 bool HostKeyWaiting() { return false; }
 
 bool HostTakeInterrupt() { return --CommandBudget < 0; }

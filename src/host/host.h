@@ -49,8 +49,9 @@ constexpr int HostReadFailed = -4;  // the read of the keyboard failed
 
 bool HostKeyboardIsTerminal();
 // Waits for the next key: 0..255, HostEndOfInput when the keyboard has no
-// more bytes, HostReadFailed when reading it fails, or HostTerminated. On a terminal the erase character
-// arrives as 8, the Delete key as the pair 0, 83 and other function-key
+// more bytes, HostReadFailed when reading it fails, or HostTerminated. A piped NUL
+// is dropped. On a terminal the erase character arrives as 8 (and, when it is 8
+// or 127, the other of the two as 127), the Delete key as the pair 0, 83 and other function-key
 // sequences (where a key press begins) as 0 and another scan code, unless
 // passSequences is true, in which case their bytes arrive as typed; pasted
 // bytes arrive as pasted. An interrupt (^C) arrives as 3.
@@ -58,6 +59,15 @@ int HostReadKey(bool passSequences);
 // True when the key HostReadKey returned last came from inside a bracketed
 // paste: it is text, never an editing key or an interrupt.
 bool HostKeyIsPasted();
+// True when the key HostReadKey returned last is an ESC that introduces a
+// sequence: at a terminal, a whole function-key sequence followed it at once
+// (passSequences); from a pipe, every ESC.
+bool HostKeyBeginsSequence();
+// True when the user's locale has the character set UTF-8.
+bool HostCharsetIsUtf8();
+// The columns a character takes at the terminal: 0 for a combining mark, 2
+// for a wide one, 1 for one it cannot tell.
+int HostCharacterWidth(char32_t character);
 // True when a key can be read without waiting.
 bool HostKeyWaiting();
 

@@ -1,5 +1,6 @@
 // The keyboard: one key per call from fd 0. From a pipe or file every byte
-// arrives unchanged. On a terminal the erase character arrives as BS, and the
+// arrives unchanged but NUL, which is dropped. On a terminal the erase
+// character arrives as BS and the other of BS and DEL as DEL, and the
 // escape sequences that cursor and function keys send arrive as extended keys
 // (0 and a scan code), but only where a key press begins: at the start of a
 // read, or right after another such sequence. An ESC anywhere else is the
@@ -19,12 +20,13 @@ namespace {
 constexpr int CtrlC = 3;
 constexpr int Backspace = 8;
 constexpr int Escape = 27;
+constexpr int Delete = 127;
 constexpr int ExtendedKey = 0;
 constexpr int DeleteScanCode = 83;
 // The scan code of every other function key and of a NUL byte; the key
 // reader drops it.
 constexpr int OtherScanCode = 255;
-// A call that delivered no key (a paste marker was dropped).
+// A call that delivered no key (a paste marker or a piped NUL was dropped).
 constexpr int NoKey = -1;
 // Longer control sequences than this are not function keys.
 constexpr std::size_t LongestSequence = 10;
@@ -33,12 +35,13 @@ constexpr std::size_t LongestSequence = 10;
 constexpr int PasteEndWaitMs = 50;
 
 struct KeyboardState {
-  int scanCode;     // the second half of an extended key, or -1
-  bool inPaste;     // between the start and end markers of a bracketed paste
-  bool lastPasted;  // the key delivered last came from inside a paste
+  int scanCode;       // the second half of an extended key, or -1
+  bool inPaste;       // between the start and end markers of a bracketed paste
+  bool lastPasted;    // the key delivered last came from inside a paste
+  bool lastSequence;  // the key delivered last is an ESC that introduces a sequence
 };
 
-KeyboardState Keyboard = {-1, false, false};
+KeyboardState Keyboard = {-1, false, false, false};
 
 int TakeHead() {
   const int byte = QueuedByte(0);
@@ -104,9 +107,22 @@ int DecodeEscape(bool passSequences) {
   if (length == 0) return TakeHead();
   MarkReadStart(length);
   const bool isDelete = length == 4 && QueuedByte(1) == '[' && QueuedByte(2) == '3' && QueuedByte(3) == '~';
-  if (passSequences && !isDelete) return TakeHead();
+  if (passSequences && !isDelete) {
+    Keyboard.lastSequence = true;
+    return TakeHead();
+  }
   DropQueued(length);
   return Extended(isDelete ? DeleteScanCode : OtherScanCode);
+}
+
+// The erase character is BS; where it is one of BS and DEL, the other is DEL,
+// so that the two keys stay distinct whichever of them erases.
+int TypedByteKey(unsigned char byte) {
+  const int erase = TerminalEraseCharacter();
+  if (byte == erase) return Backspace;
+  const bool eraseIsBsOrDel = erase == Backspace || erase == Delete;
+  if (eraseIsBsOrDel && (byte == Backspace || byte == Delete)) return Delete;
+  return byte;
 }
 
 // The key at the head of the queue, or NoKey when a paste marker was there.
@@ -122,7 +138,15 @@ int TerminalKey(bool passSequences) {
   // A NUL byte has no key code of its own; as an extended key it is dropped
   // alone instead of taking the next key as its scan code.
   if (byte == 0) return Extended(OtherScanCode);
-  return byte == TerminalEraseCharacter() ? Backspace : byte;
+  return TypedByteKey(byte);
+}
+
+// A piped NUL has no key code of its own and is dropped. Every piped ESC may
+// introduce a sequence: a pipe has no key presses to tell them apart.
+int PipedKey() {
+  const int byte = TakeHead();
+  Keyboard.lastSequence = byte == Escape;
+  return byte == 0 ? NoKey : byte;
 }
 
 // Drops the paste markers at the head of the queue, so that a marker alone
@@ -163,6 +187,7 @@ void TakeTypedAheadCtrlC() {
 
 int HostReadKey(bool passSequences) {
   Keyboard.lastPasted = false;
+  Keyboard.lastSequence = false;
   if (Keyboard.scanCode >= 0) {
     const int scanCode = Keyboard.scanCode;
     Keyboard.scanCode = -1;
@@ -179,13 +204,14 @@ int HostReadKey(bool passSequences) {
       case KeyWait::Byte:
         break;
     }
-    if (!HostKeyboardIsTerminal()) return TakeHead();
-    const int key = TerminalKey(passSequences);
+    const int key = HostKeyboardIsTerminal() ? TerminalKey(passSequences) : PipedKey();
     if (key != NoKey) return key;
   }
 }
 
 bool HostKeyIsPasted() { return Keyboard.lastPasted; }
+
+bool HostKeyBeginsSequence() { return Keyboard.lastSequence; }
 
 bool HostKeyWaiting() {
   if (HostKeyboardIsTerminal()) DropWaitingMarkers();

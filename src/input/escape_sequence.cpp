@@ -1,4 +1,4 @@
-// VT200 mode: ESC starts a function-key sequence. ESC [ 2 4 ~ enters BS and
+// VT200 mode: an ESC that a function-key sequence follows at once starts it. ESC [ 2 4 ~ enters BS and
 // ESC [ 2 5 ~ enters LF as plain characters; anything else is explained.
 #include "core/interpreter.h"
 #include "input/input.h"
@@ -14,7 +14,7 @@ constexpr std::string_view InvalidSequenceHelp =
     "\tescape character is not used to terminate commands.\r\n"
     "\tIt is used to introduce escape sequences.  This\r\n"
     "\tallows the function keys to take on meanings.  The\r\n"
-    "\taccent grave (~) character is the command terminator.\r\n"
+    "\taccent grave (`) character is the command terminator.\r\n"
     "\tIf you want to turn off VT200 mode,  say 16384,0ET``\r\n"
     "\tNote that the recognition of accent grave as a\r\n"
     "\tcommand terminator is controlled by the 8192 bit\r\n"

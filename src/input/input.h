@@ -11,6 +11,9 @@ int ReadKey(bool noWait);
 // True when the key ReadKey returned last came from a paste (the LF after a
 // pasted CR too): it is text to store, with no editing meaning.
 bool KeyWasPasted();
+// In VT200 mode, true when the ESC just read introduces a function-key
+// sequence; any other ESC is the ESC key.
+bool KeyBeginsSequence();
 // The reaction to a ^C key or interrupt.
 void HandleCtrlC();
 // Handles an interrupt that arrived while commands run as a ^C key would be;

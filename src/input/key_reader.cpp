@@ -1,7 +1,8 @@
 // The key reader: every keyboard read of the program passes through ReadKey,
-// which turns host keys into the editor's codes (Enter as CR then LF, the
-// Delete key, the BS/DEL exchange) and reacts to ^C. A pasted key is a
-// character as pasted: no ^C reaction, no exchange, no extended key. Also the
+// which turns host keys into the editor's codes (Enter as LF at a terminal
+// and as CR then LF from a pipe, the Delete key as the rubout, the BS/DEL
+// exchange) and reacts to ^C. A pasted key is a character as pasted (a CR a
+// line end, LF): no ^C reaction, no exchange, no extended key. Also the
 // cursor helpers.
 #include <algorithm>
 #include <array>
@@ -18,7 +19,8 @@ int PendingLineFeed = 0;
 
 namespace {
 
-bool LastKeyPasted = false;  // the key ReadKey returned last came from a paste
+bool LastKeyPasted = false;    // the key ReadKey returned last came from a paste
+bool LastKeySequence = false;  // it is an ESC that introduces a sequence
 
 constexpr int DeleteScanCode = 83;
 constexpr int ScreenWidth = 80;
@@ -39,20 +41,31 @@ int ReadHostKey() {
   return key;
 }
 
+// The Delete key, told apart from the DEL byte: it rubs out whatever ET says.
+constexpr int DeleteKey = 256;
+
 // A key with its ^C reaction done; of the extended keys (code 0 and a scan
-// code) only the Delete key has a code, DEL, and the others are dropped.
+// code) only the Delete key has a code, DeleteKey, and the others are dropped.
 int ReadCharacterKey() {
   for (;;) {
     const int key = ReadHostKey();
     LastKeyPasted = HostKeyIsPasted();
+    LastKeySequence = HostKeyBeginsSequence();
     if (LastKeyPasted) return key;
     if (key == KeyCtrlC) {
       HandleCtrlC();
       return key;
     }
     if (key != 0) return key;
-    if (ReadHostKey() == DeleteScanCode) return KeyDelete;
+    if (ReadHostKey() == DeleteScanCode) return DeleteKey;
   }
+}
+
+// At a terminal, Enter and a pasted CR are the line end of the system, LF.
+int LineEnd() {
+  if (HostKeyboardIsTerminal()) return KeyLineFeed;
+  PendingLineFeed = 1;
+  return KeyReturn;
 }
 
 }  // namespace
@@ -64,10 +77,8 @@ int ReadKey(bool noWait) {
   }
   if (noWait && !HostKeyWaiting()) return -1;
   const int key = ReadCharacterKey();
-  if (key == KeyReturn) {
-    PendingLineFeed = 1;
-    return key;
-  }
+  if (key == KeyReturn) return LineEnd();
+  if (key == DeleteKey) return KeyDelete;
   if (EtBit(EtSwapBsDel) && !LastKeyPasted) {
     if (key == KeyBackspace) return KeyDelete;
     if (key == KeyDelete) return KeyBackspace;
@@ -76,6 +87,8 @@ int ReadKey(bool noWait) {
 }
 
 bool KeyWasPasted() { return LastKeyPasted; }
+
+bool KeyBeginsSequence() { return EtBit(EtVt200) && LastKeySequence; }
 
 // A termination signal noted at a terminal raises the interrupt too: every
 // place that polls for it is a safe point at which the editor then ends.

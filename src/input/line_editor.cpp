@@ -10,6 +10,7 @@
 #include "core/interpreter.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
+#include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
 
@@ -31,7 +32,7 @@ bool ActOnTerminator() {
 }
 
 bool ActOnEscape() {
-  if (EtBit(EtVt200)) {
+  if (KeyBeginsSequence()) {
     ReadEscapeSequence();
     return false;
   }
@@ -62,8 +63,10 @@ void ActOnBell() {
   InputState = InputStateValue::Normal;
 }
 
-void ActOnReturn() {
-  ZOutByte(KeyReturn);
+// A line end (CR, or LF alone as Enter stores it at a terminal): a first
+// line that asks for HELP ends there.
+void ActOnLineEnd(unsigned char c) {
+  ZOutByte(c);
   if (CarriageReturnCount == 0 && CheckHelpLine()) {
     // The help facility does not exist; the request line is what EH bit 4 shows.
     CommandCursor = CommandBuffer + WritePosition;
@@ -92,9 +95,15 @@ void MovePointerByLine(int32_t lines) {
   DiscardString();
 }
 
+// Later in the string an LF ends a line and a BS is stored; at a terminal
+// the BS is shown as ^H, so that the screen shows every byte stored.
 void ActOnLineStep(unsigned char c) {
   if (WritePosition == 0) {
     MovePointerByLine(c == KeyLineFeed ? 1 : -1);
+  } else if (c == KeyLineFeed) {
+    ActOnLineEnd(c);
+  } else if (HostKeyboardIsTerminal()) {
+    WriteText("^H");
   } else {
     ZOutByte(c);
   }
@@ -158,7 +167,7 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
       DeleteLine();
       break;
     case ClassReturn:
-      ActOnReturn();
+      ActOnLineEnd(c);
       break;
     case ClassLineFeed:
     case ClassBackspace:
@@ -178,16 +187,16 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
   InputState = InputStateValue::Normal;
 }
 
-// Shows the pasted key at the write position as text: a CR is a line of the
-// string as a typed one is, page breaks and printing keys are shown as typed
+// Shows the pasted key at the write position as text: a line end is a line
+// of the string as a typed one is, page breaks and printing keys are shown as typed
 // ones are, and every other key in its notation (ESC as $, ^C as ^C, NUL as
 // ^@, DEL not at all), with none of its meaning.
 void ShowPastedCharacter() {
   InputState = InputStateValue::Normal;
   const unsigned char c = CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
-  if (inputClass == ClassReturn) {
-    ZOutByte(KeyReturn);
+  if (inputClass == ClassReturn || inputClass == ClassLineFeed) {
+    ZOutByte(c);
     CarriageReturnCount += 1;
   } else if (inputClass == ClassPageBreak || (c >= ' ' && c != KeyDelete)) {
     ActOnEditingKey(c, inputClass);

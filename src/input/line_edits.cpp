@@ -3,6 +3,7 @@
 #include "core/dispatch.h"
 #include "core/flags.h"
 #include "core/interpreter.h"
+#include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"
@@ -25,6 +26,7 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
   switch (c) {
     case KeyLineFeed:
       MoveCursorUp();
+      if (position == 0 || CommandBuffer[position - 1] != KeyReturn) RedrawLineUpTo(position);
       break;
     case KeyVerticalTab:
     case KeyFormFeed:
@@ -32,6 +34,12 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
       RedrawLineUpTo(position);
       break;
     case KeyBackspace:
+      if (HostKeyboardIsTerminal()) {
+        WriteText("\b \b\b \b");
+      } else {
+        RedrawLineUpTo(position);
+      }
+      break;
     case KeyTab:
     case KeyReturn:
       RedrawLineUpTo(position);
@@ -48,6 +56,27 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
   }
 }
 
+// The start of the UTF-8 character whose last byte is at the given
+// position, with its code point; the position itself where the bytes there
+// are no whole UTF-8 character or the character set is another.
+ptrdiff_t CharacterStart(ptrdiff_t last, char32_t& character) {
+  character = CommandBuffer[last];
+  if (character < 0x80 || !HostCharsetIsUtf8()) return last;
+  ptrdiff_t start = last;
+  while (start > 0 && last - start < 3 && (CommandBuffer[start] & 0xC0) == 0x80) start -= 1;
+  const unsigned char lead = CommandBuffer[start];
+  const ptrdiff_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (lead >= 0xF8 || length != last - start + 1) return last;
+  character = lead & (0x7F >> length);
+  for (ptrdiff_t i = start + 1; i <= last; ++i) character = (character << 6) | (CommandBuffer[i] & 0x3F);
+  return start;
+}
+
+// Takes a UTF-8 character of several bytes off the screen, column by column.
+void EraseCharacterFromScreen(char32_t character) {
+  for (int column = HostCharacterWidth(character); column > 0; --column) WriteText("\b \b");
+}
+
 }  // namespace
 
 void RubOut() {
@@ -56,8 +85,19 @@ void RubOut() {
     WriteText("\n\r*");
     return;
   }
+  char32_t character = 0;
+  const ptrdiff_t start = CharacterStart(WritePosition, character);
+  if (start < WritePosition) {
+    if (EtBit(EtScope)) {
+      EraseCharacterFromScreen(character);
+    } else {
+      for (ptrdiff_t i = start; i <= WritePosition; ++i) EchoChar(CommandBuffer[i]);
+    }
+    WritePosition = start - 1;
+    return;
+  }
   const unsigned char c = CommandBuffer[WritePosition];
-  if (c == KeyReturn) CarriageReturnCount -= 1;
+  if (c == KeyReturn || c == KeyLineFeed) CarriageReturnCount -= 1;
   if (EtBit(EtScope)) {
     EraseFromScreen(c, WritePosition);
   } else {

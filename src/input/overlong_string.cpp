@@ -11,11 +11,11 @@ namespace {
 
 bool StringRefused = false;  // the string being typed could not be held
 
-// A typed ESC outside VT200 mode, or an accent grave that stands for one; a
+// A typed ESC that introduces no sequence, or an accent grave that stands for one; a
 // pasted one is text.
 bool IsTerminatorKey(int key) {
   if (KeyWasPasted()) return false;
-  return (key == KeyEscape && !EtBit(EtVt200)) || (key == '`' && EtBit(EtGraveIsEscape));
+  return (key == KeyEscape && !KeyBeginsSequence()) || (key == '`' && EtBit(EtGraveIsEscape));
 }
 
 }  // namespace

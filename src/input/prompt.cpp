@@ -29,7 +29,7 @@ bool SavePreviousString() {
     ZOutByte(KeyReturn);
     return true;
   }
-  if (key == KeyReturn) {
+  if (key == KeyReturn || key == KeyLineFeed) {
     PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
     return true;
   }

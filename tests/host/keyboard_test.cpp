@@ -35,7 +35,7 @@ std::string Reported(const std::vector<int>& values) {
   return text;
 }
 
-TEST(KeyboardFromPipe, DeliversEveryByteUnchangedThenTheEnd) {
+TEST(KeyboardFromPipe, DeliversEveryByteButNulUnchangedThenTheEnd) {
   const std::string bytes("\0a\x1b[3~\x1b[A\x7f\x08\r\xe9\x1b", 14);
   ChildProcess child(Keyboard::Pipe, [] {
     HostInitialize();
@@ -50,7 +50,9 @@ TEST(KeyboardFromPipe, DeliversEveryByteUnchangedThenTheEnd) {
   child.CloseKeyboard();
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
   std::vector<int> expected = {0};
-  for (unsigned char byte : bytes) expected.push_back(byte);
+  for (unsigned char byte : bytes) {
+    if (byte != 0) expected.push_back(byte);
+  }
   expected.push_back(HostEndOfInput);
   expected.push_back(HostEndOfInput);
   EXPECT_EQ(child.Err(), Reported(expected));
@@ -176,10 +178,11 @@ const std::vector<KeyCase> TerminalCases = {
     {false, "\x1b[200~a\x1bOA\x7f\x1b[3~\x03\x1b[201~", {'a', 27, 'O', 'A', 127, 27, '[', '3', '~', 3}},
     {false, "\x1b[200~\x1b\x1b[201~\x1b[A", {27, 0, OtherScanCode}},
     {false, "\x1b[201~x", {'x'}},
-    // The erase character, NUL, ^C and the other control keys.
+    // The erase character (DEL here) arrives as BS and BS as DEL; NUL, ^C
+    // and the other control keys.
     {false, "\x7f", {8}},
     {false, "a\x7f\x1b\x1b", {'a', 8, 27, 27}},
-    {false, "\x08", {8}},
+    {false, "\x08", {127}},
     {false, "\r", {13}},
     {false, std::string_view("\0a", 2), {0, OtherScanCode, 'a'}},
     {false, "a\x03\x03", {'a', 3, 3}},

@@ -63,8 +63,8 @@ TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   EXPECT_FALSE(editor.WaitForExit(0));
   TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + host_test::PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0)) << editor.Out();
-  // A pasted CR is stored as the Enter key stores it, with a LF after it.
-  EXPECT_EQ(Read("out"), text.substr(0, text.size() - 1) + "\ni");
+  // A pasted CR is stored as the Enter key stores it: a line end, LF.
+  EXPECT_EQ(Read("out"), text.substr(0, text.size() - 2) + "\ni");
 }
 
 struct FirstKeyCase {

@@ -55,6 +55,71 @@ TEST_F(EditorOnTerminal, BackspaceRubsOut) {
   TypeAndExpect("HT\x1b\x1b", "HT$$\r\nab*");
 }
 
+// A key that steps the pointer by a line first clears the prompt's line.
+const std::string ClearedLine = "\r" + std::string(79, ' ') + "\x1b[1G";
+
+// Enter stores the line end LF alone, as the first key it steps to the next
+// line as LF does, and it ends a first line that asks for help.
+TEST_F(EditorOnTerminal, EnterStoresALineFeed) {
+  Start();
+  TypeAndExpect("Iab\rc\x1b\x1b", "Iab\r\nc$$\r\n*");
+  TypeAndExpect("Z=J\x1b\x1b", "Z=J$$\r\n4\r\n*");
+  TypeAndExpect("\r", ClearedLine + "c*");
+  TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
+  TypeAndExpect("help\r", "help\r\n?NYI   Not yet implemented\r\n*");
+  TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
+}
+
+// The Delete key rubs out whichever of DEL and BS the exchange makes the
+// rubout.
+TEST_F(EditorOnTerminal, DeleteKeyRubsOut) {
+  Start();
+  for (const char* exchange : {"", "2048,0ET\x1b\x1b"}) {
+    TypeAndExpect(exchange, std::string(exchange).empty() ? "" : "2048,0ET$$\r\n*");
+    TypeAndExpect("HKIab", "HKIab");
+    TypeAndExpect("\x1b[3~", "\b \b");
+    TypeAndExpect("c\x1b\x1b", "c$$\r\n*");
+    TypeAndExpect("Z=HT\x1b\x1b", "Z=HT$$\r\n2\r\nac*");
+  }
+}
+
+// The erase character (DEL here) rubs out and ^H is the BS key: first, the
+// pointer goes back a line; later, it is stored and shown as ^H. Clearing
+// ET bit 2048 exchanges the two.
+TEST_F(EditorOnTerminal, EraseCharacterRubsOutAndCtrlHIsTheBsKey) {
+  Start();
+  TypeAndExpect("Ic\x08\x7f\x1b\x1b", "Ic^H\b \b\b \b$$\r\n*");
+  TypeAndExpect("HKIa\nb\x1b\x1b", "HKIa\r\nb$$\r\n*");
+  TypeAndExpect("\x08", ClearedLine + "a\r\n*");
+  TypeAndExpect("Ix\x08y\x1b\x1b", "Ix^Hy$$\r\n*");
+  TypeAndExpect("2048,0ET\x1b\x1b", "2048,0ET$$\r\n*");
+  TypeAndExpect("Iq\x7fr\x08s\x1b\x1b", "Iq^Hr\b \bs$$\r\n*");
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n9\r\n*");
+}
+
+// With function keys on, a key's whole sequence still enters its
+// character, and an ESC that no sequence follows at once is the ESC key.
+TEST_F(EditorOnTerminal, EscapeAloneEndsTheStringWithFunctionKeysOn) {
+  Start();
+  TypeAndExpect("0,16384ET\x1b\x1b", "0,16384ET$$\r\n*");
+  TypeAndExpect("IA", "IA");
+  TypeAndExpect("\x1b[24~", "");
+  TypeAndExpect("B", "B");
+  TypeAndExpect("\x1b", "$");
+  TypeAndExpect("\x1b", "$\r\n*");
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n3\r\n*");
+}
+
+// In a UTF-8 locale a rubout takes a whole character and erases its width:
+// one column, two for a wide one, none for a combining mark.
+TEST_F(EditorOnTerminal, RuboutTakesAWholeUtf8Character) {
+  Start({}, VINKX_BINARY, false, {{"LC_ALL", "C.UTF-8"}});
+  TypeAndExpect("I\xc3\xa9\x7f" "e", "I\xc3\xa9\b \be");
+  TypeAndExpect("\xe6\x97\xa5\x7f", "\xe6\x97\xa5\b \b\b \b");
+  TypeAndExpect("x\xcc\x81\x7f\x1b\x1b", "x\xcc\x81$$\r\n*");
+  TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
+}
+
 TEST_F(EditorOnTerminal, OneCtrlCAbandonsTheStringAndTwoLeave) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iab", "Iab");

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "host/child_process.h"
@@ -21,14 +22,15 @@ class EditorAtATerminal : public ::testing::Test {
   // The scratch directory is named after the word.
   explicit EditorAtATerminal(const std::string& word) : scratch_(word) {}
 
-  // Starts `program` with the arguments (run as a shell's job with job
-  // control) and waits for its first prompt, which follows the switch to
+  // Starts `program` with the arguments and the environment additions (run
+  // as a shell's job with job control) and waits for its first prompt, which follows the switch to
   // bracketed paste; the mode the terminal starts in is kept in before_
   // (read back from the terminal, it could already be the editor's own).
   ChildProcess& Start(const std::vector<std::string>& arguments = {}, const char* program = VINKX_BINARY,
-                      bool jobControl = false) {
+                      bool jobControl = false,
+                      const std::vector<std::pair<std::string, std::string>>& environment = {}) {
     before_ = LineMode();
-    editor_.emplace(program, directory_.c_str(), before_, jobControl, arguments);
+    editor_.emplace(program, directory_.c_str(), before_, jobControl, arguments, environment);
     EXPECT_TRUE(editor_->WaitForOutput(PasteOn + "*")) << "no prompt; output: " << editor_->Out();
     promptAt_ = editor_->Out().size();
     shownSoFar_.clear();

@@ -36,7 +36,7 @@ const std::string InvalidSequenceHelp =
     "\tescape character is not used to terminate commands.\r\n"
     "\tIt is used to introduce escape sequences.  This\r\n"
     "\tallows the function keys to take on meanings.  The\r\n"
-    "\taccent grave (~) character is the command terminator.\r\n"
+    "\taccent grave (`) character is the command terminator.\r\n"
     "\tIf you want to turn off VT200 mode,  say 16384,0ET``\r\n"
     "\tNote that the recognition of accent grave as a\r\n"
     "\tcommand terminator is controlled by the 8192 bit\r\n"
