@@ -23,10 +23,19 @@ int FailOpen(ErrorCode code, bool report) {
 }
 
 // A command file's name without a period anywhere gets the default type.
+// Only the last component of the path says whether the name has a type:
+// a period in a directory ("../replace", "./sub/hello") does not.
+bool LastComponentHasPeriod() {
+  const auto* end = FileNameBuffer + FileNameLength;
+  const auto* start = end;
+  while (start > FileNameBuffer && start[-1] != '/') --start;
+  return std::memchr(start, '.', static_cast<std::size_t>(end - start)) != nullptr;
+}
+
 int AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
-  if (std::memchr(FileNameBuffer, '.', FileNameLength) != nullptr) return 0;
+  if (LastComponentHasPeriod()) return 0;
   if (FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
   std::memcpy(FileNameBuffer + FileNameLength, defaultType, typeLength);
   FileNameLength += typeLength;

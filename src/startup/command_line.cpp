@@ -8,6 +8,7 @@
 #include "core/interpreter.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
+#include "startup/command_words.h"
 #include "typeout/typeout.h"
 
 namespace {
@@ -15,6 +16,12 @@ namespace {
 // The start-up macro takes every blank (space or tab) out of a file name
 // outside a pair of double quotes, so an argument with a blank is quoted.
 bool HoldsBlank(const char* argument) { return std::strpbrk(argument, " \t") != nullptr; }
+
+// A word after "--" is put between double quotes too, so that the macro
+// takes it as a name even when it begins like an option.
+bool IsQuoted(int argc, char** argv, int k) {
+  return HoldsBlank(argv[k]) || k >= FirstNameOnlyArgument(argc, argv);
+}
 
 bool HoldsQuote(const char* argument) { return std::strchr(argument, '"') != nullptr; }
 
@@ -41,7 +48,7 @@ bool QuotesAreAmbiguous(int argc, char** argv) {
   bool quoted = false;
   bool quote = false;
   for (int k = 1; k < argc; ++k) {
-    quoted = quoted || HoldsBlank(argv[k]);
+    quoted = quoted || IsQuoted(argc, argv, k);
     quote = quote || HoldsQuote(argv[k]);
   }
   return quoted && quote;
@@ -52,15 +59,17 @@ bool QuotesAreAmbiguous(int argc, char** argv) {
 std::size_t JoinedArgumentsLength(int argc, char** argv) {
   std::size_t length = 0;
   for (int k = 1; k < argc; ++k) {
-    length += std::strlen(argv[k]) + (HoldsBlank(argv[k]) ? 2 : 0) + (k > 1 ? 1 : 0);
+    if (IsEndOfOptions(argc, argv, k)) continue;
+    length += std::strlen(argv[k]) + (IsQuoted(argc, argv, k) ? 2 : 0) + (k > 1 ? 1 : 0);
   }
   return length;
 }
 
 void JoinArguments(int argc, char** argv, unsigned char* text) {
   for (int k = 1; k < argc; ++k) {
+    if (IsEndOfOptions(argc, argv, k)) continue;
     if (k > 1) *text++ = ' ';
-    const bool quoted = HoldsBlank(argv[k]);
+    const bool quoted = IsQuoted(argc, argv, k);
     if (quoted) *text++ = '"';
     const std::size_t length = std::strlen(argv[k]);
     std::memcpy(text, argv[k], length);
@@ -73,6 +82,7 @@ void BuildCommandLine(int argc, char** argv) {
   const std::size_t length = JoinedArgumentsLength(argc, argv);
   if (length > CommandLineCapacity) RefuseLongLine();
   if (QuotesAreAmbiguous(argc, argv)) RefuseQuotes();
+  RefuseMisreadWords(argc, argv);
   CurrentQRegister = &GlobalQRegisters[QRegisterIndex('Z')];
   if (length > 0) {
     if (ReserveQRegisterText(length) < 0) HostExit(1);

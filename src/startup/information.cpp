@@ -21,7 +21,8 @@ constexpr char Usage[] =
     "EX writes the file back and leaves; see vink(1).\n"
     "VINK.INI in the current directory runs only once allowed: vinkx --allow-ini\n"
     "there allows it as it is now.\n"
-    "vinkx --help shows this text, vinkx --version the version.\n";
+    "Words after -- are file names, even those beginning with - or /.\n"
+    "vinkx --help (or -h) shows this text, vinkx --version the version.\n";
 
 constexpr char Version[] = "vinkx 1.0\n";
 
@@ -44,7 +45,7 @@ int Answer(const char* text, std::size_t length) {
 int AnswerInformationRequest(int argc, char** argv) {
   const char* request = OnlyArgument(argc, argv);
   if (request == nullptr) return -1;
-  if (std::strcmp(request, "--help") == 0) return Answer(Usage, sizeof Usage - 1);
+  if (std::strcmp(request, "--help") == 0 || std::strcmp(request, "-h") == 0) return Answer(Usage, sizeof Usage - 1);
   if (std::strcmp(request, "--version") == 0) return Answer(Version, sizeof Version - 1);
   if (std::strcmp(request, "--allow-ini") == 0) return AllowStartupFile();
   return -1;

@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     RequestCase{{"--version", "x"}, false, false}, RequestCase{{"x", "--help"}, false, false},
                     RequestCase{{"vink", "--help", "x"}, false, false},
                     RequestCase{{"make", "--version"}, false, false}, RequestCase{{"--VERSION"}, false, false},
-                    RequestCase{{"-h"}, false, false}),
+                    RequestCase{{"-h"}, true, true}, RequestCase{{"vink", "-h"}, true, true}),
     ArgumentsName);
 
 }  // namespace
