@@ -199,7 +199,8 @@ void CleanUpAndExit(int status) {
 int OrdinaryExitStatus() { return CommandStringFailed && !HostKeyboardIsTerminal() ? 1 : 0; }
 
 int CmdCtrlC() {
-  if (CommandCursor < CommandEnd && CommandCursor[1] == 3 && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
+  const bool twice = CommandCursor < CommandEnd && CommandCursor[1] == 3;
+  if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
   return -1;
 }

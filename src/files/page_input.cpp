@@ -133,7 +133,8 @@ enum class Room { Enough, MemoryFull, AtLimit };
 ptrdiff_t Growth(ptrdiff_t least) {
   const int64_t rest = HostRemainingBytes(InputSlots[CurrentInput].Stream);
   const ptrdiff_t doubled = EditBuffer.StorageEnd + 1;
-  const ptrdiff_t wanted = rest < 0 ? doubled : std::min<ptrdiff_t>(doubled, static_cast<ptrdiff_t>(rest) + InputReserve);
+  const ptrdiff_t wanted =
+      rest < 0 ? doubled : std::min<ptrdiff_t>(doubled, static_cast<ptrdiff_t>(rest) + InputReserve);
   return std::max(least, wanted);
 }
 
