@@ -1,0 +1,136 @@
+// Finding the topic of a help request and laying its text out to the
+// width of the terminal.
+#include "help/help.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+// Narrower than this, the hanging indents leave no room for words.
+constexpr std::size_t NarrowestLayout = 20;
+constexpr std::size_t NearestShown = 6;
+
+// The columns of UTF-8 text: every byte that does not continue a character.
+std::size_t Columns(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// The byte position where `room` columns of text end.
+std::size_t CutAfterColumns(std::string_view text, std::size_t room) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
+    if (columns == room) return i;
+    ++columns;
+  }
+  return text.size();
+}
+
+// How much of the text goes on a line of `room` columns: up to the last
+// blank that lets it fit, or all of the room when no blank does.
+std::size_t LineLength(std::string_view text, std::size_t room) {
+  if (Columns(text) <= room) return text.size();
+  const std::size_t cut = CutAfterColumns(text, room);
+  const std::size_t blank = text.substr(0, cut + 1).rfind(' ');
+  return blank == std::string_view::npos || blank == 0 ? cut : blank;
+}
+
+std::string Shown(std::string_view text) {
+  std::string shown(text);
+  std::replace(shown.begin(), shown.end(), HelpNonBreakingBlank, ' ');
+  return shown;
+}
+
+std::size_t EditDistance(std::string_view a, std::string_view b) {
+  std::vector<std::size_t> row(b.size() + 1);
+  std::iota(row.begin(), row.end(), std::size_t{0});
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    std::size_t diagonal = row[0];
+    row[0] = i;
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      const std::size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+std::vector<std::string> TopicText(const HelpTopic& topic, std::size_t width) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < topic.LineCount; ++i) {
+    const std::vector<std::string> wrapped = WrapHelpLine(HelpLines[HelpTopicLines[topic.FirstLine + i]], width);
+    lines.insert(lines.end(), wrapped.begin(), wrapped.end());
+  }
+  return lines;
+}
+
+std::vector<std::string> UnknownTopic(const std::string& name, std::size_t width) {
+  std::string text = "No help on \"" + name + "\". The nearest topics:";
+  for (std::string_view nearest : NearestHelpTopics(name, NearestShown)) text.append(" ").append(nearest).append(",");
+  text.back() = '.';
+  text += " HELP TOPICS lists them all.";
+  return WrapHelpLine(HelpLine{0, 0, text.c_str()}, width);
+}
+
+}  // namespace
+
+std::string HelpTopicName(std::string_view request) {
+  std::string name;
+  for (unsigned char c : request) {
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+      if (!name.empty() && name.back() != ' ') name += ' ';
+    } else if (c < 32) {
+      name += '^';
+      name += static_cast<char>(c + 64);
+    } else {
+      name += static_cast<char>(std::toupper(c));
+    }
+  }
+  if (!name.empty() && name.back() == ' ') name.pop_back();
+  return name;
+}
+
+const HelpTopic* FindHelpTopic(std::string_view name) {
+  const HelpTopic* end = HelpTopics + HelpTopicCount;
+  const HelpTopic* found = std::find_if(HelpTopics, end, [name](const HelpTopic& topic) { return topic.Name == name; });
+  return found == end ? nullptr : found;
+}
+
+std::vector<std::string_view> NearestHelpTopics(std::string_view name, std::size_t count) {
+  std::vector<std::pair<std::size_t, std::string_view>> ranked;
+  for (std::size_t i = 0; i < HelpTopicCount; ++i) {
+    const std::string_view topic = HelpTopics[i].Name;
+    if (!topic.empty()) ranked.emplace_back(EditDistance(name, topic), topic);
+  }
+  const std::size_t shown = std::min(count, ranked.size());
+  std::partial_sort(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(shown), ranked.end());
+  std::vector<std::string_view> nearest;
+  for (std::size_t i = 0; i < shown; ++i) nearest.push_back(ranked[i].second);
+  return nearest;
+}
+
+std::vector<std::string> WrapHelpLine(const HelpLine& line, std::size_t width) {
+  width = std::max(width, NarrowestLayout);
+  std::vector<std::string> lines;
+  std::string_view rest = line.Text;
+  std::size_t indent = line.Indent;
+  do {
+    const std::size_t length = LineLength(rest, width - indent);
+    lines.push_back(std::string(indent, ' ') + Shown(rest.substr(0, length)));
+    rest.remove_prefix(length);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    indent = line.Hang;
+  } while (!rest.empty());
+  return lines;
+}
+
+std::vector<std::string> HelpAnswer(std::string_view request, std::size_t width) {
+  const std::string name = HelpTopicName(request);
+  const HelpTopic* topic = FindHelpTopic(name);
+  return topic != nullptr ? TopicText(*topic, width) : UnknownTopic(name, width);
+}
