@@ -185,13 +185,15 @@ class HelpBuilder {
     for (const Item& item : items) {
       const bool newSection = previous == nullptr || previous->Section != item.Section;
       const bool sameTable = !newSection && previous->IsRow && item.IsRow && previous->Block == item.Block;
+      std::size_t caption = item.IsRow && !sameTable ? CaptionOf(item.Section, item.Block) : NoCaption;
+      const bool afterCaption = !newSection && !previous->IsRow && previous->Block == caption;
+      if (afterCaption) caption = NoCaption;
       if (newSection) {
         if (previous != nullptr) lines.push_back(blank_);
         lines.insert(lines.end(), {headings_[item.Section], blank_});
-      } else if (!sameTable) {
+      } else if (!sameTable && !afterCaption) {
         lines.push_back(blank_);
       }
-      const std::size_t caption = item.IsRow && !sameTable ? CaptionOf(item.Section, item.Block) : NoCaption;
       if (caption != NoCaption) {
         const Lines& captionLines = blockLines_[item.Section][caption];
         lines.insert(lines.end(), captionLines.begin(), captionLines.end());

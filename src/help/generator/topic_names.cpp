@@ -69,7 +69,7 @@ std::string WithoutArguments(const std::string& span) {
   std::size_t at = 0;
   if (span.compare(0, 3, "m,n") == 0) at = 3;
   if (at == 0 && span.size() > 1 && span[0] == 'n' && !IsLower(span[1])) at = 1;
-  while (at + 1 < span.size() && (span[at] == '-' || IsDigit(span[at]))) ++at;
+  while (at + 1 < span.size() && (span[at] == '-' || span[at] == ',' || IsDigit(span[at]))) ++at;
   while (at + 1 < span.size() && (span[at] == ':' || span[at] == '@')) ++at;
   return span.substr(at);
 }
