@@ -79,8 +79,9 @@ TEST(HelpTopics, EveryCommandRowOfTheReferenceIsShownByATopicOfItsOwn) {
     if (!name.empty() && name != "TOPICS" && rows.SectionNames.count(name) == 0) entries.push_back(Answer(name));
   }
   for (const std::string& cell : rows.FirstCells) {
-    const bool shown = std::any_of(entries.begin(), entries.end(),
-                                   [&](const std::vector<std::string>& entry) { return HasLineStartingWith(entry, cell); });
+    const bool shown = std::any_of(entries.begin(), entries.end(), [&](const std::vector<std::string>& entry) {
+      return HasLineStartingWith(entry, cell);
+    });
     EXPECT_TRUE(shown) << "no topic shows the row of " << cell;
   }
 }

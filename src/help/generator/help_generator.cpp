@@ -53,7 +53,8 @@ class HelpBuilder {
   void Write(std::ostream& out) const {
     out << "// Generated from the command reference at build time; edit that file instead.\n"
         << "#include \"help/help_text.h\"\n\nextern const HelpLine HelpLines[] = {\n";
-    for (const Line& line : pool_) out << "    {" << line.Indent << ", " << line.Hang << ", " << Quoted(line.Text) << "},\n";
+    for (const Line& line : pool_)
+      out << "    {" << line.Indent << ", " << line.Hang << ", " << Quoted(line.Text) << "},\n";
     out << "};\n\nextern const uint16_t HelpTopicLines[] = {\n";
     for (const auto& [name, lines] : topics_) {
       out << "   ";
@@ -95,7 +96,8 @@ class HelpBuilder {
   // Two columns make one text ("EX$$  write out ..."); more give the first
   // cell and then each other cell under its column's name.
   Lines RowLines(const Block& table, const std::vector<std::string>& row) {
-    if (table.Header.size() == 2 && row.size() >= 2) return {AddLine(0, 4, PlainText(row[0]) + "  " + PlainText(row[1]))};
+    if (table.Header.size() == 2 && row.size() >= 2)
+      return {AddLine(0, 4, PlainText(row[0]) + "  " + PlainText(row[1]))};
     Lines lines = {AddLine(0, 0, PlainText(row[0]))};
     for (std::size_t column = 1; column < row.size() && column < table.Header.size(); ++column) {
       if (row[column].empty()) continue;
@@ -171,7 +173,8 @@ class HelpBuilder {
 
   static void InsertInOrder(std::vector<Item>& items, const Item& item) {
     auto at = items.begin();
-    while (at != items.end() && (at->Section < item.Section || (at->Section == item.Section && at->Block < item.Block))) {
+    while (at != items.end() &&
+           (at->Section < item.Section || (at->Section == item.Section && at->Block < item.Block))) {
       ++at;
     }
     items.insert(at, item);
@@ -253,9 +256,9 @@ class HelpBuilder {
   const std::vector<Section>& sections_;
   std::vector<Line> pool_;
   std::size_t blank_ = 0;
-  Lines headings_;                        // by section
+  Lines headings_;                              // by section
   std::vector<std::vector<Lines>> blockLines_;  // by section and block; empty for a table
-  std::vector<Item> mentions_;  // every paragraph and list item
+  std::vector<Item> mentions_;                  // every paragraph and list item
   std::map<std::string, std::vector<Item>> items_;
   std::map<std::string, Lines> topics_;
 };

@@ -80,8 +80,8 @@ std::string CommandName(const std::string& command) {
   if (command[0] == '^' && command.size() > 1) {
     std::string name(1, '^');
     name += Upper(command.substr(1, 1));
-    const bool construct = name == "^E" && command.size() > 2 &&
-                           (IsUpper(command[2]) || command[2] == '<' || command[2] == '[');
+    const bool construct =
+        name == "^E" && command.size() > 2 && (IsUpper(command[2]) || command[2] == '<' || command[2] == '[');
     return construct ? name + command[2] : name;
   }
   if ((command[0] == 'E' || command[0] == 'F') && command.size() > 1) return Upper(command.substr(0, 2));
