@@ -155,7 +155,10 @@ bool ReadReference(const std::string& path, std::vector<Section>& sections, std:
   }
   ReferenceReader reader(sections);
   std::string line;
-  while (std::getline(file, line)) reader.Take(line);
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    reader.Take(line);
+  }
   if (sections.empty()) problem = path + ": no section";
   return !sections.empty();
 }
