@@ -106,7 +106,7 @@ TEST_P(HelpEntry, ShowsTheRowUnderItsSectionsHeading) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, HelpEntry,
-                         testing::Values(EntryCase{" s", "How to read this reference", "nStext$"},
+                         testing::Values(EntryCase{" s", "Searching and replacing", "nStext$"},
                                          EntryCase{" fs", "Searching and replacing", "FSold$new$"},
                                          EntryCase{" ^u", "Typing a command string", "^U "},
                                          EntryCase{" \x15", "Typing a command string", "^U "},

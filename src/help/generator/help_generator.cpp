@@ -5,6 +5,7 @@
 // two points, its section on leaving and what it says of HELP; HELP TOPICS
 // lists the sections and every other name.
 // Usage: vinkx_help_generator commands.md help_text.cpp
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -155,20 +156,26 @@ class HelpBuilder {
     return true;
   }
 
-  // A paragraph joins the topics that rows give and HELP; the other names in
-  // running text (`/tmp`, `0`-`9`) are no topics.
+  // A paragraph joins the topics that rows of its own section give, and HELP;
+  // elsewhere a name in running text is an aside (`/tmp`, `0`-`9`, a
+  // condition letter).
   void AddMentions() {
     for (const Item& mention : mentions_) {
       const Block& block = sections_[mention.Section].Blocks[mention.Block];
       for (const std::string& name : MentionedNames(block.Text)) {
         const auto topic = items_.find(name);
-        if (topic != items_.end()) {
+        if (topic != items_.end() && HasRowIn(topic->second, mention.Section)) {
           InsertInOrder(topic->second, mention);
         } else if (name == "HELP") {
           items_[name].push_back(mention);
         }
       }
     }
+  }
+
+  static bool HasRowIn(const std::vector<Item>& items, std::size_t section) {
+    return std::any_of(items.begin(), items.end(),
+                       [section](const Item& item) { return item.IsRow && item.Section == section; });
   }
 
   static void InsertInOrder(std::vector<Item>& items, const Item& item) {
