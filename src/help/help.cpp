@@ -4,21 +4,19 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
 // Narrower than this, the hanging indents leave no room for words.
 constexpr std::size_t NarrowestLayout = 20;
 constexpr std::size_t NearestShown = 6;
+// Longer than any topic's name: what a request holds beyond it changes no
+// choice of the nearest topics, only the time it takes.
+constexpr std::size_t LongestCompared = 64;
 
-// The columns of UTF-8 text: every byte that does not continue a character.
-std::size_t Columns(std::string_view text) {
-  return static_cast<std::size_t>(
-      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
-// The byte position where `room` columns of text end.
+// The byte position where `room` columns of UTF-8 text end (each byte that
+// does not continue a character is a column), or the text's size when it is
+// no wider.
 std::size_t CutAfterColumns(std::string_view text, std::size_t room) {
   std::size_t columns = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -32,8 +30,8 @@ std::size_t CutAfterColumns(std::string_view text, std::size_t room) {
 // How much of the text goes on a line of `room` columns: up to the last
 // blank that lets it fit, or all of the room when no blank does.
 std::size_t LineLength(std::string_view text, std::size_t room) {
-  if (Columns(text) <= room) return text.size();
   const std::size_t cut = CutAfterColumns(text, room);
+  if (cut == text.size()) return cut;
   const std::size_t blank = text.substr(0, cut + 1).rfind(' ');
   return blank == std::string_view::npos || blank == 0 ? cut : blank;
 }
@@ -53,8 +51,8 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   for (std::size_t i = 1; i <= a.size(); ++i) {
     for (std::size_t j = 1; j <= b.size(); ++j) {
       d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      const bool swapped = i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1];
+      if (swapped) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
     }
   }
   return d[a.size()][b.size()];
@@ -71,7 +69,8 @@ std::vector<std::string> TopicText(const HelpTopic& topic, std::size_t width) {
 
 std::vector<std::string> UnknownTopic(const std::string& name, std::size_t width) {
   std::string text = "No help on \"" + name + "\". The nearest topics:";
-  for (std::string_view nearest : NearestHelpTopics(name, NearestShown)) text.append(" ").append(nearest).append(",");
+  const std::string_view compared = std::string_view(name).substr(0, LongestCompared);
+  for (std::string_view nearest : NearestHelpTopics(compared, NearestShown)) text.append(" ").append(nearest).append(",");
   text.back() = '.';
   text += " HELP TOPICS lists them all.";
   return WrapHelpLine(HelpLine{0, 0, text.c_str()}, width);

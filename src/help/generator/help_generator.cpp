@@ -48,14 +48,17 @@ class HelpBuilder {
       if (!TakeSection(s, problem)) return false;
     }
     AddMentions();
-    return BuildIntroduction(problem);
+    if (!BuildIntroduction(problem)) return false;
+    if (pool_.size() > MostLines) problem = "more lines than a topic can refer to";
+    return pool_.size() <= MostLines;
   }
 
   void Write(std::ostream& out) const {
-    out << "// Generated from the command reference at build time; edit that file instead.\n"
+    out << "// Generated from doc/commands.md at build time; edit that file instead.\n"
         << "#include \"help/help_text.h\"\n\nextern const HelpLine HelpLines[] = {\n";
-    for (const Line& line : pool_)
+    for (const Line& line : pool_) {
       out << "    {" << line.Indent << ", " << line.Hang << ", " << Quoted(line.Text) << "},\n";
+    }
     out << "};\n\nextern const uint16_t HelpTopicLines[] = {\n";
     for (const auto& [name, lines] : topics_) {
       out << "   ";
@@ -97,8 +100,9 @@ class HelpBuilder {
   // Two columns make one text ("EX$$  write out ..."); more give the first
   // cell and then each other cell under its column's name.
   Lines RowLines(const Block& table, const std::vector<std::string>& row) {
-    if (table.Header.size() == 2 && row.size() >= 2)
+    if (table.Header.size() == 2 && row.size() >= 2) {
       return {AddLine(0, 4, PlainText(row[0]) + "  " + PlainText(row[1]))};
+    }
     Lines lines = {AddLine(0, 0, PlainText(row[0]))};
     for (std::size_t column = 1; column < row.size() && column < table.Header.size(); ++column) {
       if (row[column].empty()) continue;
@@ -259,6 +263,7 @@ class HelpBuilder {
   }
 
   static constexpr std::size_t NoCaption = static_cast<std::size_t>(-1);
+  static constexpr std::size_t MostLines = 65536;  // a topic's lines are 16-bit indices
 
   const std::vector<Section>& sections_;
   std::vector<Line> pool_;
