@@ -44,7 +44,9 @@ TEST_F(HelpAtATerminal, FollowsTheWidthOfTheWindow) {
 
 // The output is held (as by a terminal's scroll lock) while the first line
 // of the answer is being written, so that the ^C comes while the answer is
-// typed; the rest of it is not typed, and the prompt takes keys again.
+// typed; the rest of it is not typed, and the prompt takes keys again. The
+// output goes on only after a ^C read as a key typed ahead would have been
+// taken for an interrupt too.
 TEST_F(HelpAtATerminal, CtrlCStopsTheAnswer) {
   using namespace std::chrono_literals;
   Start();
@@ -53,7 +55,7 @@ TEST_F(HelpAtATerminal, CtrlCStopsTheAnswer) {
   ASSERT_TRUE(editor_->Type("\r"));
   std::this_thread::sleep_for(300ms);
   ASSERT_TRUE(editor_->Type("\x03"));
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(400ms);
   ASSERT_EQ(tcflow(editor_->Terminal(), TCOON), 0);
   const std::vector<std::string> answer = HelpAnswer(" files and pages", 80);
   ASSERT_GT(answer.size(), 2u);
