@@ -85,6 +85,9 @@ std::size_t HostWrite(const void* bytes, std::size_t count);
 bool HostFlush();
 // The cursor column counted from 1: bytes written since the last CR or LF, plus one.
 int HostCursorColumn();
+// The width of the terminal that standard output is, asked anew each time (a
+// window may change size); 80 when the output is no terminal or gives none.
+std::size_t HostTerminalColumns();
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
 // The bell, written to the console directly (standard error).

@@ -11,6 +11,7 @@
 #include "core/leaving.h"
 #include "errors/errors.h"
 #include "host/host.h"
+#include "input/help_request.h"
 #include "input/input.h"
 #include "input/keys.h"
 
@@ -64,16 +65,15 @@ void ActOnBell() {
 }
 
 // A line end (CR, or LF alone as Enter stores it at a terminal): a first
-// line that asks for HELP ends there.
+// line that asks for HELP ends there, and the answer starts on the next line.
 void ActOnLineEnd(unsigned char c) {
   ZOutByte(c);
   if (CarriageReturnCount == 0 && CheckHelpLine()) {
-    // The help facility does not exist; the request line is what EH bit 4 shows.
-    CommandCursor = CommandBuffer + WritePosition;
-    ReportError(NYI);
+    if (PendingLineFeed != 0) ZOutByte(KeyLineFeed);  // the LF after a piped CR goes with the request
+    PendingLineFeed = 0;
+    AnswerHelpRequest();
     ZOutByte('*');
     DiscardString();
-    PendingLineFeed = 0;  // the LF of the Enter key that ended the request goes with it
   } else {
     CarriageReturnCount += 1;
   }

@@ -22,7 +22,9 @@ constexpr char Usage[] =
     "VINK.INI in the current directory runs only once allowed: vinkx --allow-ini\n"
     "there allows it as it is now.\n"
     "Words after -- are file names, even those beginning with - or /.\n"
-    "vinkx --help (or -h) shows this text, vinkx --version the version.\n";
+    "vinkx --help (or -h) shows this text, vinkx --version the version.\n"
+    "At the * prompt HELP and Enter shows how to begin; HELP S, HELP FS, HELP ET or\n"
+    "HELP SRH explains a command, flag or error code; HELP TOPICS lists the topics.\n";
 
 constexpr char Version[] = "vinkx 1.0\n";
 

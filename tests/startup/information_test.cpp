@@ -52,6 +52,7 @@ TEST_P(InformationRequest, IsAnsweredOnlyWhenAlone) {
   if (c.AsksForUsage) {
     EXPECT_TRUE(result.Output.starts_with("Usage: vink ")) << EncodeBytes(result.Output);
     EXPECT_TRUE(result.Output.ends_with("\n") && result.Output.find('\r') == std::string::npos);
+    EXPECT_NE(result.Output.find("At the * prompt HELP"), std::string::npos) << "the usage tells of HELP";
   } else {
     EXPECT_EQ(result.Output, VersionLine);
   }

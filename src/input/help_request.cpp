@@ -1,0 +1,34 @@
+// The answer to a first line that asks for HELP: typed line by line, ^C
+// stopping it as it stops running commands, laid out to the terminal's width.
+#include "input/help_request.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/interpreter.h"
+#include "help/help.h"
+#include "host/host.h"
+#include "input/input.h"
+#include "input/line_editor.h"
+
+namespace {
+
+constexpr std::size_t HelpWordLength = 4;
+
+}  // namespace
+
+void AnswerHelpRequest() {
+  const std::string_view request(reinterpret_cast<const char*>(CommandBuffer) + HelpWordLength,
+                                 static_cast<std::size_t>(WritePosition) - HelpWordLength);
+  const std::vector<std::string> lines = HelpAnswer(request, HostTerminalColumns());
+  HostSetInterruptCharacter(HostInterruptCharacter::Signal);
+  for (const std::string& line : lines) {
+    if (AbortRequested()) break;
+    WriteText(line);
+    WriteText("\r\n");
+    ZFlush();
+  }
+  AbortFlag = 0;
+  HostSetInterruptCharacter(HostInterruptCharacter::Key);
+}
