@@ -22,12 +22,20 @@ constexpr KeywordName KeywordNames[] = {
     {"INI", EGKeyword::Init},     {"LIB", EGKeyword::Library},         {"MEM", EGKeyword::Memory},
     {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile}};
 
-const char* VariableName(EGKeyword keyword) {
+// The editor's own name of a variable and the spelling with "_" for "$"
+// that shells can export; the host reads the second when the first is not
+// defined.
+struct VariableNames {
+  const char* Own;
+  const char* Exportable;
+};
+
+VariableNames VariableName(EGKeyword keyword) {
   switch (keyword) {
-    case EGKeyword::Init: return "VIN$INIT";
-    case EGKeyword::Library: return "VIN$LIBRARY";
-    case EGKeyword::Memory: return "VIN$MEMORY";
-    default: return nullptr;
+    case EGKeyword::Init: return {"VIN$INIT", "VIN_INIT"};
+    case EGKeyword::Library: return {"VIN$LIBRARY", "VIN_LIBRARY"};
+    case EGKeyword::Memory: return {"VIN$MEMORY", "VIN_MEMORY"};
+    default: return {nullptr, nullptr};
   }
 }
 
@@ -50,13 +58,14 @@ void WarnTooLong(const char* name) {
 }
 
 // A value longer than FileNameBuffer holds is refused, not cut, so that a
-// name read back is always the whole name.
-int GetVariable(const char* name) {
-  const char* value = HostGetEnvironment(name);
+// name read back is always the whole name; the warning names the spelling
+// the value was read under.
+int GetVariable(VariableNames names) {
+  const char* value = HostGetEnvironment(names.Own);
   if (value == nullptr) return 0;
   const std::size_t length = std::strlen(value);
   if (length > FileNameCapacity) {
-    WarnTooLong(name);
+    WarnTooLong(value == HostGetEnvironment(names.Exportable) ? names.Exportable : names.Own);
     return 0;
   }
   std::memcpy(FileNameBuffer, value, length);
@@ -93,10 +102,11 @@ EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
 
 int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* value, std::size_t length) {
   if (keyword == EGKeyword::MemoryFile) return AccessMemoryFile(operation, value, length);
-  const char* name = VariableName(keyword);
-  if (name == nullptr) return 0;
+  const VariableNames names = VariableName(keyword);
+  if (names.Own == nullptr) return 0;
+  const char* name = names.Own;
   switch (operation) {
-    case EGOperation::Get: return GetVariable(name);
+    case EGOperation::Get: return GetVariable(names);
     case EGOperation::Clear: return HostRemoveEnvironment(name) == 0 ? -1 : 0;
     case EGOperation::Set: return SetVariable(name, value, length);
   }

@@ -2,9 +2,10 @@
 # what was installed: the editor and both launchers answer --version as the
 # editor of the build does, also through a symbolic link from elsewhere; a
 # launcher runs the editor beside its own file with its command word before
-# the arguments, each passed whole; the manual page is installed when the
-# sources have one; there is no launcher named make.
-# Variables: BUILD_DIR, SOURCE_DIR, SCRATCH, BINDIR, MANDIR.
+# the arguments, each passed whole; the manual page is found under each
+# command name and the command reference is installed; there is no launcher
+# named make.
+# Variables: BUILD_DIR, SOURCE_DIR, SCRATCH, BINDIR, MANDIR, DOCDIR.
 
 # Runs a program; sets <prefix>_OUT and <prefix>_RESULT.
 function(run prefix)
@@ -52,10 +53,32 @@ if(NOT (NOT EXISTS "${prefix}/${BINDIR}/make"))
   message(FATAL_ERROR "a launcher named make is installed")
 endif()
 
-if(EXISTS "${SOURCE_DIR}/doc/vink.1")
-  if(NOT (EXISTS "${prefix}/${MANDIR}/man1/vink.1"))
-    message(FATAL_ERROR "the manual page is not installed in ${MANDIR}/man1")
+# The one manual page answers to each command name, and the command
+# reference is installed as it is in the sources.
+set(manual "${prefix}/${MANDIR}/man1/vink.1")
+if(NOT (EXISTS "${manual}"))
+  message(FATAL_ERROR "the manual page is not installed in ${MANDIR}/man1")
+endif()
+find_program(MAN man)
+foreach(page vink mung vinkx)
+  if(NOT (EXISTS "${prefix}/${MANDIR}/man1/${page}.1"))
+    message(FATAL_ERROR "no manual page for ${page} in ${MANDIR}/man1")
   endif()
+  if(MAN)
+    execute_process(COMMAND ${MAN} -M "${prefix}/${MANDIR}" -w ${page} OUTPUT_VARIABLE found
+                    OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE looked ERROR_QUIET)
+    if(NOT (looked EQUAL 0 AND found STREQUAL manual))
+      message(FATAL_ERROR "man -w ${page} found '${found}' (${looked}), not ${manual}")
+    endif()
+  endif()
+endforeach()
+file(READ "${SOURCE_DIR}/doc/commands.md" reference)
+if(NOT (EXISTS "${prefix}/${DOCDIR}/commands.md"))
+  message(FATAL_ERROR "the command reference is not installed in ${DOCDIR}")
+endif()
+file(READ "${prefix}/${DOCDIR}/commands.md" installed_reference)
+if(NOT (installed_reference STREQUAL reference))
+  message(FATAL_ERROR "the installed command reference differs from doc/commands.md")
 endif()
 
 # Beside a copy of each launcher an editor that shows the arguments it gets.
