@@ -60,8 +60,8 @@ int HostReadKey(bool passSequences);
 // paste: it is text, never an editing key or an interrupt.
 bool HostKeyIsPasted();
 // True when the key HostReadKey returned last is an ESC that introduces a
-// sequence: at a terminal, a whole function-key sequence followed it at once
-// (passSequences); from a pipe, every ESC.
+// sequence (passSequences): the rest of a whole function-key sequence
+// followed it at once, at a terminal or from a pipe.
 bool HostKeyBeginsSequence();
 // True when the user's locale has the character set UTF-8.
 bool HostCharsetIsUtf8();
