@@ -298,11 +298,12 @@ bool HostProcessRuns(long pid);
 // Makes the directory entry of `name` durable: fsync of its directory.
 int HostSyncDirectoryOf(const char* name);
 // The text of the last failed file call, whether it said that the file
-// or a directory of its path does not exist, and whether it said that the
-// file exists.
+// or a directory of its path does not exist, whether it said that the
+// file exists, and whether it was refused for want of permission.
 const char* HostErrorText();
 bool HostErrorIsMissing();
 bool HostErrorIsExisting();
+bool HostErrorIsDenied();
 
 // ---- Directory search -------------------------------------------------------
 
