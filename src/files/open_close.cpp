@@ -28,6 +28,10 @@ int FailOpen(ErrorCode code, bool report) {
 // of its own; any other is the host's text, after `otherwise`.
 char Refusal[128];
 
+constexpr char FileReadOnly[] = "the file is read-only";
+constexpr char DirectoryClosed[] = "its directory can't be written: saving makes a new file there";
+constexpr char BackupKept[] = "its old backup can't be replaced: ";
+
 void KeepRefusal(const char* denied, const char* otherwise) {
   const char* hostText = HostErrorText();
   if (HostErrorIsDenied()) {
@@ -36,10 +40,6 @@ void KeepRefusal(const char* denied, const char* otherwise) {
     std::snprintf(Refusal, sizeof Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
   }
 }
-
-constexpr char FileReadOnly[] = "the file is read-only";
-constexpr char DirectoryClosed[] = "its directory can't be written: saving makes a new file there";
-constexpr char BackupKept[] = "its old backup can't be replaced: ";
 
 // A command file's name without a period anywhere gets the default type.
 // Only the last component of the path says whether the name has a type:
@@ -98,9 +98,8 @@ int OpenReplacement(OutputSlot& s, const char* target) {
 // A backup is made when the new text is ready; an older backup that could not
 // be removed then, or a name the host would refuse, would only make that
 // save fail, so the open is refused instead. A target named like its own
-// backup needs none.
-// An old backup the directory keeps for want of permission to write it
-// means that the new file could not be made there either.
+// backup needs none. An old backup kept for want of permission to write the
+// directory means that the new file could not be made there either.
 bool BackupCanBeMade(const char* target) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
