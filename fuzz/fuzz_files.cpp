@@ -425,3 +425,5 @@ const char* HostErrorText() { return LastFileError != 0 ? std::strerror(LastFile
 bool HostErrorIsMissing() { return LastFileError == ENOENT || LastFileError == ENOTDIR; }
 
 bool HostErrorIsExisting() { return LastFileError == EEXIST; }
+
+bool HostErrorIsDenied() { return LastFileError == EACCES; }

@@ -40,13 +40,6 @@ int InputOnlyReason(const char*& reason) {
   return 0;
 }
 
-void WarnInputOnly(const char* reason) {
-  static const char warning[] = "%Can't write to file -- opening for input only (";
-  ZDspBf(warning, sizeof warning - 1);
-  ZDspBf(reason, std::strlen(reason));
-  ZDspBf(")\r\n", 3);
-}
-
 // The output of EB cannot be opened for a reason the host gave.
 int FailOutput(bool colon) {
   if (colon) return PushNumber(0);
@@ -63,6 +56,17 @@ void NoteOpenedForEditing(bool primaryInput) {
 }
 
 }  // namespace
+
+void WarnInputOnly(const char* reason) {
+  static const char warning[] = "%Can't write to file -- opening for input only";
+  ZDspBf(warning, sizeof warning - 1);
+  if (reason != nullptr) {
+    ZDspBf(" (", 2);
+    ZDspBf(reason, std::strlen(reason));
+    ZDspBf(")", 1);
+  }
+  ZDspBf("\r\n", 2);
+}
 
 int BuildFileName() {
   std::size_t length = 0;

@@ -6,6 +6,9 @@
 // Builds the command's text argument into FileNameBuffer; a name longer than
 // the host's longest is STL, and FileNameBuffer keeps its old name on failure.
 int BuildFileName();
+// Says that the file just opened is only read, and why when the reason is
+// not null.
+void WarnInputOnly(const char* reason);
 
 int CmdER();
 int CmdEW();

@@ -1,6 +1,7 @@
 // Opening and closing the slots. An output that replaces an existing file is
 // written to a temporary file beside it, so that until the close the old file
 // is untouched and discarding the output loses only the new text.
+#include <cstdio>
 #include <cstring>
 
 #include "errors/errors.h"
@@ -20,6 +21,24 @@ int FailOpen(ErrorCode code, bool report) {
   ReportHostError();
   ReportErrorWithRange(code, FileNameBuffer, FileNameBuffer + FileNameLength);
   return -1;
+}
+
+// Why the last open for writing refused an existing file, for the warning
+// that the file is only read. A refusal for want of permission has a reason
+// of its own; any other is the host's text, after `otherwise`.
+char Refusal[128];
+
+constexpr char FileReadOnly[] = "the file is read-only";
+constexpr char DirectoryClosed[] = "its directory can't be written: saving makes a new file there";
+constexpr char BackupKept[] = "its old backup can't be replaced: ";
+
+void KeepRefusal(const char* denied, const char* otherwise) {
+  const char* hostText = HostErrorText();
+  if (HostErrorIsDenied()) {
+    std::snprintf(Refusal, sizeof Refusal, "%s", denied);
+  } else {
+    std::snprintf(Refusal, sizeof Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
+  }
 }
 
 // A command file's name without a period anywhere gets the default type.
@@ -68,7 +87,10 @@ int RefuseOpen(const char* why, bool report) {
 // replaces it.
 int OpenReplacement(OutputSlot& s, const char* target) {
   s.Stream = HostCreateTemporary(target, s.WrittenName);
-  if (s.Stream == nullptr) return -1;
+  if (s.Stream == nullptr) {
+    KeepRefusal(DirectoryClosed, "");
+    return -1;
+  }
   CopyName(s.TargetName, target);
   return 0;
 }
@@ -76,11 +98,20 @@ int OpenReplacement(OutputSlot& s, const char* target) {
 // A backup is made when the new text is ready; an older backup that could not
 // be removed then, or a name the host would refuse, would only make that
 // save fail, so the open is refused instead. A target named like its own
-// backup needs none.
+// backup needs none. An old backup kept for want of permission to write the
+// directory means that the new file could not be made there either.
 bool BackupCanBeMade(const char* target) {
   char backup[BackupNameSize];
   FormBackupName(target, backup);
-  return std::strcmp(backup, target) == 0 || HostMayRemove(backup);
+  if (std::strcmp(backup, target) == 0 || HostMayRemove(backup)) return true;
+  KeepRefusal(DirectoryClosed, BackupKept);
+  return false;
+}
+
+bool MayWriteExisting(const char* target) {
+  if (HostMayWrite(target)) return true;
+  KeepRefusal(FileReadOnly, "");
+  return false;
 }
 
 // A name no file has: the new text goes to a temporary file beside it, so
@@ -128,7 +159,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   s.TargetName[0] = '\0';
   s.NewFile = false;
   s.InPlace = exists && !old.Regular;
-  if (exists && !HostMayWrite(target)) return -1;
+  if (exists && !MayWriteExisting(target)) return -1;
   if (exists && old.Regular && backup && !BackupCanBeMade(target)) return -1;
   if (exists && old.Regular) return OpenReplacement(s, target);
   if (!exists) return OpenNewFile(s, target);
@@ -160,6 +191,7 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 
 int OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = OutputSlots[slot];
+  Refusal[0] = '\0';
   if (s.Open) return Fail(OFO);
   const int opened = OpenWrittenFile(s, backup);
   if (opened == BlockDeviceRefused) return RefuseOpen("A block device is never written as a file", report);
@@ -174,6 +206,8 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   }
   return 0;
 }
+
+const char* OutputRefusal() { return Refusal[0] != '\0' ? Refusal : nullptr; }
 
 void CloseInputFile(int slot) {
   InputSlot& s = InputSlots[slot];

@@ -77,6 +77,10 @@ int FailSave(const char* newText, const char* oldText);
 int OpenInputFile(int slot, bool report, bool defaultType = false);
 // Opens the name in FileNameBuffer for writing on the slot.
 int OpenOutputFile(int slot, bool report, bool backup);
+// Why the last OpenOutputFile could not open an existing file, in words
+// that finish the warning of a file opened for input only ("the file is
+// read-only"); null when it failed for no such reason or did not fail.
+const char* OutputRefusal();
 void CloseInputFile(int slot);
 // Gives the written file its final name. A failure to write out the last
 // bytes is UWL and leaves the slot open, the text not written back in the

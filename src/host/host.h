@@ -60,8 +60,8 @@ int HostReadKey(bool passSequences);
 // paste: it is text, never an editing key or an interrupt.
 bool HostKeyIsPasted();
 // True when the key HostReadKey returned last is an ESC that introduces a
-// sequence: at a terminal, a whole function-key sequence followed it at once
-// (passSequences); from a pipe, every ESC.
+// sequence (passSequences): the rest of a whole function-key sequence
+// followed it at once, at a terminal or from a pipe.
 bool HostKeyBeginsSequence();
 // True when the user's locale has the character set UTF-8.
 bool HostCharsetIsUtf8();
@@ -301,11 +301,12 @@ bool HostProcessRuns(long pid);
 // Makes the directory entry of `name` durable: fsync of its directory.
 int HostSyncDirectoryOf(const char* name);
 // The text of the last failed file call, whether it said that the file
-// or a directory of its path does not exist, and whether it said that the
-// file exists.
+// or a directory of its path does not exist, whether it said that the
+// file exists, and whether it was refused for want of permission.
 const char* HostErrorText();
 bool HostErrorIsMissing();
 bool HostErrorIsExisting();
+bool HostErrorIsDenied();
 
 // ---- Directory search -------------------------------------------------------
 

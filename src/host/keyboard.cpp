@@ -141,11 +141,14 @@ int TerminalKey(bool passSequences) {
   return TypedByteKey(byte);
 }
 
-// A piped NUL has no key code of its own and is dropped. Every piped ESC may
-// introduce a sequence: a pipe has no key presses to tell them apart.
-int PipedKey() {
+// A piped NUL has no key code of its own and is dropped. A pipe has no key
+// presses to tell sequences apart by, so a piped ESC introduces one only
+// when the rest of a function-key sequence is already waiting after it; an
+// ESC that anything else follows, or nothing yet, is ESC. Nothing is waited
+// for, and nothing is looked at ahead unless sequences pass.
+int PipedKey(bool passSequences) {
+  Keyboard.lastSequence = passSequences && QueuedByte(0) == Escape && SequenceLength() > 0;
   const int byte = TakeHead();
-  Keyboard.lastSequence = byte == Escape;
   return byte == 0 ? NoKey : byte;
 }
 
@@ -204,7 +207,7 @@ int HostReadKey(bool passSequences) {
       case KeyWait::Byte:
         break;
     }
-    const int key = HostKeyboardIsTerminal() ? TerminalKey(passSequences) : PipedKey();
+    const int key = HostKeyboardIsTerminal() ? TerminalKey(passSequences) : PipedKey(passSequences);
     if (key != NoKey) return key;
   }
 }

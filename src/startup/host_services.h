@@ -7,8 +7,18 @@
 #include "files/streams.h"
 
 // What the first three characters of an :EG text name; REM is the memory
-// file, DIR the current directory's start-up file.
-enum class EGKeyword { Init = 1, Library = 2, Memory = 3, Terminal = 4, None = 5, MemoryFile = 6, StartupFile = 7 };
+// file, DIR the current directory's start-up file, WHY the warning that the
+// file to edit is opened for input only.
+enum class EGKeyword {
+  Init = 1,
+  Library = 2,
+  Memory = 3,
+  Terminal = 4,
+  None = 5,
+  MemoryFile = 6,
+  StartupFile = 7,
+  InputOnly = 8
+};
 enum class EGOperation { Clear = 1, Get = 2, Set = 3 };
 
 // The text of EG holds a keyword, a separator and a value as long as the

@@ -1,11 +1,12 @@
 // :EG: reading, setting and removing the three start-up variables, and
 // reading and writing the memory file, and reading an allowed start-up file. A value read comes to the editor's
 // texts through FileNameBuffer (G*, ^EQ*); :EG never reports an error, it
-// yields 0 instead.
+// yields 0 instead. And the warning that the file to edit is only read.
 #include <cstring>
 
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "files/file_commands.h"
 #include "host/host.h"
 #include "startup/allowed_startup_file.h"
 #include "startup/host_services.h"
@@ -20,7 +21,8 @@ struct KeywordName {
 
 constexpr KeywordName KeywordNames[] = {
     {"INI", EGKeyword::Init},     {"LIB", EGKeyword::Library},         {"MEM", EGKeyword::Memory},
-    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile}};
+    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile},
+    {"WHY", EGKeyword::InputOnly}};
 
 // The editor's own name of a variable and the spelling with "_" for "$"
 // that shells can export; the host reads the second when the first is not
@@ -90,6 +92,15 @@ int AccessMemoryFile(EGOperation operation, const char* value, std::size_t lengt
   return 0;
 }
 
+// :EGWHY: start-up could open the file to edit only for reading after an EB
+// that failed. The warning says why the output was refused: -1 when it can,
+// 0 when the reason is not known.
+int WarnInputOnlyWithReason() {
+  const char* reason = OutputRefusal();
+  WarnInputOnly(reason);
+  return PushNumber(reason != nullptr ? -1 : 0);
+}
+
 }  // namespace
 
 EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
@@ -118,6 +129,7 @@ int AnswerColonEG(unsigned char* text, std::size_t length) {
   const EGKeyword keyword = ClassifyEGKeyword(text, length);
   if (keyword == EGKeyword::None) return PushNumber(0);
   if (keyword == EGKeyword::StartupFile) return length == 3 ? AnswerStartupFile() : PushNumber(0);
+  if (keyword == EGKeyword::InputOnly) return length == 3 ? WarnInputOnlyWithReason() : PushNumber(0);
   if (length == 3) return PushNumber(AccessStartupVariable(keyword, EGOperation::Get, nullptr, 0));
   if (length == 4) {
     if (text[3] != ' ') return PushNumber(0);

@@ -58,6 +58,25 @@ TEST(KeyboardFromPipe, DeliversEveryByteButNulUnchangedThenTheEnd) {
   EXPECT_EQ(child.Err(), Reported(expected));
 }
 
+// A piped ESC introduces a sequence only where the rest of a function-key
+// sequence already waits after it, and only when sequences pass.
+TEST(KeyboardFromPipe, AnEscapeBeginsASequenceOnlyBeforeTheRestOfOne) {
+  ChildProcess child(Keyboard::Pipe, [] {
+    HostInitialize();
+    for (int i = 0; i < 14; ++i) {
+      Report(HostReadKey(true));
+      Report(HostKeyBeginsSequence());
+    }
+    Report(HostReadKey(false));
+    Report(HostKeyBeginsSequence());
+  });
+  ASSERT_TRUE(child.Type("\x1b[24~\x1b\x1bX\x1bOP\x1b[2\x1b[A"));
+  child.CloseKeyboard();
+  ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
+  EXPECT_EQ(child.Err(), Reported({27, 1, '[', 0, '2', 0, '4', 0, '~', 0, 27, 0, 27, 0, 'X', 0, 27, 1, 'O', 0,
+                                   'P', 0, 27, 0, '[', 0, '2', 0, 27, 0}));
+}
+
 TEST(KeyboardFromPipe, APendingInterruptComesBeforeWaitingBytes) {
   ChildProcess child(Keyboard::Pipe, [] {
     HostInitialize();

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
         LimitCase{"RubbedOutKeysDoNotCount", Repeat("A\x08", BufferSize) + "\x1b\x1b",
                   "*" + Repeat("A\x08 \x08", BufferSize) + "$$\r\n*\r\n"},
         LimitCase{"SpaceAfterAnInvalidSequenceIsStoredPastTheFirstSize",
-                  VtModeOn + "I" + Repeat("A", BufferSize - 2) + "\x1bX``Z=``",
+                  VtModeOn + "I" + Repeat("A", BufferSize - 2) + "\x1b[D``Z=``",
                   VtModeOnEcho + "*I" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + "``\r\n*Z=``\r\n" +
                       std::to_string(BufferSize) + "\r\n*\r\n"},
         LimitCase{"StringThatReachesTheTextLimitRuns", Repeat(" ", Limit - 2) + "\x1b\x1b" "1=\x1b\x1b",
@@ -94,8 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\r\n1\r\n*\r\n",
                   AtTheLimit},
         LimitCase{"RefusedStringEndsAtTwoGravesInVt200Mode",
-                  VtModeOn + Repeat(" ", Limit) + "\x1b`\x1b``1=``",
-                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$`$``" + Refused + "*1=``\r\n1\r\n*\r\n",
+                  VtModeOn + Repeat(" ", Limit) + "\x1b[A`\x1b[B``1=``",
+                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$[A`$[B``" + Refused + "*1=``\r\n1\r\n*\r\n",
                   AtTheLimit}),
     [](const testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.Name); });
 

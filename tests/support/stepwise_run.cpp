@@ -49,7 +49,10 @@ std::string RunInSteps(const StepwiseRun& run) {
     dup2(out, 1);
     dup2(out, 2);
     close(keys[1]);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
+    std::vector<char*> arguments{const_cast<char*>(VINKX_BINARY)};
+    for (const std::string& argument : run.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
+    arguments.push_back(nullptr);
+    execv(VINKX_BINARY, arguments.data());
     _exit(127);
   }
   close(keys[0]);

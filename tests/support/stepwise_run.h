@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 struct StepwiseRun {
   std::string Directory;            // where the program runs
@@ -12,6 +13,7 @@ struct StepwiseRun {
   std::function<void()> Change;     // runs once the editor prompts after the first keys
   std::string Rest;                 // keys after the change
   std::function<void()> InChild{};  // when set, runs in the child before the program starts (a change of user)
+  std::vector<std::string> Arguments{};  // the program's arguments
 };
 
 // Returns what the program typed, standard error included.
