@@ -44,7 +44,8 @@ void WarnInputOnly(const char* reason) {
   static const char warning[] = "%Can't write to file -- opening for input only (";
   ZDspBf(warning, sizeof warning - 1);
   ZDspBf(reason, std::strlen(reason));
-  ZDspBf(")\r\n", 3);
+  ZOutByte(')');
+  TypeLineEnd();
 }
 
 // The output of EB cannot be opened for a reason the host gave.
@@ -147,7 +148,7 @@ int CmdEK() {
 int CmdEC() {
   if (HasArgument()) {
     static const char message[] = "memory expand as per page 84\r\n";
-    ZDspBf(message, sizeof message - 1);
+    TypeOwnText(message, sizeof message - 1);
   }
   if (FinishFiles() < 0) return -1;
   ClearArguments();

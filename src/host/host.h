@@ -85,6 +85,8 @@ std::size_t HostWrite(const void* bytes, std::size_t count);
 bool HostFlush();
 // The cursor column counted from 1: bytes written since the last CR or LF, plus one.
 int HostCursorColumn();
+// True when standard output is a terminal, false for a pipe or a file.
+bool HostOutputIsTerminal();
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
 // The bell, written to the console directly (standard error).
