@@ -108,11 +108,11 @@ void RubOut() {
 
 void DeleteLine() {
   WritePosition = LineStartBefore(WritePosition) - 1;
-  ZOutByte(KeyReturn);
   if (EtBit(EtScope)) {
+    ZOutByte(KeyReturn);
     EraseToEndOfLine();
   } else {
-    ZOutByte(KeyLineFeed);
+    TypeLineEnd();
   }
   if (WritePosition < 0) ZOutByte('*');
 }
