@@ -1,6 +1,7 @@
-// The line ends the editor types of its own are CR LF whenever standard
-// output is a terminal. The keys come from a pipe and the terminal has its
-// own output processing off, so that neither the editor's raw mode nor the
+// Which line ends the editor types of its own follows standard output alone:
+// CR LF whenever it is a terminal, LF alone when it is a pipe, whatever the
+// keyboard is. The terminal here has its own output processing off and the
+// keys come from a pipe, so that neither the editor's raw mode nor the
 // terminal adds a CR: the bytes read from the terminal are the editor's.
 #include <gtest/gtest.h>
 
@@ -12,64 +13,93 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 #include "support/editor_environment.h"
 #include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace {
 
-struct TerminalRun {
+struct EditorRun {
   std::string Shown;
   int Status = -1;
 };
 
-// Reads the terminal until the editor has closed its side, at most ten seconds.
-std::string ReadUntilClosed(int terminal) {
+// Reads until the other side is closed, at most ten seconds.
+std::string ReadUntilClosed(int from) {
   std::string shown;
   char bytes[4096];
   for (;;) {
-    pollfd ready = {terminal, POLLIN, 0};
+    pollfd ready = {from, POLLIN, 0};
     if (poll(&ready, 1, 10000) <= 0) return shown + "[no end]";
-    const ssize_t count = read(terminal, bytes, sizeof bytes);
+    const ssize_t count = read(from, bytes, sizeof bytes);
     if (count <= 0) return shown;
     shown.append(bytes, static_cast<std::size_t>(count));
   }
 }
 
-// Runs the editor with the keys on a pipe and standard output and error on
-// a raw pseudo-terminal.
-TerminalRun RunWithOutputOnATerminal(const std::string& directory, const std::string& keys) {
+// Starts the editor in the directory with the given standard input and
+// output (standard error goes with the output); the caller closes both.
+pid_t StartEditor(const std::string& directory, const std::vector<const char*>& words, int input, int output) {
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
+    ClearEditorEnvironment();
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(VINKX_BINARY)};
+    for (const char* word : words) argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
+    execv(VINKX_BINARY, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+bool OpenRawTerminal(int& master, int& slave) {
   termios raw{};
   cfmakeraw(&raw);
   winsize size = {24, 80, 0, 0};
-  int terminal = -1, screen = -1, pipeEnds[2];
-  if (openpty(&terminal, &screen, nullptr, &raw, &size) != 0 || pipe(pipeEnds) != 0) return {};
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(pipeEnds[0], STDIN_FILENO);
-    dup2(screen, STDOUT_FILENO);
-    dup2(screen, STDERR_FILENO);
-    for (int fd : {pipeEnds[0], pipeEnds[1], screen, terminal}) close(fd);
-    ClearEditorEnvironment();
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, "vink", "/NOMEMORY", "new.txt", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(pipeEnds[0]);
+  return openpty(&master, &slave, nullptr, &raw, &size) == 0;
+}
+
+// The keys on a pipe, standard output on a raw pseudo-terminal.
+EditorRun RunWithOutputOnATerminal(const std::string& directory, const std::string& keys) {
+  int terminal = -1, screen = -1, keyboard[2];
+  if (!OpenRawTerminal(terminal, screen) || pipe(keyboard) != 0) return {};
+  const pid_t child = StartEditor(directory, {"vink", "/NOMEMORY", "new.txt"}, keyboard[0], screen);
+  close(keyboard[0]);
   close(screen);
-  TerminalRun run;
-  const bool written = write(pipeEnds[1], keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
-  close(pipeEnds[1]);
-  run.Shown = ReadUntilClosed(terminal);
+  const bool written = write(keyboard[1], keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  close(keyboard[1]);
+  EditorRun run{ReadUntilClosed(terminal)};
   close(terminal);
   waitpid(child, &run.Status, 0);
   if (!written) run.Shown += "[keys not written]";
   return run;
 }
 
-TEST(OutputOnATerminal, TheEditorsOwnLineEndsStayCrLf) {
+// The keyboard a pseudo-terminal, as in $(...) typed at a shell; standard
+// output a pipe.
+EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::vector<const char*>& words) {
+  int terminal = -1, keyboard = -1, output[2];
+  if (!OpenRawTerminal(terminal, keyboard) || pipe(output) != 0) return {};
+  const pid_t child = StartEditor(directory, words, keyboard, output[1]);
+  close(keyboard);
+  close(output[1]);
+  EditorRun run{ReadUntilClosed(output[0])};
+  close(output[0]);
+  waitpid(child, &run.Status, 0);
+  close(terminal);
+  return run;
+}
+
+TEST(LineEndsFollowTheOutput, OnATerminalTheEditorsOwnStayCrLf) {
   const ScratchDirectory directory("line-ends");
-  const TerminalRun run = RunWithOutputOnATerminal(directory.Path(), "1=\x1b\x1b" "ERnone.txt\x1b\x1b");
+  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\x1b\x1b" "ERnone.txt\x1b\x1b");
   EXPECT_EQ(run.Shown,
             "%Can't find file \"new.txt\"\r\n%Creating new file\r\n"
             "*1=$$\r\n1\r\n"
@@ -77,6 +107,15 @@ TEST(OutputOnATerminal, TheEditorsOwnLineEndsStayCrLf) {
             "*\r\n");
   // The last command string failed.
   EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 1) << "wait status " << run.Status;
+}
+
+TEST(LineEndsFollowTheOutput, IntoAPipeANumberEndsInLfAloneWhileTheKeyboardIsATerminal) {
+  const ScratchDirectory directory("line-ends");
+  WriteWholeFile(directory.Path() / "size.vin", "HXAHKER^EQA\x1bYZ=EX\x1b\x1b");
+  WriteWholeFile(directory.Path() / "f.txt", std::string(35149, 'x'));
+  const EditorRun run = RunWithKeyboardOnATerminal(directory.Path(), {"mung", "size", "f.txt"});
+  EXPECT_EQ(run.Shown, "35149\n");
+  EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0) << "wait status " << run.Status;
 }
 
 }  // namespace
