@@ -80,6 +80,7 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
 bool HostFlush() { return true; }
 int HostCursorColumn() { return Column + 1; }
 std::size_t HostTerminalColumns() { return 80; }
+bool HostOutputIsTerminal() { return true; }
 void HostMoveCursorUp() {}
 void HostMoveCursorToColumn(int column) { Column = column > 1 ? column - 1 : 0; }
 void HostRingBell() {}

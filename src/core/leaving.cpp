@@ -55,14 +55,15 @@ void Type(const char* text) { ZDspBf(text, std::strlen(text)); }
 
 // Keys were echoed on the line; a command's echo has ended it.
 void Warn(WayOut way, bool buffer, bool outputs) {
-  if (IsKeys(way)) Type("\r\n");
+  if (IsKeys(way)) TypeLineEnd();
   Type("%Leaving now loses ");
   if (buffer) Type("the changed text in the buffer");
   if (buffer && outputs) Type(" and ");
   if (outputs) Type("the changed pages written to the output file");
   Type(OutputSlots[CurrentOutput].Open ? ": EX$$ saves it, " : ": EWname$ and then EX$$ save it, ");
   Type(WayName(way));
-  Type(" again leaves without it\r\n");
+  Type(" again leaves without it");
+  TypeLineEnd();
 }
 
 }  // namespace

@@ -60,8 +60,6 @@ char* AppendInsertion(char* out, const unsigned char* first, const unsigned char
   return cut ? std::copy_n(CutMark, CutMarkLength, out) : out;
 }
 
-void TypeLineEnd() { ZDspBf("\r\n", 2); }
-
 }  // namespace
 
 char* FormatMessageChar(unsigned char c, char* position) {
@@ -150,5 +148,6 @@ void ShowExplanation(int code) {
 
 void ShowErroneousCommand() {
   if (CommandStart != nullptr && CommandCursor > CommandStart) TypeText(CommandStart, CommandCursor);
-  ZDspBf("?\r\n", 3);
+  ZOutByte('?');
+  TypeLineEnd();
 }

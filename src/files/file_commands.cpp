@@ -63,9 +63,9 @@ void WarnInputOnly(const char* reason) {
   if (reason != nullptr) {
     ZDspBf(" (", 2);
     ZDspBf(reason, std::strlen(reason));
-    ZDspBf(")", 1);
+    ZOutByte(')');
   }
-  ZDspBf("\r\n", 2);
+  TypeLineEnd();
 }
 
 int BuildFileName() {
@@ -151,7 +151,7 @@ int CmdEK() {
 int CmdEC() {
   if (HasArgument()) {
     static const char message[] = "memory expand as per page 84\r\n";
-    ZDspBf(message, sizeof message - 1);
+    TypeOwnText(message, sizeof message - 1);
   }
   if (FinishFiles() < 0) return -1;
   ClearArguments();

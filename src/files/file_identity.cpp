@@ -31,13 +31,13 @@ void WarnOfChange(const char* name, const char* consequence, const char* more = 
   Type(consequence);
   Type(more);
   Type(backup);
-  Type("\r\n");
+  TypeLineEnd();
 }
 
 void NameKeptText(const char* what, const char* name) {
   Type(what);
   Type(name);
-  Type("\r\n");
+  TypeLineEnd();
 }
 
 // The text already written to the current output lies in its written file.

@@ -202,7 +202,7 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
   if (s.TargetName[0] != '\0' && !s.NewFile && report && !backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
-    ZDspBf(superseding, sizeof superseding - 1);
+    TypeOwnText(superseding, sizeof superseding - 1);
   }
   return 0;
 }

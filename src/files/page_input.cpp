@@ -225,7 +225,7 @@ void WarnOfCut(const InputSlot& s) {
   ZDspBf(position, digits);
   ZDspBf(middle, sizeof middle - 1);
   ZDspBf(s.Name, std::strlen(s.Name));
-  ZDspBf(after, sizeof after - 1);
+  TypeOwnText(after, sizeof after - 1);
 }
 
 // A page that reached the limit just before the end of the file, or just

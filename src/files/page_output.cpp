@@ -70,7 +70,7 @@ void NameWrittenFile(const char* name) {
   static const char kept[] = "% The text written so far is in ";
   ZDspBf(kept, sizeof kept - 1);
   ZDspBf(name, std::strlen(name));
-  ZDspBf("\r\n", 2);
+  TypeLineEnd();
 }
 
 void WithdrawWrites(int slot, int64_t mark) {

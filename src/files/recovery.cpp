@@ -157,7 +157,7 @@ void AnnounceLeftFiles() {
   for (int k = 0; k < Left.Count; ++k) {
     Type("% ");
     Type(Left.Names[order[k]]);
-    Type(Left.What[order[k]]);
+    TypeOwnText(Left.What[order[k]], std::strlen(Left.What[order[k]]));
   }
 }
 

@@ -42,7 +42,7 @@ namespace {
 void NameFile(const char* lead, std::size_t leadLength, const char* name) {
   ZDspBf(lead, leadLength);
   ZDspBf(name, std::strlen(name));
-  ZDspBf("\r\n", 2);
+  TypeLineEnd();
 }
 
 void NameKeptFile(const char* name) {
@@ -97,5 +97,5 @@ void ReleaseAll() {
   EmptyAllQRegisters();
   ReleaseMacroFrames();
   ReleaseWorkAreas();
-  if (!TerminalWriteFailed) ZDspBf("\r\n", 2);
+  TypeClosingLineEnd();
 }

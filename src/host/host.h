@@ -88,6 +88,8 @@ int HostCursorColumn();
 // The width of the terminal that standard output is, asked anew each time (a
 // window may change size); 80 when the output is no terminal or gives none.
 std::size_t HostTerminalColumns();
+// True when standard output is a terminal, false for a pipe or a file.
+bool HostOutputIsTerminal();
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
 // The bell, written to the console directly (standard error).

@@ -124,6 +124,11 @@ int HostCursorColumn() {
   return Stream.column < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(Stream.column) + 1 : INT_MAX;
 }
 
+bool HostOutputIsTerminal() {
+  static const bool terminal = isatty(STDOUT_FILENO) != 0;
+  return terminal;
+}
+
 void HostMoveCursorUp() { Put(reinterpret_cast<const unsigned char*>("\x1b[A"), 3); }
 
 void HostMoveCursorToColumn(int column) {

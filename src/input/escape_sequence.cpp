@@ -33,7 +33,7 @@ int StoreSequenceKey() {
 // The stored space stands in for a ^G, so that the next key (space, * or
 // ^G) can redraw the string or drop it, and remove the space with it.
 void RejectSequence() {
-  WriteText(InvalidSequenceHelp);
+  WriteOwnText(InvalidSequenceHelp);
   if (!AdvanceWritePosition()) return;
   CommandBuffer[WritePosition] = ' ';
   InputState = InputStateValue::AfterCtrlG;

@@ -26,7 +26,7 @@ void AnswerHelpRequest() {
   for (const std::string& line : lines) {
     if (AbortRequested()) break;
     WriteText(line);
-    WriteText("\r\n");
+    TypeLineEnd();
     ZFlush();
   }
   AbortFlag = 0;

@@ -27,7 +27,7 @@ bool ActOnTerminator() {
     InputState = InputStateValue::AfterEscape;
     return false;
   }
-  WriteText("\r\n");
+  TypeLineEnd();
   CommandEnd = CommandBuffer + WritePosition;
   return true;
 }
@@ -59,7 +59,7 @@ void ActOnBell() {
     return;
   }
   DiscardString();
-  WriteText("\n\r*");
+  WriteOwnText("\n\r*");
   CarriageReturnCount = 0;
   InputState = InputStateValue::Normal;
 }
@@ -137,7 +137,7 @@ void ActOnCtrlC() {
     return;
   }
   InputState = InputStateValue::AfterCtrlC;
-  WriteText("\n\r*");
+  WriteOwnText("\n\r*");
   DiscardString();
   CarriageReturnCount = 0;
 }

@@ -22,6 +22,8 @@ extern int CarriageReturnCount;     // CRs stored in the string; 0 while on the 
 extern ptrdiff_t WritePosition;     // position of the key stored last
 
 inline void WriteText(std::string_view text) { ZDspBf(text.data(), text.size()); }
+// A text of the editor's own, whose line ends follow the output (TypeOwnText).
+inline void WriteOwnText(std::string_view text) { TypeOwnText(text.data(), text.size()); }
 
 // Empties the string: the next key stored goes to position 0.
 inline void DiscardString() { WritePosition = -1; }

@@ -82,7 +82,7 @@ void EraseCharacterFromScreen(char32_t character) {
 void RubOut() {
   WritePosition -= 1;
   if (WritePosition < 0) {
-    WriteText("\n\r*");
+    WriteOwnText("\n\r*");
     return;
   }
   char32_t character = 0;
@@ -108,11 +108,11 @@ void RubOut() {
 
 void DeleteLine() {
   WritePosition = LineStartBefore(WritePosition) - 1;
-  ZOutByte(KeyReturn);
   if (EtBit(EtScope)) {
+    ZOutByte(KeyReturn);
     EraseToEndOfLine();
   } else {
-    ZOutByte(KeyLineFeed);
+    TypeLineEnd();
   }
   if (WritePosition < 0) ZOutByte('*');
 }
@@ -120,7 +120,7 @@ void DeleteLine() {
 void RetypeLine() {
   WritePosition -= 1;
   const ptrdiff_t start = LineStartBefore(WritePosition);
-  WriteText("\r\n");
+  TypeLineEnd();
   if (start == 0) ZOutByte('*');
   TypeText(CommandBuffer + start, CommandBuffer + WritePosition);
   WritePosition -= 1;
@@ -128,7 +128,7 @@ void RetypeLine() {
 
 void RetypeString() {
   WritePosition -= 2;
-  WriteText("\n\r*");
+  WriteOwnText("\n\r*");
   CarriageReturnCount = 0;
   TypeText(CommandBuffer, CommandBuffer + (WritePosition + 1));
 }

@@ -45,6 +45,6 @@ void DropRestOfString() {
       InputState = InputStateValue::AfterEscape;
     }
   }
-  WriteText("\r\n");
+  TypeLineEnd();
   StringRefused = false;
 }

@@ -42,7 +42,7 @@ bool SavePreviousString() {
     name[length++] = static_cast<unsigned char>(local);
     EchoChar(name[1]);
   }
-  if (StorePreviousCommandString(name, length) == 0) WriteText("\r\n");
+  if (StorePreviousCommandString(name, length) == 0) TypeLineEnd();
   return true;
 }
 

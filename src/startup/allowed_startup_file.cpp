@@ -149,7 +149,7 @@ void WarnIgnored(const char* path, const char* reason) {
   Type(path);
   Type("\": ");
   Type(reason);
-  Type("\r\n");
+  TypeLineEnd();
 }
 
 void WarnNotAllowed(const char* path, Allowance found) {

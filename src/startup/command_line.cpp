@@ -30,7 +30,7 @@ bool HoldsQuote(const char* argument) { return std::strchr(argument, '"') != nul
 [[noreturn]] void RefuseLongLine() {
   static const char message[] = "?Command line too long: more than 8448 characters\r\n";
   static_assert(CommandLineCapacity == 8448, "the message names the capacity");
-  ZDspBf(message, sizeof message - 1);
+  TypeOwnText(message, sizeof message - 1);
   CleanUpAndExit(1);
 }
 
@@ -40,7 +40,7 @@ bool HoldsQuote(const char* argument) { return std::strchr(argument, '"') != nul
 // name, so such a line is refused.
 [[noreturn]] void RefuseQuotes() {
   static const char message[] = "?Command line holds a double quote beside a name with blanks\r\n";
-  ZDspBf(message, sizeof message - 1);
+  TypeOwnText(message, sizeof message - 1);
   CleanUpAndExit(1);
 }
 
@@ -89,11 +89,15 @@ void BuildCommandLine(int argc, char** argv) {
     JoinArguments(argc, argv, CurrentQRegister->TextEnd);
     CurrentQRegister->TextEnd += length;
   }
+  QRegister& lineEnds = TopLevelLocalQRegisters[QRegisterIndex('M')];
+  lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
   CommandStart = CommandCursor = ClparsText;
   CommandEnd = ClparsText + ClparsTextLength - 1;
   ClearArguments();
   const int base = QRegisterStackDepth;
-  if (RunCommandText() == 0) return;
+  const bool started = RunCommandText() == 0;
+  lineEnds.Number = 0;
+  if (started) return;
   PutBackAfterFailedStart(base);
   CommandStringFailed = true;
 }

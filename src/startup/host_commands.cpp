@@ -37,7 +37,7 @@ int CmdEG() {
 void RunShellCommand(unsigned char* text, std::size_t length) {
   char* command = reinterpret_cast<char*>(text);
   command[length] = '\0';
-  ZDspBf("\r\n", 2);
+  TypeClosingLineEnd();
   const char* interpreter = HostGetEnvironment("COMSPEC");
   if (interpreter == nullptr) HostStartShellCommand(command, length);
   char* space = static_cast<char*>(std::memchr(command, ' ', length));

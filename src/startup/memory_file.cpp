@@ -32,7 +32,7 @@ void Warn(const char* what, const char* name, const char* reason) {
   Type(name);
   Type("\": ");
   Type(reason != nullptr ? reason : "unknown failure");
-  Type("\r\n");
+  TypeLineEnd();
 }
 
 const char* TroubleText(HostOwnFile kind) {

@@ -56,7 +56,7 @@ void WarnTooLong(const char* name) {
   static_assert(FileNameCapacity == 4095, "the warning names the capacity");
   ZDspBf(before, sizeof before - 1);
   ZDspBf(name, std::strlen(name));
-  ZDspBf(after, sizeof after - 1);
+  TypeOwnText(after, sizeof after - 1);
 }
 
 // A value longer than FileNameBuffer holds is refused, not cut, so that a

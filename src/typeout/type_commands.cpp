@@ -82,13 +82,12 @@ int CmdEquals() {
     }
   }
   FormatNumber(NumArg, radix);
+  ZDspBf(NumberBuffer, NumberLength);
   if (ModifierFlags & ColonFlag) {
     ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
   } else {
-    NumberBuffer[NumberLength++] = '\r';
-    NumberBuffer[NumberLength++] = '\n';
+    TypeLineEnd();
   }
-  ZDspBf(NumberBuffer, NumberLength);
   return 0;
 }
 

@@ -21,6 +21,16 @@ void ZOutByte(unsigned char byte);
 void ZDspBf(const void* bytes, std::size_t count);
 // Makes the output visible before a key is read; a failure ends the program.
 void ZFlush();
+// The editor's own line end: CR LF at a terminal, LF alone where standard
+// output is a pipe or a file.
+bool LineEndsAreCrLf();
+void TypeLineEnd();
+// Types a text of the editor's own whose line ends are written CR LF (or
+// LF CR): as it is at a terminal, each of them one LF elsewhere.
+void TypeOwnText(const char* text, std::size_t length);
+// The line end at the exit, which leaves the cursor at the start of a fresh
+// row; a pipe or a file gets nothing of the editor's own at the end.
+void TypeClosingLineEnd();
 void EchoChar(unsigned char c);
 void TypeText(const unsigned char* start, const unsigned char* end);
 // Types text positions from .. to-1 of the edit buffer, on both sides of the gap.

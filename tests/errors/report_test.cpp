@@ -48,7 +48,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
   for (const auto& c : cases) {
     ModeFlags.EH = c.Eh;
     ReportErrorWithChar(ILL, 7);
-    EXPECT_EQ(Output(), c.Shown) << "EH " << c.Eh;
+    EXPECT_EQ(Output(), OwnLines(c.Shown)) << "EH " << c.Eh;
     EXPECT_EQ(LastError, ILL);
   }
 }
@@ -56,7 +56,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
 TEST_F(ReportTest, ACodeWithoutExplanationLeavesAnEmptyLineAtLevel3) {
   ModeFlags.EH = 3;
   ReportErrorWithString(SYS, "Permission denied");
-  EXPECT_EQ(Output(), "?SYS   Permission denied\r\n\r\n");
+  EXPECT_EQ(Output(), OwnLines("?SYS   Permission denied\r\n\r\n"));
 }
 
 TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
@@ -65,11 +65,11 @@ TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
   CommandCursor = CommandStart + 3;
   ModeFlags.EH = 6;
   ReportErrorWithChar(ILL, 16);
-  EXPECT_EQ(Output(), "?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n");
+  EXPECT_EQ(Output(), OwnLines("?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n"));
   ModeFlags.EH = 5;
   CommandCursor = CommandStart;
   ReportError(NAE);
-  EXPECT_EQ(Output(), "?NAE\r\n?\r\n");
+  EXPECT_EQ(Output(), OwnLines("?NAE\r\n?\r\n"));
 }
 
 TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
@@ -78,25 +78,25 @@ TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
   CommandCursor = CommandStart + 4;
   ModeFlags.EU = 0;
   ShowErroneousCommand();
-  EXPECT_EQ(Output(), "'AB^H$?\r\n");
+  EXPECT_EQ(Output(), OwnLines("'AB^H$?\r\n"));
 }
 
 TEST_F(ReportTest, ReportErrorShowsTheTableTextAsItIs) {
   ReportError(NAB);
-  EXPECT_EQ(Output(), "?NAB   No argument before ^_ \r\n");
+  EXPECT_EQ(Output(), OwnLines("?NAB   No argument before ^_ \r\n"));
   EXPECT_EQ(LastError, NAB);
   ReportError(MAP);
-  EXPECT_EQ(Output(), "?MAP   Missing '\r\n");
+  EXPECT_EQ(Output(), OwnLines("?MAP   Missing '\r\n"));
 }
 
 TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
   const int saved = MacroDepth;
   MacroDepth = -1;
   ReportUnterminated();
-  EXPECT_EQ(Output(), "?UTC   Unterminated command\r\n");
+  EXPECT_EQ(Output(), OwnLines("?UTC   Unterminated command\r\n"));
   MacroDepth = 0;
   ReportUnterminated();
-  EXPECT_EQ(Output(), "?UTM   Unterminated macro\r\n");
+  EXPECT_EQ(Output(), OwnLines("?UTM   Unterminated macro\r\n"));
   EXPECT_EQ(LastError, UTM);
   MacroDepth = saved;
 }
@@ -104,10 +104,10 @@ TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
 TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {
   ShowExplanation(XAB);
   EXPECT_EQ(Output(),
-            "\r\nExecution of VINK was aborted. This is usually due to\r\n"
-            "the typing of <CTRL/C>.\r\n");
+            OwnLines("\r\nExecution of VINK was aborted. This is usually due to\r\n"
+                     "the typing of <CTRL/C>.\r\n"));
   ShowExplanation(-1);
-  EXPECT_EQ(Output(), "\r\n");
+  EXPECT_EQ(Output(), OwnLines("\r\n"));
 }
 
 TEST(ErrorTable, EveryCodeBeforeSysHasAnExplanationAndNoneFrom) {

@@ -73,7 +73,7 @@ namespace {
 void AddNamesAfter(const std::string& output, const std::string& lead, std::vector<std::string>& names) {
   for (std::size_t at = output.find(lead); at != std::string::npos; at = output.find(lead, at + 1)) {
     const std::size_t start = at + lead.size();
-    std::string name = output.substr(start, output.find("\r\n", start) - start);
+    std::string name = output.substr(start, output.find("\n", start) - start);
     if (name.starts_with("./")) name.erase(0, 2);
     names.push_back(name);
   }
@@ -94,7 +94,7 @@ std::vector<std::string> KeptFiles(const std::string& output) {
 // message (and the files it names), not at a prompt. A save that failed
 // reports UCO too, but the editor goes on.
 bool IsFatal(const std::string& output) {
-  if (output.ends_with("*\r\n")) return false;
+  if (output.ends_with("*")) return false;
   for (const char* line : {"?UCO   ", "?UCD   ", "?UCI   "}) {
     if (output.find(line) != std::string::npos) return true;
   }
@@ -138,7 +138,7 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
     EXPECT_EQ(run.Status, sweep::HoldsError(pieces[*hit]) ? 1 : 0) << EncodeBytes(run.Output);
     ASSERT_EQ(pieces.size(), strings_.size() + 1) << "the program did not go on:\n" << EncodeBytes(run.Output);
     if (*hit + 1 < pieces.size()) {
-      EXPECT_EQ(pieces.back(), std::string("\r\n") + sweep::CheckOutput + "*\r\n");
+      EXPECT_EQ(pieces.back(), std::string("\n") + sweep::CheckOutput + "*");
     }
   }
 
@@ -175,12 +175,12 @@ class FileCallSweep : public testing::TestWithParam<Scenario> {
   }
 
   static std::string WithoutSuperseding(std::string piece) {
-    const std::string line = "% Superseding existing file\r\n";
+    const std::string line = "% Superseding existing file\n";
     const std::size_t at = piece.find(line);
     return at == std::string::npos ? piece : piece.erase(at, line.size());
   }
 
-  static std::string SysLine(int error) { return "?SYS   " + std::string(std::strerror(error)) + "\r\n?"; }
+  static std::string SysLine(int error) { return "?SYS   " + std::string(std::strerror(error)) + "\n?"; }
 
   // Every file holds its old bytes and mode or what the reference run left;
   // no other file is there but one a failed save or a fatal end names, or a new output

@@ -34,7 +34,7 @@ struct Session {
 
 // The command string that ends every session: the editor still computes.
 inline constexpr char CheckKeys[] = "1+2=\033\033";
-inline constexpr char CheckOutput[] = "3\r\n";
+inline constexpr char CheckOutput[] = "3\n";
 
 // A file after the run: its bytes and its permission bits.
 struct FileState {

@@ -84,7 +84,7 @@ bool IsFatal(const std::string& output) {
 // No memory for the work areas or the command line: the program ends before
 // start-up opens anything.
 bool NoMemoryAtOnce(const std::string& output) {
-  return output.starts_with("?MEM   Memory overflow\r\n") && output.find('*') == std::string::npos;
+  return output.starts_with("?MEM   Memory overflow\n") && output.find('*') == std::string::npos;
 }
 
 class StartUpSweep : public testing::TestWithParam<StartUp> {

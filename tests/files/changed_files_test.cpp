@@ -87,7 +87,7 @@ class ChangedFiles : public testing::Test {
     const std::size_t at = output.find(lead);
     if (at == std::string::npos) return "";
     const std::size_t start = at + lead.size();
-    return output.substr(start, output.find_first_of("\r\n", start) - start);
+    return output.substr(start, output.find_first_of("\n", start) - start);
   }
 
   ScratchDirectory scratch_{"changed"};
@@ -100,14 +100,14 @@ TEST_F(ChangedFiles, AnInputTruncatedBetweenYAndEXIsNotSplicedIntoTheOutputUntil
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
   Write("f.txt", old);
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("ERf.txt\033EWg.txt\033Y\033\033"), "\r\n");
+  EXPECT_EQ(editor.Run("ERf.txt\033EWg.txt\033Y\033\033"), "\n");
   Write("f.txt", "other\n");
   const std::string refused = editor.Run("EX\033\033");
   const std::string written = NameAfter(refused, "% The text written so far is in ");
   EXPECT_TRUE(written.starts_with("g.txt.vinkx-")) << refused;
-  EXPECT_EQ(refused, "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
-                     "from it as it is now\r\n% The text written so far is in " + written +
-                     "\r\n?URL   unable to read line from input file\r\n");
+  EXPECT_EQ(refused, "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
+                     "from it as it is now\n% The text written so far is in " + written +
+                     "\n?URL   unable to read line from input file\n");
   EXPECT_TRUE(old.starts_with(Read(written)));
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("f.txt"), "other\n");
@@ -122,16 +122,16 @@ TEST_F(ChangedFiles, AFileTruncatedBetweenYAndEXIsReplacedOnlyWhenToldAgainAndKe
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
   Write("f.txt", old);
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\r\n");
+  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\n");
   Write("f.txt", "other\n");
   const std::string refused = editor.Run("EX\033\033");
   EXPECT_NE(refused.find("%f.txt has changed since it was opened: it is not replaced; the same command again "
-                         "replaces it and keeps that version as f.bak\r\n"),
+                         "replaces it and keeps that version as f.bak\n"),
             std::string::npos)
       << refused;
-  EXPECT_NE(refused.find("\r\n?UCO   unable to close output file\r\n"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("\n?UCO   unable to close output file\n"), std::string::npos) << refused;
   EXPECT_EQ(Read("f.txt"), "other\n");
-  EXPECT_EQ(editor.Run("Z=\033\033"), "\r\n6\r\n");
+  EXPECT_EQ(editor.Run("Z=\033\033"), "\n6\n");
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("f.bak"), "other\n");
   const std::string saved = Read("f.txt");
@@ -143,15 +143,15 @@ TEST_F(ChangedFiles, AFileTruncatedBetweenYAndEXIsReplacedOnlyWhenToldAgainAndKe
 TEST_F(ChangedFiles, AFileRewrittenBeforeEXKeepsThePageAndIsReplacedOnlyWhenToldAgain) {
   Write("g.txt", "old\n");
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EWg.txt\033Inew\n\033\033"), "\r\n% Superseding existing file\r\n");
+  EXPECT_EQ(editor.Run("EWg.txt\033Inew\n\033\033"), "\n% Superseding existing file\n");
   Replace("g.txt", "other\n");
   const std::string refused = editor.Run("EX\033\033");
   EXPECT_NE(refused.find("%g.txt has changed since it was opened: it is not replaced; the same command again "
-                         "replaces it and keeps that version as g.bak\r\n% The text written so far is in "),
+                         "replaces it and keeps that version as g.bak\n% The text written so far is in "),
             std::string::npos)
       << refused;
   EXPECT_EQ(Read("g.txt"), "other\n");
-  EXPECT_EQ(editor.Run("HT\033\033"), "\r\nnew\n");
+  EXPECT_EQ(editor.Run("HT\033\033"), "\nnew\n");
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("g.txt"), "new\n");
   EXPECT_EQ(Read("g.bak"), "other\n");
@@ -167,7 +167,7 @@ TEST_F(ChangedFiles, AFileRewrittenBeforeEFIsReplacedOnlyWhenToldAgain) {
   Replace("g.txt", "other\n");
   const std::string refused = editor.Run("EF\033\033");
   EXPECT_NE(refused.find("%g.txt has changed since it was opened: it is not replaced"), std::string::npos) << refused;
-  EXPECT_NE(refused.find("?UCO   unable to close output file\r\n"), std::string::npos) << refused;
+  EXPECT_NE(refused.find("?UCO   unable to close output file\n"), std::string::npos) << refused;
   const std::string temporary = NameAfter(refused, "% The new text is kept in ");
   ASSERT_FALSE(temporary.empty()) << refused;
   EXPECT_EQ(Read(temporary), "new\n");
@@ -197,13 +197,13 @@ TEST_F(ChangedFiles, TheSecondOfTwoEditorsOnOneFileDoesNotSilentlyReplaceTheFirs
 TEST_F(ChangedFiles, APageOfAFileThatGrewIsReadOnlyWhenToldAgainAndThenFromTheFileAsItIs) {
   Write("f.txt", "p1\n\fp2\n");
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("ERf.txt\033YHT\033\033"), "\r\np1\n");
+  EXPECT_EQ(editor.Run("ERf.txt\033YHT\033\033"), "\np1\n");
   Append("f.txt", "p3\n");
   const std::string refused = editor.Run("YHT\033\033");
   EXPECT_EQ(refused,
-            "\r\n%f.txt has changed since it was opened: it is not read on; the same command again reads on from it "
-            "as it is now\r\n?URL   unable to read line from input file\r\n");
-  EXPECT_EQ(editor.Run("YHT\033\033"), "\r\np2\np3\n");
+            "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on from it "
+            "as it is now\n?URL   unable to read line from input file\n");
+  EXPECT_EQ(editor.Run("YHT\033\033"), "\np2\np3\n");
   EXPECT_TRUE(Ended(editor.Leave("")));
 }
 
@@ -227,7 +227,7 @@ TEST_F(ChangedFiles, AFileNobodyChangedIsReadAndReplacedWithoutAWord) {
   const std::string old = "page1\n\f" + std::string(2 << 20, 'x') + "\nend\n";
   Write("f.txt", old);
   Editor editor(directory_);
-  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\r\n");
+  EXPECT_EQ(editor.Run("EBf.txt\033Y\033\033"), "\n");
   EXPECT_TRUE(ExitedWith(editor.Leave("EX\033\033"), 0));
   EXPECT_EQ(Read("f.txt"), old);
   EXPECT_EQ(Read("f.bak"), old);

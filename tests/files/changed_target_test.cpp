@@ -56,8 +56,8 @@ TEST_P(ChangedTargetTest, TheSaveFailsAndTheTextIsKeptInTheNamedFile) {
                                         .Rest = "EX\x1b\x1bZ=\x1b\x1b"});
   std::smatch kept;
   const std::regex message(
-      "\\?UCO   unable to close output file\r\n% The new text is kept in ([^\r]+\\.vinkx-\\d+-\\w{6})\r\n"
-      "\\*Z=\\$\\$\r\n0\r\n");
+      "\\?UCO   unable to close output file\n% The new text is kept in ([^\n]+\\.vinkx-\\d+-\\w{6})\n"
+      "\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(typed, kept, message)) << EncodeBytes(typed);
   const fs::path keptFile = dir_ / kept[1].str();
   EXPECT_EQ(keptFile.parent_path(), (dir_ / c.KeptIn).parent_path());

@@ -54,8 +54,8 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
   const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
   std::smatch kept;
-  const std::regex message("\\?SYS   No space left on device\r\n\\?UCO   unable to close output file\r\n"
-                           "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\r\n\\*Z=\\$\\$\r\n0\r\n");
+  const std::regex message("\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"
+                           "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\n\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_TRUE(ReadWholeFile(dir_ / "a.txt") == old);
   EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));

@@ -80,12 +80,13 @@ TEST_F(FullDisk, AFullDiskKeepsTheTextAndTheSaveGoesThroughOnceThereIsRoom) {
   const std::string output = ReadWholeFile(Output());
   // The save that failed is told by the status at the end.
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << output;
-  EXPECT_NE(output.find("?SYS   No space left on device\r\n?UWL   unable to write line to output file\r\n"),
+  EXPECT_NE(output.find("?SYS   No space left on device\n?UWL   unable to write line to output file\n"),
             std::string::npos)
       << output;
-  const std::size_t z = output.find("*Z=$$\r\n");
+  const std::string asked = "*Z=$$\n";
+  const std::size_t z = output.find(asked);
   ASSERT_NE(z, std::string::npos) << output;
-  const long kept = std::strtol(output.c_str() + z + 7, nullptr, 10);
+  const long kept = std::strtol(output.c_str() + z + asked.size(), nullptr, 10);
   // The one page's write is taken back whole: the file is cut back to
   // nothing, and the buffer holds all of the text.
   EXPECT_EQ(kept, static_cast<long>(text.size()));

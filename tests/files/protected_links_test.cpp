@@ -47,7 +47,7 @@ struct LinkCase {
   const char* Refusal;      // nullptr: the save goes through
 };
 
-constexpr char OutputRefused[] = "?SYS   Permission denied\r\n?UFO   unable to open file report.txt for output\r\n";
+constexpr char OutputRefused[] = "?SYS   Permission denied\n?UFO   unable to open file report.txt for output\n";
 
 const LinkCase Cases[] = {
     {"EW through another user's link", "EWreport.txt\x1bIreport of the day\n\x1b" "EX\x1b\x1b", false, true, "root's own\n",
@@ -57,7 +57,7 @@ const LinkCase Cases[] = {
     {"EW through another user's link that leads nowhere yet", "EWreport.txt\x1bIday\x1b" "EX\x1b\x1b", false, false,
      nullptr, OutputRefused},
     {"EB through another user's link, which is not even read", "EBreport.txt\x1bYHKIday\x1b" "EX\x1b\x1b", false, true,
-     "root's own\n", "?SYS   Permission denied\r\n?UFI   unable to open file report.txt for input\r\n"},
+     "root's own\n", "?SYS   Permission denied\n?UFI   unable to open file report.txt for input\n"},
     {"EW through the user's own link", "EWreport.txt\x1bIreport of the day\n\x1b" "EX\x1b\x1b", true, true,
      "report of the day\n", nullptr},
     {"EW through the user's own link that leads nowhere yet", "EWreport.txt\x1bIday\x1b" "EX\x1b\x1b", true, false,

@@ -153,8 +153,8 @@ TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   const RunResult result =
       Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,mkstemp:2:EACCES"}});
   std::smatch kept;
-  const std::regex message("\\?SYS   Permission denied\r\n\\?UCO   unable to close output file\r\n"
-                           "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n\\*\r\n$");
+  const std::regex message("\\?SYS   Permission denied\n\\?UCO   unable to close output file\n"
+                           "% The new text is kept in (" + NewText("a") + ")\n\\*Z=\\$\\$\n0\n\\*$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -168,8 +168,8 @@ TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
-  const std::regex message("\\?UCI   unable to close input file\r\n% The new text is kept in (" + NewText("a") +
-                           ")\r\n$");
+  const std::regex message("\\?UCI   unable to close input file\n% The new text is kept in (" + NewText("a") +
+                           ")\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -182,8 +182,8 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
   const RunResult result = Run("EWa\x1bIabc\x1bPWEK\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "unlink:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
-  const std::regex message("\\?SYS   Input/output error\r\n\\?UCD   unable to close and delete output file (" +
-                           NewText("a") + ")\r\n$");
+  const std::regex message("\\?SYS   Input/output error\n\\?UCD   unable to close and delete output file (" +
+                           NewText("a") + ")\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str(), "vinkx.save"}));
 }
@@ -193,8 +193,8 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
 TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
   const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1bZ=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   std::smatch kept;
-  const std::regex message("\\?SYS   Input/output error\r\n\\?UCO   unable to close output file\r\n"
-                           "% The new text is kept in (" + NewText("a") + ")\r\n\\*Z=\\$\\$\r\n0\r\n");
+  const std::regex message("\\?SYS   Input/output error\n\\?UCO   unable to close output file\n"
+                           "% The new text is kept in (" + NewText("a") + ")\n\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
   EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));

@@ -139,7 +139,7 @@ TEST_F(SaveAttributesTest, AnotherUsersOlderBackupInAStickyDirectoryRefusesTheOp
   ASSERT_EQ(chown((dir_ / "a.bak").c_str(), OtherUser, NoGroup), 0);
   fs::permissions(dir_, static_cast<fs::perms>(01777));
   const std::string typed = EditWhile("EBa.txt\x1b", {}, BecomeNobody);
-  EXPECT_NE(typed.find("?SYS   Operation not permitted\r\n?UFO   unable to open file a.txt for output\r\n"),
+  EXPECT_NE(typed.find("?SYS   Operation not permitted\n?UFO   unable to open file a.txt for output\n"),
             std::string::npos)
       << EncodeBytes(typed);
   EXPECT_EQ(ReadWholeFile(Target()), "old\n");

@@ -54,8 +54,8 @@ TEST_F(SpecialFiles, EditingAFifoReadsItToItsEndAndNeverWritesIt) {
   writer.join();
   if (release >= 0) close(release);
   ASSERT_FALSE(run.TimedOut) << "the FIFO's input never ended";
-  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a FIFO)\r\n*HT$$\r\n" +
-                            std::string(Line) + "*EX$$\r\n\r\n");
+  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a FIFO)\n*HT$$\n" +
+                            std::string(Line) + "*EX$$\n");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Files.at("fifo"), "<not a file>");
 }
@@ -81,7 +81,7 @@ TEST_F(SpecialFiles, EWWritesAFifoInPlace) {
     const int release = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
     if (release >= 0) close(release);
     reader.join();
-    EXPECT_EQ(run.Output, "*EW" + name + "$Iabc\n$EX$$\r\n\r\n");
+    EXPECT_EQ(run.Output, "*EW" + name + "$Iabc\n$EX$$\n");
     EXPECT_EQ(received, "abc\n");
     EXPECT_EQ(run.Files.size(), 2u);
   }
@@ -95,9 +95,9 @@ TEST_F(SpecialFiles, ABlockDeviceIsNeverWritten) {
   }
   const RunResult run = Run("EWdisk\033\033:EWdisk\033=^UAtext\033E%Adisk\033\033", {});
   EXPECT_EQ(run.Output,
-            "*EWdisk$$\r\n?SYS   A block device is never written as a file\r\n?UFO   unable to open file disk for "
-            "output\r\n*:EWdisk$=^UAtext$E%Adisk$$\r\n0\r\n?SYS   A block device is never written as a file\r\n"
-            "?UFO   unable to open file disk for output\r\n*\r\n");
+            "*EWdisk$$\n?SYS   A block device is never written as a file\n?UFO   unable to open file disk for "
+            "output\n*:EWdisk$=^UAtext$E%Adisk$$\n0\n?SYS   A block device is never written as a file\n"
+            "?UFO   unable to open file disk for output\n*");
   EXPECT_EQ(run.Files.size(), 1u);
 }
 
@@ -123,7 +123,7 @@ TEST_F(SpecialFiles, EditingABlockDeviceOnlyReadsIt) {
   if (device.empty()) GTEST_SKIP() << "no loop device can be set up here";
   const RunResult run = Run("Ichanged \033EX\033\033", {"vink", "/NOMEMORY", device});
   std::system(("losetup -d '" + device + "'").c_str());
-  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a device)\r\n*Ichanged $EX$$\r\n\r\n");
+  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a device)\n*Ichanged $EX$$\n");
   EXPECT_EQ(run.Status, 0);
   EXPECT_TRUE(ReadWholeFile(image) == text) << "the device was written";
 }

@@ -293,7 +293,7 @@ TEST_F(LeavingThroughAPipe, AFailedKeyReadIsURCWithStatusOne) {
   close(keyboard);
   close(output);
   EXPECT_TRUE(WIFEXITED(ended.status) && WEXITSTATUS(ended.status) == 1) << "wait status " << ended.status;
-  EXPECT_EQ(ReadWholeFile(PathOf("out")), "*?URC   unable to read character from terminal\r\n\r\n");
+  EXPECT_EQ(ReadWholeFile(PathOf("out")), "*?URC   unable to read character from terminal\n");
 }
 
 TEST_F(LeavingThroughAPipe, AFileSizeLimitMakesTheWriteFail) {

@@ -37,6 +37,8 @@ const std::string OldText = "one\n\ftwo\n";
 // a new file b.txt open on the secondary output with the second page in it.
 const std::string EditKeys = "EBa.txt\x1bYPEAEWb.txt\x1bPW\x1b\x1b";
 const std::string EditEcho = "EBa.txt$YPEAEWb.txt$PW$$\r\n*";
+// Through a pipe the line end the editor types of its own is LF alone.
+const std::string PipedEditEcho = "EBa.txt$YPEAEWb.txt$PW$$\n*";
 
 enum class When { AtThePrompt, WhileALoopRuns };
 
@@ -154,7 +156,7 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   close(errors[1]);
   std::string shown;
   ASSERT_EQ(write(keys[1], EditKeys.data(), EditKeys.size()), static_cast<ssize_t>(EditKeys.size()));
-  EXPECT_TRUE(ReadUntil(output[0], "*" + EditEcho, shown)) << shown;
+  EXPECT_TRUE(ReadUntil(output[0], "*" + PipedEditEcho, shown)) << shown;
   EXPECT_EQ(NamesIn(directory.Path()).size(), 3u) << "no temporary output beside a.txt and b.txt";
   close(output[0]);
   const std::string more = "HT\x1b\x1b";

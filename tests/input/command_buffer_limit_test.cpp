@@ -17,11 +17,11 @@ namespace {
 
 constexpr std::size_t BufferSize = 20000;
 constexpr std::size_t Limit = 30000;
-const std::string Refused = "\r\n?MEM   Memory overflow\r\n";
+const std::string Refused = "\n?MEM   Memory overflow\n";
 using Environment = std::vector<std::pair<std::string, std::string>>;
 const Environment AtTheLimit = {{"VINKX_TEXT_LIMIT", std::to_string(Limit)}};
 const std::string VtModeOn = "0,24576ET\x1b\x1b";
-const std::string VtModeOnEcho = "*0,24576ET$$\r\n";
+const std::string VtModeOnEcho = "*0,24576ET$$\n";
 
 std::string Repeat(const std::string& piece, std::size_t times) {
   std::string text;
@@ -30,20 +30,20 @@ std::string Repeat(const std::string& piece, std::size_t times) {
 }
 
 const std::string InvalidSequenceHelp =
-    "\r\n\n\tInvalid escape sequence.\r\n\n"
-    "\tThe 16384 bit of the ET flag is set,  which means\r\n"
-    "\tthat you are in VT200 mode.  In this mode,  the\r\n"
-    "\tescape character is not used to terminate commands.\r\n"
-    "\tIt is used to introduce escape sequences.  This\r\n"
-    "\tallows the function keys to take on meanings.  The\r\n"
-    "\taccent grave (`) character is the command terminator.\r\n"
-    "\tIf you want to turn off VT200 mode,  say 16384,0ET``\r\n"
-    "\tNote that the recognition of accent grave as a\r\n"
-    "\tcommand terminator is controlled by the 8192 bit\r\n"
-    "\tof the ET flag,  separate from the VT200 bit.\r\n\n"
-    "\tThere may be a part of the unrecognized escape\r\n"
-    "\tsequence in the command string.  The last line of\r\n"
-    "\tthe command string is shown to help you recover.\r\n";
+    "\n\n\tInvalid escape sequence.\n\n"
+    "\tThe 16384 bit of the ET flag is set,  which means\n"
+    "\tthat you are in VT200 mode.  In this mode,  the\n"
+    "\tescape character is not used to terminate commands.\n"
+    "\tIt is used to introduce escape sequences.  This\n"
+    "\tallows the function keys to take on meanings.  The\n"
+    "\taccent grave (`) character is the command terminator.\n"
+    "\tIf you want to turn off VT200 mode,  say 16384,0ET``\n"
+    "\tNote that the recognition of accent grave as a\n"
+    "\tcommand terminator is controlled by the 8192 bit\n"
+    "\tof the ET flag,  separate from the VT200 bit.\n\n"
+    "\tThere may be a part of the unrecognized escape\n"
+    "\tsequence in the command string.  The last line of\n"
+    "\tthe command string is shown to help you recover.\n";
 
 struct LimitCase {
   const char* Name;
@@ -70,32 +70,32 @@ INSTANTIATE_TEST_SUITE_P(
     Input, CommandBufferLimit,
     testing::Values(
         LimitCase{"StringThatFillsTheBufferRuns", Repeat(" ", BufferSize - 2) + "\x1b\x1b",
-                  "*" + Repeat(" ", BufferSize - 2) + "$$\r\n*\r\n"},
+                  "*" + Repeat(" ", BufferSize - 2) + "$$\n*"},
         LimitCase{"TerminatorOnePastTheFirstSizeRuns", Repeat(" ", BufferSize - 1) + "\x1b\x1b" "1=\x1b\x1b",
-                  "*" + Repeat(" ", BufferSize - 1) + "$$\r\n*1=$$\r\n1\r\n*\r\n"},
+                  "*" + Repeat(" ", BufferSize - 1) + "$$\n*1=$$\n1\n*"},
         LimitCase{"AStringOfManyTimesTheFirstSizeRuns", "I" + Repeat("pasted text ", 6000) + "\x1bZ=\x1b\x1b",
-                  "*I" + Repeat("pasted text ", 6000) + "$Z=$$\r\n72000\r\n*\r\n"},
+                  "*I" + Repeat("pasted text ", 6000) + "$Z=$$\n72000\n*"},
         LimitCase{"RubbedOutKeysDoNotCount", Repeat("A\x08", BufferSize) + "\x1b\x1b",
-                  "*" + Repeat("A\x08 \x08", BufferSize) + "$$\r\n*\r\n"},
+                  "*" + Repeat("A\x08 \x08", BufferSize) + "$$\n*"},
         LimitCase{"SpaceAfterAnInvalidSequenceIsStoredPastTheFirstSize",
                   VtModeOn + "I" + Repeat("A", BufferSize - 2) + "\x1b[D``Z=``",
-                  VtModeOnEcho + "*I" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + "``\r\n*Z=``\r\n" +
-                      std::to_string(BufferSize) + "\r\n*\r\n"},
+                  VtModeOnEcho + "*I" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + "``\n*Z=``\n" +
+                      std::to_string(BufferSize) + "\n*"},
         LimitCase{"StringThatReachesTheTextLimitRuns", Repeat(" ", Limit - 2) + "\x1b\x1b" "1=\x1b\x1b",
-                  "*" + Repeat(" ", Limit - 2) + "$$\r\n*1=$$\r\n1\r\n*\r\n", AtTheLimit},
+                  "*" + Repeat(" ", Limit - 2) + "$$\n*1=$$\n1\n*", AtTheLimit},
         LimitCase{"TerminatorPastTheTextLimitIsRefusedAndEndsTheString",
                   Repeat(" ", Limit - 1) + "\x1b\x1b" "1=\x1b\x1b",
-                  "*" + Repeat(" ", Limit - 1) + "$$" + Refused + "*1=$$\r\n1\r\n*\r\n", AtTheLimit},
+                  "*" + Repeat(" ", Limit - 1) + "$$" + Refused + "*1=$$\n1\n*", AtTheLimit},
         LimitCase{"RefusedStringIsReadToItsEndAndNothingOfItRuns",
                   "I" + Repeat("x", Limit) + "\x1bZ=\x1b\x1bZ=\x1b\x1b",
-                  "*I" + Repeat("x", Limit) + "$Z=$$" + Refused + "*Z=$$\r\n0\r\n*\r\n", AtTheLimit},
+                  "*I" + Repeat("x", Limit) + "$Z=$$" + Refused + "*Z=$$\n0\n*", AtTheLimit},
         LimitCase{"NoKeyEditsARefusedString",
                   Repeat(" ", Limit) + "\x08\x15\x07\x07\x03\x03\x1a\x1a\x1a\x1b\x1b" "1=\x1b\x1b",
-                  "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\r\n1\r\n*\r\n",
+                  "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\n1\n*",
                   AtTheLimit},
         LimitCase{"RefusedStringEndsAtTwoGravesInVt200Mode",
                   VtModeOn + Repeat(" ", Limit) + "\x1b[A`\x1b[B``1=``",
-                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$[A`$[B``" + Refused + "*1=``\r\n1\r\n*\r\n",
+                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$[A`$[B``" + Refused + "*1=``\n1\n*",
                   AtTheLimit}),
     [](const testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.Name); });
 

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char Commands[] = "@^A/ini/13^T10^T";
-constexpr char Plain[] = "*HT$$\r\none\n*\r\n";
+constexpr char Plain[] = "*HT$$\none\n*";
 
 RunResult Run(const fs::path& directory, const fs::path& state, const std::vector<std::string>& arguments) {
   return RunProgramIn(directory.string(), "HT\033\033", {{"XDG_STATE_HOME", state.string()}}, arguments, 10);
@@ -33,7 +33,7 @@ RunResult Edit(const fs::path& directory, const fs::path& state) {
 RunResult Allow(const fs::path& directory, const fs::path& state) { return Run(directory, state, {"--allow-ini"}); }
 
 std::string Ignored(const fs::path& directory, const std::string& reason) {
-  return "%Ignoring \"" + (fs::canonical(directory) / "VINK.INI").string() + "\": " + reason + "\r\n";
+  return "%Ignoring \"" + (fs::canonical(directory) / "VINK.INI").string() + "\": " + reason + "\n";
 }
 
 constexpr char NotAllowed[] = "it is not allowed; vinkx --allow-ini in its directory allows it";

@@ -77,7 +77,7 @@ void RunCase(const ReasonCase& c) {
                                         .Arguments = {"vink", "/NOMEMORY", "a.txt"}});
   fs::permissions(dir, static_cast<fs::perms>(0700));
   if (c.Reason != nullptr) {
-    EXPECT_EQ(typed.rfind(std::string(Warning) + c.Reason + "\r\n*HT$", 0), 0u) << EncodeBytes(typed);
+    EXPECT_EQ(typed.rfind(std::string(Warning) + c.Reason + "\n*HT$", 0), 0u) << EncodeBytes(typed);
     EXPECT_EQ(ReadWholeFile(dir / "a.txt"), "old\n");
   } else {
     EXPECT_EQ(typed.find(Warning), std::string::npos) << EncodeBytes(typed);

@@ -104,7 +104,7 @@ class MemoryTrouble : public testing::TestWithParam<Trouble> {
   }
 
   std::string Warning() const {
-    return std::string("%Can't use VINK's memory file \"vink0.tmp\": ") + GetParam().Reason + "\r\n";
+    return std::string("%Can't use VINK's memory file \"vink0.tmp\": ") + GetParam().Reason + "\n";
   }
 
   ScratchDirectory scratch_{"memory"};
@@ -117,7 +117,7 @@ TEST_P(MemoryTrouble, TheNamedFileIsEditedAndSaved) {
   const RunResult result = Run({"vink", "f.txt"}, "ZJInew\n\033EX\033\033");
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*ZJInew\n$EX$$\r\n\r\n"));
+  EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*ZJInew\n$EX$$\n"));
   EXPECT_EQ(ReadWholeFile(dir_ / "f.txt"), "old\nnew\n");
   EXPECT_EQ(Describe(dir_ / "vink0.tmp"), before_) << "the memory file is left as it was";
 }
@@ -126,7 +126,7 @@ TEST_P(MemoryTrouble, AStartWithoutANameOpensNothing) {
   const RunResult result = Run({"vink"}, "Z=\033\033");
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(result.Status, 0);
-  EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*Z=$$\r\n0\r\n*\r\n"));
+  EXPECT_EQ(EncodeBytes(result.Output), EncodeBytes(Warning() + "*Z=$$\n0\n*"));
   EXPECT_EQ(Describe(dir_ / "vink0.tmp"), before_) << "the memory file is left as it was";
 }
 
@@ -182,8 +182,8 @@ TEST(MemoryOnAFullDisk, IsLeftAsItWas) {
   umount(disk.c_str());
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(EncodeBytes(result.Output),
-            EncodeBytes("%Can't write VINK's memory file \"disk/memory\": No space left on device\r\n"
-                        "*HT$$\r\nold\n*\r\n"));
+            EncodeBytes("%Can't write VINK's memory file \"disk/memory\": No space left on device\n"
+                        "*HT$$\nold\n*"));
   EXPECT_EQ(memory, "other.txt");
   EXPECT_EQ(left, 2) << "no file is left beside the memory";
 }

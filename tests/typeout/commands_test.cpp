@@ -48,7 +48,7 @@ TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
   ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
   EXPECT_EQ(CmdW(), -1);
   EXPECT_EQ(LastError, NYI);
-  EXPECT_EQ(Output(), "?NYI   Not yet implemented\r\n");
+  EXPECT_EQ(Output(), OwnLines("?NYI   Not yet implemented\r\n"));
 }
 
 }  // namespace

@@ -39,6 +39,13 @@ class TerminalTest : public testing::Test {
     Writes().clear();
     return joined;
   }
+  // The text with each CR LF made the line end the editor types of its own
+  // for the standard output these tests run with.
+  static std::string OwnLines(std::string text) {
+    if (LineEndsAreCrLf()) return text;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
+    return text;
+  }
   static const unsigned char* Bytes(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
   }

@@ -1,0 +1,121 @@
+// Which line ends the editor types of its own follows standard output alone:
+// CR LF whenever it is a terminal, LF alone when it is a pipe, whatever the
+// keyboard is. The terminal here has its own output processing off and the
+// keys come from a pipe, so that neither the editor's raw mode nor the
+// terminal adds a CR: the bytes read from the terminal are the editor's.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "support/editor_environment.h"
+#include "support/scratch_directory.h"
+#include "support/whole_files.h"
+
+namespace {
+
+struct EditorRun {
+  std::string Shown;
+  int Status = -1;
+};
+
+// Reads until the other side is closed, at most ten seconds.
+std::string ReadUntilClosed(int from) {
+  std::string shown;
+  char bytes[4096];
+  for (;;) {
+    pollfd ready = {from, POLLIN, 0};
+    if (poll(&ready, 1, 10000) <= 0) return shown + "[no end]";
+    const ssize_t count = read(from, bytes, sizeof bytes);
+    if (count <= 0) return shown;
+    shown.append(bytes, static_cast<std::size_t>(count));
+  }
+}
+
+// Starts the editor in the directory with the given standard input and
+// output (standard error goes with the output); the caller closes both.
+pid_t StartEditor(const std::string& directory, const std::vector<const char*>& words, int input, int output) {
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
+    ClearEditorEnvironment();
+    if (chdir(directory.c_str()) != 0) _exit(126);
+    std::vector<char*> argv{const_cast<char*>(VINKX_BINARY)};
+    for (const char* word : words) argv.push_back(const_cast<char*>(word));
+    argv.push_back(nullptr);
+    execv(VINKX_BINARY, argv.data());
+    _exit(127);
+  }
+  return child;
+}
+
+bool OpenRawTerminal(int& master, int& slave) {
+  termios raw{};
+  cfmakeraw(&raw);
+  winsize size = {24, 80, 0, 0};
+  return openpty(&master, &slave, nullptr, &raw, &size) == 0;
+}
+
+// The keys on a pipe, standard output on a raw pseudo-terminal.
+EditorRun RunWithOutputOnATerminal(const std::string& directory, const std::string& keys) {
+  int terminal = -1, screen = -1, keyboard[2];
+  if (!OpenRawTerminal(terminal, screen) || pipe(keyboard) != 0) return {};
+  const pid_t child = StartEditor(directory, {"vink", "/NOMEMORY", "new.txt"}, keyboard[0], screen);
+  close(keyboard[0]);
+  close(screen);
+  const bool written = write(keyboard[1], keys.data(), keys.size()) == static_cast<ssize_t>(keys.size());
+  close(keyboard[1]);
+  EditorRun run{ReadUntilClosed(terminal)};
+  close(terminal);
+  waitpid(child, &run.Status, 0);
+  if (!written) run.Shown += "[keys not written]";
+  return run;
+}
+
+// The keyboard a pseudo-terminal, as in $(...) typed at a shell; standard
+// output a pipe.
+EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::vector<const char*>& words) {
+  int terminal = -1, keyboard = -1, output[2];
+  if (!OpenRawTerminal(terminal, keyboard) || pipe(output) != 0) return {};
+  const pid_t child = StartEditor(directory, words, keyboard, output[1]);
+  close(keyboard);
+  close(output[1]);
+  EditorRun run{ReadUntilClosed(output[0])};
+  close(output[0]);
+  waitpid(child, &run.Status, 0);
+  close(terminal);
+  return run;
+}
+
+TEST(LineEndsFollowTheOutput, OnATerminalTheEditorsOwnStayCrLf) {
+  const ScratchDirectory directory("line-ends");
+  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\x1b\x1b" "ERnone.txt\x1b\x1b");
+  EXPECT_EQ(run.Shown,
+            "%Can't find file \"new.txt\"\r\n%Creating new file\r\n"
+            "*1=$$\r\n1\r\n"
+            "*ERnone.txt$$\r\n?SYS   No such file or directory\r\n?UFI   unable to open file none.txt for input\r\n"
+            "*\r\n");
+  // The last command string failed.
+  EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 1) << "wait status " << run.Status;
+}
+
+TEST(LineEndsFollowTheOutput, IntoAPipeANumberEndsInLfAloneWhileTheKeyboardIsATerminal) {
+  const ScratchDirectory directory("line-ends");
+  WriteWholeFile(directory.Path() / "size.vin", "HXAHKER^EQA\x1bYZ=EX\x1b\x1b");
+  WriteWholeFile(directory.Path() / "f.txt", std::string(35149, 'x'));
+  const EditorRun run = RunWithKeyboardOnATerminal(directory.Path(), {"mung", "size", "f.txt"});
+  EXPECT_EQ(run.Shown, "35149\n");
+  EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0) << "wait status " << run.Status;
+}
+
+}  // namespace
