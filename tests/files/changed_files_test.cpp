@@ -29,12 +29,7 @@ using host_test::Keyboard;
 class Editor {
  public:
   explicit Editor(const fs::path& directory)
-      : child_(Keyboard::Pipe, [directory] {
-          if (chdir(directory.c_str()) != 0) std::_Exit(126);
-          ClearEditorEnvironment();
-          execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-          std::_Exit(127);
-        }) {}
+      : child_(Keyboard::Pipe, [directory] { BecomeProgram({.Directory = directory}); }) {}
 
   // Types a command string and returns what it typed before the next prompt.
   std::string Run(const std::string& keys) {

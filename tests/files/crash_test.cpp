@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;
@@ -110,17 +111,10 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
   pid_t Start() const {
     int keys[2];
     if (pipe(keys) != 0) std::abort();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int nothing = open("/dev/null", O_WRONLY);
-      if (chdir(directory_.c_str()) != 0 || nothing < 0) _exit(126);
-      dup2(keys[0], 0);
-      dup2(nothing, 1);
-      dup2(nothing, 2);
-      close(keys[1]);
-      execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing < 0) std::abort();
+    const pid_t child = StartProgram({.Directory = directory_, .Input = keys[0], .Output = nothing, .Error = nothing});
+    close(nothing);
     close(keys[0]);
     const std::string input = GetParam().Keys;
     const bool written = write(keys[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
@@ -162,8 +156,8 @@ TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
   ASSERT_NE(texts.Old, texts.New);
   Prepare(texts);
   const auto started = Clock::now();
-  int status = 0;
-  ASSERT_EQ(waitpid(Start(), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  const std::optional<int> finished = WaitForProgram(Start(), 60);
+  ASSERT_TRUE(finished && WIFEXITED(*finished) && WEXITSTATUS(*finished) == 0) << "a run that is not killed fails";
   const auto whole = Clock::now() - started;
   ASSERT_TRUE(ReadFile(Target()) == texts.New) << "a run that is not killed does not save the new text";
 
@@ -173,7 +167,7 @@ TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
     const pid_t child = Start();
     std::this_thread::sleep_until(Clock::now() + whole * (kill + 1) / KillsPerCase);
     ::kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     const std::optional<std::string> after = ReadFile(Target());
     if (c.NewFile && !after.has_value()) {
       oldSeen += 1;

@@ -31,12 +31,12 @@ class FullDiskTest : public testing::Test {
   }
   void TearDown() override {
     if (mounted_) umount(dir_.c_str());
-    if (!source_.empty()) fs::remove(source_);
   }
 
   ScratchDirectory scratch_{"full"};
   const fs::path dir_ = scratch_.Path();
-  fs::path source_;
+  ScratchDirectory sources_{"full-source"};
+  const fs::path source_ = sources_.Path() / "new.txt";
   bool mounted_ = false;
 };
 
@@ -45,11 +45,6 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   for (int i = 0; i < 262144; ++i) old += "OLD\n";
   WriteWholeFile(dir_ / "a.txt", old);
   fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
-  char pattern[] = "/tmp/vinkx-full-source-XXXXXX";
-  const int descriptor = mkstemp(pattern);
-  ASSERT_GE(descriptor, 0);
-  close(descriptor);
-  source_ = pattern;
   WriteWholeFile(source_, std::string(600000, 'n'));
   const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
   const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);

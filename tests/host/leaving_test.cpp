@@ -21,6 +21,7 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -253,19 +254,16 @@ Ended RunEditor(const std::string& directory, int keyboard, int output, const st
   int errors[2];
   int keysPipe[2];
   if (pipe(errors) != 0 || pipe(keysPipe) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keyboard >= 0 ? keyboard : keysPipe[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  const auto limitFileSize = [fileSizeLimit] {
     const rlimit limit = {fileSizeLimit, fileSizeLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
-    alarm(10);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  };
+  const pid_t child = StartProgram({.Directory = directory,
+                                    .Input = keyboard >= 0 ? keyboard : keysPipe[0],
+                                    .Output = output,
+                                    .Error = errors[1],
+                                    .InChild = limitFileSize,
+                                    .Watchdog = 10});
   close(errors[1]);
   close(keysPipe[0]);
   if (write(keysPipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
@@ -274,7 +272,7 @@ Ended RunEditor(const std::string& directory, int keyboard, int output, const st
   char chunk[4096];
   for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;) ended.errors.append(chunk, static_cast<std::size_t>(n));
   close(errors[0]);
-  waitpid(child, &ended.status, 0);
+  ended.status = WaitForProgram(child, 10).value_or(-1);
   return ended;
 }
 
@@ -318,15 +316,7 @@ TEST_F(LeavingThroughAPipe, SIGALRMEndsTheEditorAndDeletesTheUnfinishedOutput) {
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);
   const int output = OpenOutput("out");
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keys[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-    if (chdir(directory_.c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Directory = directory_, .Input = keys[0], .Output = output});
   close(keys[0]);
   close(output);
   const std::string edit = "EBf.txt\x1bYHKInew\x1b\x1b";
@@ -335,10 +325,10 @@ TEST_F(LeavingThroughAPipe, SIGALRMEndsTheEditorAndDeletesTheUnfinishedOutput) {
     usleep(10000);
   }
   ASSERT_EQ(kill(child, SIGALRM), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::optional<int> status = WaitForProgram(child, 10);
   close(keys[1]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGALRM) << "wait status " << status;
+  ASSERT_TRUE(status) << "still running after SIGALRM";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGALRM) << "wait status " << *status;
   EXPECT_EQ(ReadWholeFile(PathOf("f.txt")), "old\n");
   EXPECT_EQ(NamesIn(directory_), (std::set<std::string>{"f.txt", "out"}));
 }

@@ -19,7 +19,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
-#include "support/editor_environment.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -139,18 +139,12 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   ASSERT_EQ(pipe(keys), 0);
   ASSERT_EQ(pipe(output), 0);
   ASSERT_EQ(pipe(errors), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keys[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    for (int fd : {keys[0], keys[1], output[0], output[1], errors[0], errors[1]}) close(fd);
-    signal(SIGPIPE, SIG_DFL);
-    alarm(10);
-    if (chdir(directory.Path().c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Directory = directory.Path(),
+                                    .Input = keys[0],
+                                    .Output = output[1],
+                                    .Error = errors[1],
+                                    .InChild = [] { signal(SIGPIPE, SIG_DFL); },
+                                    .Watchdog = 10});
   close(keys[0]);
   close(output[1]);
   close(errors[1]);
@@ -164,9 +158,9 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   close(keys[1]);
   const std::string errorText = ReadToEnd(errors[0]);
   close(errors[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  const std::optional<int> status = WaitForProgram(child, 10);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
   EXPECT_EQ(errorText, "");
   EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
@@ -176,11 +170,7 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
 // and then starts the editor in its place) ends the editor as a SIGALRM sent
 // by another process does: it is not the editor's own typed-ahead timer.
 TEST(InheritedAlarm, EndsTheEditorWaitingForKeys) {
-  ChildProcess editor(Keyboard::Pipe, [] {
-    ClearEditorEnvironment();
-    alarm(1);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-  });
+  ChildProcess editor(Keyboard::Pipe, [] { BecomeProgram({.Watchdog = 1}); });
   const std::optional<int> ended = editor.WaitForExit(5000);
   ASSERT_TRUE(ended) << "the alarm did not end the editor";
   EXPECT_TRUE(ExitedWith(ended, 128 + SIGALRM)) << "wait status " << *ended;

@@ -1,23 +1,21 @@
 // Parses the case tables and runs the program as a child process with its
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
-#include "support/editor_environment.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -263,38 +261,23 @@ void AllowStartupFileIn(const std::string& directory, const std::string& stateDi
 RunResult RunProgramIn(const std::string& directory, const std::string& input,
                        const std::vector<std::pair<std::string, std::string>>& environment,
                        const std::vector<std::string>& arguments, int timeoutSeconds) {
-  WriteWholeFile(fs::path(directory) / ".stdin", input);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    const int in = open(".stdin", O_RDONLY);
-    const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    ClearEditorEnvironment();
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(VINKX_BINARY));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(VINKX_BINARY, argv.data());
-    _exit(127);
-  }
+  const fs::path at(directory);
+  WriteWholeFile(at / ".stdin", input);
+  const int in = open((at / ".stdin").c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open((at / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open((at / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0 || err < 0) throw std::runtime_error("no standard streams in " + directory);
+  const pid_t child = StartProgram({.Directory = directory,
+                                    .Input = in,
+                                    .Output = out,
+                                    .Error = err,
+                                    .Arguments = arguments,
+                                    .Environment = environment});
+  for (const int fd : {in, out, err}) close(fd);
   RunResult result;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      result.TimedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (!result.TimedOut && WIFEXITED(status)) result.Status = WEXITSTATUS(status);
+  const std::optional<int> status = WaitForProgram(child, timeoutSeconds);
+  result.TimedOut = !status;
+  if (status && WIFEXITED(*status)) result.Status = WEXITSTATUS(*status);
   result.Output = ReadWholeFile(fs::path(directory) / ".stdout");
   result.Error = ReadWholeFile(fs::path(directory) / ".stderr");
   result.Files = ListFiles(directory);

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "support/program_start.h"
 
 namespace {
 
@@ -30,24 +34,14 @@ Outcome RunWithOutput(int output, const std::string& keys) {
   const ssize_t written = write(input[1], keys.data(), keys.size());
   EXPECT_EQ(written, static_cast<ssize_t>(keys.size()));
   close(input[1]);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(error[1], STDERR_FILENO);
-    close(error[0]);
-    alarm(10);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Input = input[0], .Output = output, .Error = error[1], .Watchdog = 10});
   close(input[0]);
   close(error[1]);
   Outcome outcome;
   outcome.Error = ReadAll(error[0]);
   close(error[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) outcome.Status = WEXITSTATUS(status);
+  const std::optional<int> status = WaitForProgram(child, 10);
+  if (status && WIFEXITED(*status)) outcome.Status = WEXITSTATUS(*status);
   return outcome;
 }
 
