@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 constexpr char Switch[] = "/proc/sys/fs/protected_symlinks";
 
 std::string ReadSwitch() {

@@ -5,7 +5,6 @@
 // could not remove refuses the open.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
@@ -25,9 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t OtherUser = 1;
 
 struct stat StatusOf(const fs::path& path) {
   struct stat s {};
@@ -39,11 +36,6 @@ std::string AttributeOf(const fs::path& path, const char* name) {
   char value[256];
   const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
   return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
-}
-
-// Runs the rest of the child as the user nobody.
-void BecomeNobody() {
-  if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0) _exit(125);
 }
 
 class SaveAttributesTest : public testing::Test {
