@@ -14,13 +14,12 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
 using host_test::ChildProcess;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 constexpr std::size_t QueueSize = 4096;
 
@@ -56,7 +55,7 @@ TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
   ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
   const std::size_t promptAt = editor.Out().size();
-  ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b"));
+  ASSERT_TRUE(editor.Type(Pasted("I" + text + "\x1bZ=") + "\x1b\x1b"));
   const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
   EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
   EXPECT_EQ(editor.Out().substr(promptAt), shown);
@@ -81,7 +80,7 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
   if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
   const std::size_t promptAt = editor.Out().size();
   const std::string text(100 * QueueSize, 'x');
-  if (!editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b", 30000)) return "keys not taken";
+  if (!editor.Type(Pasted("I" + text + "\x1bZ=") + "\x1b\x1b", 30000)) return "keys not taken";
   const std::string shown = "I" + text + "$Z=$$\r\n" + answer + "*Z=$$\r\n" + next + "*";
   const std::size_t echoEnd = promptAt + text.size();
   if (!editor.Type("Z=\x1b\x1b") || !editor.WaitForOutput(shown, promptAt, 30000)) {

@@ -21,6 +21,7 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
@@ -29,8 +30,6 @@ namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 std::string Loses(const std::string& what, const std::string& how, const std::string& way) {
   return "%Leaving now loses " + what + ": " + how + ", " + way + " again leaves without it\r\n";

@@ -13,13 +13,12 @@
 
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
+#include "support/paste_markers.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
 
 class PasteAtTerminal : public host_test::EditorAtATerminal {
  protected:
@@ -61,7 +60,7 @@ TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h^@\r\ni");
   Settle();
   EXPECT_FALSE(editor.WaitForExit(0));
-  TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + host_test::PasteOff);
+  TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0)) << editor.Out();
   // A pasted CR is stored as the Enter key stores it: a line end, LF.
   EXPECT_EQ(Read("out"), text.substr(0, text.size() - 2) + "\ni");

@@ -13,13 +13,12 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 // What a way out that would lose the changed text of the buffer says first.
 std::string LosesTheBuffer(const std::string& way) {
@@ -214,9 +213,9 @@ TEST_F(EditorOnTerminal, ACtrlCTypedAheadStopsARunningLoop) {
 // two ESCs typed after it run it.
 TEST_F(EditorOnTerminal, APasteRunsAsPastedAndAKeyPressIsStillAKey) {
   ChildProcess& editor = Start();
-  ASSERT_TRUE(editor.Type("\x1b[200~Iab"));
+  ASSERT_TRUE(editor.Type(PasteStart + "Iab"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT\x1b[201~\x1b\x1b", "Iab$OA$Icd$!A!HT$$\r\nab*");
+  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT" + PasteEnd + "\x1b\x1b", "Iab$OA$Icd$!A!HT$$\r\nab*");
   ASSERT_TRUE(editor.Type("\x1b[A"));
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
 }

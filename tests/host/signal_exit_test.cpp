@@ -19,6 +19,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
@@ -28,8 +29,6 @@ namespace {
 using host_test::ChildProcess;
 using host_test::ExitedWith;
 using host_test::Keyboard;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 const std::string OldText = "one\n\ftwo\n";
 

@@ -10,6 +10,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -18,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOn;
 
 // The standard output of a shell command, or nothing when it failed.
 std::string OutputOf(const std::string& command) {
