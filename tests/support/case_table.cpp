@@ -1,6 +1,7 @@
 // Parses the case tables and runs the program as a child process with its
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
+#include "support/directory_entries.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
@@ -172,22 +173,17 @@ std::pair<std::string, std::string> NameAndValue(const std::string& value) {
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
-bool IsRunnerFile(const std::string& name) { return name == ".stdin" || name == ".stdout" || name == ".stderr"; }
-
 constexpr const char* DirectoryEntry = "<directory>";
 
-// Every entry of the directory and its subdirectories but the runner's own,
-// named by its path from the directory; a subdirectory shows as "NAME/" and
+// The bytes of every entry; a subdirectory shows as DirectoryEntry and
 // anything else that is not a regular file (a link the system will not
 // follow among them) as "<not a file>".
 std::map<std::string, std::string> ListFiles(const fs::path& directory) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = entry.path().lexically_relative(directory).string();
-    if (IsRunnerFile(name)) continue;
+  for (const auto& [name, entry] : EntriesIn(directory)) {
     std::error_code unfollowed;
-    if (entry.is_directory(unfollowed) && !entry.is_symlink()) {
-      files[name + "/"] = DirectoryEntry;
+    if (name.ends_with('/')) {
+      files[name] = DirectoryEntry;
     } else {
       files[name] = entry.is_regular_file(unfollowed) ? ReadWholeFile(entry.path()) : "<not a file>";
     }
@@ -242,15 +238,19 @@ RunResult RunProgram(const std::string& input,
   const ScratchDirectory scratch("case");
   const ScratchDirectory state("state");
   const fs::path& directory = scratch.Path();
+  WriteFiles(directory, files);
+  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
+  std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);
+}
+
+void WriteFiles(const fs::path& directory, const CaseFiles& files) {
   for (const auto& [name, file] : files) {
     fs::create_directories((directory / name).parent_path());
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
-  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
-  std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
-  variables.insert(variables.end(), environment.begin(), environment.end());
-  return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);
 }
 
 void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory) {

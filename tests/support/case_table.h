@@ -2,6 +2,7 @@
 // and running one case against the real program.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -63,6 +64,9 @@ RunResult RunProgram(const std::string& input,
                      const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds,
                      const CaseFiles& files = {});
+// Writes the files into the directory, the subdirectories their names hold
+// first, each with its mode when one is given.
+void WriteFiles(const std::filesystem::path& directory, const CaseFiles& files);
 // Runs vinkx --allow-ini in the directory with that state directory; throws
 // when the program does not allow the file.
 void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory);
