@@ -73,7 +73,7 @@ TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
 }
 
 TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
-  const std::string command = "aB\b\x1b" "Q";
+  const std::string command = "aB\b\033Q";
   CommandStart = Bytes(command);
   CommandCursor = CommandStart + 4;
   ModeFlags.EU = 0;

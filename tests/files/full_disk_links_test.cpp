@@ -46,7 +46,7 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   WriteWholeFile(dir_ / "a.txt", old);
   fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
   WriteWholeFile(source_, std::string(600000, 'n'));
-  const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
+  const std::string keys = "ER" + source_.string() + "\033EWa.txt\033Y\033\033EX\033\033Z=\033\033";
   const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
   std::smatch kept;
   const std::regex message("\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"

@@ -37,7 +37,7 @@ class ReplaceTest : public testing::Test {
   const fs::path dir_ = scratch_.Path();
 };
 
-const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";
+const char EditToNew[] = "EBa\033YHKInew\n\033EX\033\033";
 
 TEST_F(ReplaceTest, AnEditedFileKeepsItsPermissionBits) {
   WriteWholeFile(dir_ / "a", "old\n");
@@ -69,7 +69,7 @@ std::string NewText(const std::string& target) { return target + "\\.vinkx-\\d+-
 TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
   WriteWholeFile(dir_ / "a", "old\n");
   const RunResult result =
-      Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
+      Run("^Uqnew\033E%qa\033\033", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   std::smatch kept;
   ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (" + NewText("a") + ")"))) << result.Output;
@@ -79,7 +79,7 @@ TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
 
 TEST_F(ReplaceTest, ANewFileGetsTheModeLessTheUmask) {
   const mode_t umask = ::umask(027);
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  const RunResult result = Run("EWa\033Inew\033EC\033\033");
   ::umask(umask);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new");
@@ -102,7 +102,7 @@ TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
 TEST_F(ReplaceTest, ASymbolicLinkThatLeadsNowhereGetsTheFileItNames) {
   fs::create_directory(dir_ / "real");
   fs::create_symlink("real/b.txt", dir_ / "a");
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  const RunResult result = Run("EWa\033Inew\033EC\033\033");
   EXPECT_EQ(result.Status, 0);
   EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
   EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.txt"), "new");
@@ -134,7 +134,7 @@ TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
     WriteWholeFile(dir_ / "a.txt", old);
     fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
     WriteWholeFile(dir_ / "src.txt", text);
-    const RunResult result = Run("ERsrc.txt\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", kill}});
+    const RunResult result = Run("ERsrc.txt\033EWa.txt\033Y\033\033EX\033\033", {{"VINKX_FAIL_FILE_CALL", kill}});
     EXPECT_EQ(result.Status, -1);
     bool oldBeside = result.Files.at("a.txt") == old;
     for (const auto& [name, bytes] : result.Files) {
@@ -191,7 +191,7 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
 // A new output whose close fails keeps its text in the file that the message
 // names, and the editor goes on.
 TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1bZ=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
+  const RunResult result = Run("EWa\033Inew\033EC\033\033Z=\033\033", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   std::smatch kept;
   const std::regex message("\\?SYS   Input/output error\n\\?UCO   unable to close output file\n"
                            "% The new text is kept in (" + NewText("a") + ")\n\\*Z=\\$\\$\n0\n");

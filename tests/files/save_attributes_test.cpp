@@ -70,7 +70,7 @@ TEST_F(SaveAttributesTest, AnExtendedAttributeSetWhileEditingIsCarriedOver) {
   if (setxattr(Target().c_str(), "user.vinkx.probe", "1", 1, 0) != 0) {
     GTEST_SKIP() << "the file system of /tmp takes no user extended attributes";
   }
-  EditWhile("EWa.txt\x1b" "ERa.txt\x1b", [&] { setxattr(Target().c_str(), "user.vinkx.note", "kept", 4, 0); });
+  EditWhile("EWa.txt\033ERa.txt\033", [&] { setxattr(Target().c_str(), "user.vinkx.note", "kept", 4, 0); });
   EXPECT_EQ(ReadWholeFile(Target()), "new\nold\n");
   EXPECT_EQ(AttributeOf(Target(), "user.vinkx.note"), "kept");
   EXPECT_EQ(AttributeOf(Target(), "user.vinkx.probe"), "1");
@@ -114,7 +114,7 @@ TEST_F(SaveAttributesTest, AnotherUsersGroupWritableFileKeepsItsOwner) {
   ASSERT_EQ(chown(Target().c_str(), OtherUser, NoGroup), 0);
   fs::permissions(Target(), static_cast<fs::perms>(0664));
   fs::permissions(dir_, static_cast<fs::perms>(0777));
-  const std::string typed = EditWhile("EWa.txt\x1b" "ERa.txt\x1b", {}, BecomeNobody);
+  const std::string typed = EditWhile("EWa.txt\033ERa.txt\033", {}, BecomeNobody);
   EXPECT_EQ(ReadWholeFile(Target()), "new\nold\n") << EncodeBytes(typed);
   EXPECT_EQ(StatusOf(Target()).st_uid, OtherUser);
   EXPECT_EQ(StatusOf(Target()).st_gid, NoGroup);

@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                  20,
                  {"alpha beta gamma", "    delta epsilon", "    zeta eta theta"}},
         WrapCase{"FirstIndent", {4, 6, "one two"}, 80, {"    one two"}},
-        WrapCase{"ExampleKeptWhole", {0, 0, "aaaaaaaaaaaaaaa ZJ\x1f" "BJ"}, 20, {"aaaaaaaaaaaaaaa", "ZJ BJ"}},
+        WrapCase{"ExampleKeptWhole", {0, 0, "aaaaaaaaaaaaaaa ZJ\037BJ"}, 20, {"aaaaaaaaaaaaaaa", "ZJ BJ"}},
         WrapCase{"LongWordCut", {0, 0, "xxxxxxxxxxxxxxxxxxxxxxxxx"}, 20, {"xxxxxxxxxxxxxxxxxxxx", "xxxxx"}},
         WrapCase{"NarrowAsTwenty", {0, 0, "alpha beta gamma delta"}, 5, {"alpha beta gamma", "delta"}},
         WrapCase{"Empty", {0, 0, ""}, 80, {""}}),

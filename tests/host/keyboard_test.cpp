@@ -156,9 +156,9 @@ TEST(KeyboardFromTerminal, ACtrlCTypedAheadStopsOnlyCommandsThatRunOn) {
     HostRestoreTerminal();
   });
   ASSERT_TRUE(child.WaitForOutput("ready 0\n"));
-  ASSERT_TRUE(child.Type("a\x03" "b"));
+  ASSERT_TRUE(child.Type("a\003b"));
   ASSERT_TRUE(child.WaitForOutput("ready 1\n"));
-  ASSERT_TRUE(child.Type(std::string("c") + Pasted("\x03") + "\x03" "d"));
+  ASSERT_TRUE(child.Type(std::string("c") + Pasted("\003") + "\003d"));
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
   EXPECT_EQ(child.Err(), Reported({0, 'a', 3, 'b', 1, 'c', 3, 'd', 0}));
 }

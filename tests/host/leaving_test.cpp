@@ -95,7 +95,7 @@ TEST_F(LeavingAtATerminal, ThreeCtrlZAskOnceAndLeaveWhenTypedAgain) {
 TEST_F(LeavingAtATerminal, DiscardingTheOutputThenEXAsks) {
   WriteWholeFile(PathOf("f.txt"), "old\n");
   Start();
-  TypeAndExpect("EBf.txt\x1bYHKInew\n\x1b" "EK\x1b\x1b", "EBf.txt$YHKInew\r\n$EK$$\r\n*");
+  TypeAndExpect("EBf.txt\033YHKInew\n\033EK\033\033", "EBf.txt$YHKInew\r\n$EK$$\r\n*");
   TypeAndExpect("EX\x1b\x1b", "EX$$\r\n" + Loses(TheBuffer, OpenAFile, "EX") + "*");
   TypeAndExpect("EX\x1b\x1b", "EX$$\r\n\r\n" + PasteOff);
   ExpectEnd(0);
@@ -121,7 +121,7 @@ TEST_F(LeavingAtATerminal, OpeningAndLeavingWithoutAChangeNeverAsks) {
 }
 
 TEST_F(LeavingAtATerminal, ACommandFileNeverAsks) {
-  WriteWholeFile(PathOf("leave.vin"), "Iabc\x1b" "EX\x1b\x1b");
+  WriteWholeFile(PathOf("leave.vin"), "Iabc\033EX\033\033");
   Start();
   TypeAndExpect("EIleave\x1b\x1b", "EIleave$$\r\n\r\n" + PasteOff);
   ExpectEnd(0);
@@ -196,7 +196,7 @@ TEST_F(LeavingAtATerminal, TheSecondHangUpStillLetsTheTextBeKept) {
   ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
   ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput("*"));
-  ASSERT_TRUE(editor.Type("Inew text\n\x1b" "ERfifo\x1b\x1b"));
+  ASSERT_TRUE(editor.Type("Inew text\n\033ERfifo\033\033"));
   ASSERT_TRUE(editor.WaitForOutput("ERfifo$$"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
@@ -295,7 +295,7 @@ TEST_F(LeavingThroughAPipe, AFailedKeyReadIsURCWithStatusOne) {
 
 TEST_F(LeavingThroughAPipe, AFileSizeLimitMakesTheWriteFail) {
   const int output = OpenOutput("out");
-  const Ended ended = RunEditor(directory_, -1, output, "EWbig.txt\x1b" "5000<Ix\x1b>EC\x1b\x1b", 4000);
+  const Ended ended = RunEditor(directory_, -1, output, "EWbig.txt\0335000<Ix\033>EC\033\033", 4000);
   close(output);
   EXPECT_TRUE(WIFEXITED(ended.status)) << "wait status " << ended.status;
   EXPECT_NE(ReadWholeFile(PathOf("out")).find("?SYS   File too large"), std::string::npos)

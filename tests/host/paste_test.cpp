@@ -37,7 +37,7 @@ class PasteAtTerminal : public host_test::EditorAtATerminal {
 
 TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
   ChildProcess& editor = Start();
-  TypeAndExpect(Pasted("innocent\x1b\x1b" "EGtouch x\x1b\x1b"), "innocent$$EGtouch x$$");
+  TypeAndExpect(Pasted("innocent\033\033EGtouch x\033\033"), "innocent$$EGtouch x$$");
   Settle();
   EXPECT_FALSE(Exists("x"));
   EXPECT_FALSE(editor.WaitForExit(0));
@@ -54,13 +54,13 @@ TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
 // text as pasted and shown as characters.
 TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   ChildProcess& editor = Start();
-  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/" +
+  const std::string text = "a\003\003b\032\032\032c\007\007d\025e\177f\033\033g\n*q?/" +
                            std::string("h\0\ri", 4);
   TypeAndExpect("@I|", "@I|");
   TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h^@\r\ni");
   Settle();
   EXPECT_FALSE(editor.WaitForExit(0));
-  TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + PasteOff);
+  TypeAndExpect("|EWout\033EX\033\033", "|EWout$EX$$\r\n\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0)) << editor.Out();
   // A pasted CR is stored as the Enter key stores it: a line end, LF.
   EXPECT_EQ(Read("out"), text.substr(0, text.size() - 2) + "\ni");

@@ -114,7 +114,7 @@ TEST_F(EditorOnTerminal, EscapeAloneEndsTheStringWithFunctionKeysOn) {
 // one column, two for a wide one, none for a combining mark.
 TEST_F(EditorOnTerminal, RuboutTakesAWholeUtf8Character) {
   Start({}, VINKX_BINARY, false, {{"LC_ALL", "C.UTF-8"}});
-  TypeAndExpect("I\xc3\xa9\x7f" "e", "I\xc3\xa9\b \be");
+  TypeAndExpect("I\xc3\xa9\177e", "I\xc3\xa9\b \be");
   TypeAndExpect("\xe6\x97\xa5\x7f", "\xe6\x97\xa5\b \b\b \b");
   TypeAndExpect("x\xcc\x81\x7f\x1b\x1b", "x\xcc\x81$$\r\n*");
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
@@ -145,7 +145,7 @@ TEST_F(EditorOnTerminal, CtrlCStopsALongCountedSearch) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iabcdefghij\x1b\x1b", "Iabcdefghij$$\r\n*");
   TypeAndExpect("23<HXaGa>\x1b\x1b", "23<HXaGa>$$\r\n*");
-  TypeAndExpect("J2147483647:S\x05" "A\x1b\x1b", "J2147483647:S^EA$$\r\n");
+  TypeAndExpect("J2147483647:S\005A\033\033", "J2147483647:S^EA$$\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_TRUE(editor.Type("\x03"));
   EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", promptAt_, 5000)) << editor.Out();

@@ -85,7 +85,7 @@ EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::ve
 
 TEST(LineEndsFollowTheOutput, OnATerminalTheEditorsOwnStayCrLf) {
   const ScratchDirectory directory("line-ends");
-  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\x1b\x1b" "ERnone.txt\x1b\x1b");
+  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\033\033ERnone.txt\033\033");
   EXPECT_EQ(run.Shown,
             "%Can't find file \"new.txt\"\r\n%Creating new file\r\n"
             "*1=$$\r\n1\r\n"

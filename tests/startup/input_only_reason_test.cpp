@@ -65,7 +65,7 @@ void RunCase(const ReasonCase& c) {
   const std::string typed = RunInSteps({.Directory = dir.string(),
                                         .First = "",
                                         .Change = {},
-                                        .Rest = "HT\x1bInew\n\x1b" "EX\x1b\x1b",
+                                        .Rest = "HT\033Inew\n\033EX\033\033",
                                         .InChild = BecomeNobody,
                                         .Arguments = {"vink", "/NOMEMORY", "a.txt"}});
   fs::permissions(dir, static_cast<fs::perms>(0700));

@@ -69,7 +69,7 @@ TEST_F(NotationTest, ImageModeWritesTheStretchUnconvertedInOneWrite) {
 }
 
 TEST_F(NotationTest, EachLineGoesOutInOneWrite) {
-  const std::string text = "ab\x01\ncd\x0b" "ef";
+  const std::string text = "ab\001\ncd\013ef";
   TypeText(Bytes(text), Bytes(text) + text.size());
   const std::vector<std::string> expected = {"ab^A\n", "cd\n\n\n\n", "ef"};
   EXPECT_EQ(Writes(), expected);

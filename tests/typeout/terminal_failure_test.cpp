@@ -58,7 +58,7 @@ TEST(TerminalFailure, AClosedOutputEndsTheProgramWithStatus1) {
 TEST(TerminalFailure, AFullDeviceEndsTheProgramWithStatus1) {
   const int output = open("/dev/full", O_WRONLY);
   if (output < 0) GTEST_SKIP() << "no /dev/full here";
-  const Outcome outcome = RunWithOutput(output, "Iabc\x1b" "0,ZT\x1b\x1b");
+  const Outcome outcome = RunWithOutput(output, "Iabc\0330,ZT\033\033");
   close(output);
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Error, "");
