@@ -34,6 +34,7 @@ const std::string IllegalExplanation =
     "command.\r\n";
 
 TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
+  // clang-format off
   const struct {
     int16_t Eh;
     std::string Shown;
@@ -45,6 +46,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
       {8, IllegalLine + "\r\n"},  // bits above the first three change nothing
       {9, "?ILL\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ModeFlags.EH = c.Eh;
     ReportErrorWithChar(ILL, 7);
@@ -103,9 +105,8 @@ TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
 
 TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {
   ShowExplanation(XAB);
-  EXPECT_EQ(Output(),
-            OwnLines("\r\nExecution of VINK was aborted. This is usually due to\r\n"
-                     "the typing of <CTRL/C>.\r\n"));
+  EXPECT_EQ(Output(), OwnLines("\r\nExecution of VINK was aborted. This is usually due to\r\n"
+                               "the typing of <CTRL/C>.\r\n"));
   ShowExplanation(-1);
   EXPECT_EQ(Output(), OwnLines("\r\n"));
 }

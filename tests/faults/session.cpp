@@ -111,8 +111,6 @@ void CheckEndedOnItsOwn(const SessionRun& run) {
 
 bool HoldsError(const std::string& piece) { return piece.starts_with("?") || piece.find("\n?") != std::string::npos; }
 
-bool HasLine(const std::string& piece, const std::string& line) {
-  return piece.find(line + "\n") != std::string::npos;
-}
+bool HasLine(const std::string& piece, const std::string& line) { return piece.find(line + "\n") != std::string::npos; }
 
 }  // namespace sweep

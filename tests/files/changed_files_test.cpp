@@ -58,9 +58,7 @@ bool Ended(const std::optional<int>& status) { return status && WIFEXITED(*statu
 
 class ChangedFiles : public testing::Test {
  protected:
-  void Write(const char* name, const std::string& bytes) const {
-    WriteWholeFile(directory_ / name, bytes);
-  }
+  void Write(const char* name, const std::string& bytes) const { WriteWholeFile(directory_ / name, bytes); }
 
   // Another program's new version under the name: written beside it and
   // renamed over it, so that the name leads to another file.
@@ -100,9 +98,10 @@ TEST_F(ChangedFiles, AnInputTruncatedBetweenYAndEXIsNotSplicedIntoTheOutputUntil
   const std::string refused = editor.Run("EX\033\033");
   const std::string written = NameAfter(refused, "% The text written so far is in ");
   EXPECT_TRUE(written.starts_with("g.txt.vinkx-")) << refused;
-  EXPECT_EQ(refused, "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
-                     "from it as it is now\n% The text written so far is in " + written +
-                     "\n?URL   unable to read line from input file\n");
+  EXPECT_EQ(refused,
+            "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
+            "from it as it is now\n% The text written so far is in " +
+                written + "\n?URL   unable to read line from input file\n");
   EXPECT_TRUE(old.starts_with(Read(written)));
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("f.txt"), "other\n");

@@ -77,12 +77,12 @@ using MakeText = std::string (*)();
 struct CrashCase {
   const char* Name;
   const char* Keys;
-  MakeText Old;                   // f.txt before the run
-  MakeText New;                   // f.txt after a run that is not killed
-  MakeText Other;                 // new.txt, when not null
-  bool BackupLinkLeftOver;        // f.bak is a hard link to f.txt before the run
-  bool Linked = false;            // f.txt has a second name, link.txt
-  bool NewFile = false;           // no f.txt before the run
+  MakeText Old;             // f.txt before the run
+  MakeText New;             // f.txt after a run that is not killed
+  MakeText Other;           // new.txt, when not null
+  bool BackupLinkLeftOver;  // f.bak is a hard link to f.txt before the run
+  bool Linked = false;      // f.txt has a second name, link.txt
+  bool NewFile = false;     // no f.txt before the run
 };
 
 struct CaseTexts {
@@ -194,14 +194,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CrashCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
         CrashCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
-        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
-                  nullptr, false},
-        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
-                  nullptr, true},
+        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA,
+                  FooBeforePagesOfA, nullptr, false},
+        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA,
+                  FooBeforePagesOfA, nullptr, true},
         CrashCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false},
-        CrashCase{"WriteOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"WriteOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false,
+                  true},
         CrashCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false, true},
-        CrashCase{"WriteANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, false, true}),
+        CrashCase{"WriteANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, false,
+                  true}),
     [](const testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

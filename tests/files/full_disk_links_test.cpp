@@ -49,8 +49,9 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   const std::string keys = "ER" + source_.string() + "\033EWa.txt\033Y\033\033EX\033\033Z=\033\033";
   const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
   std::smatch kept;
-  const std::regex message("\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"
-                           "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\n\\*Z=\\$\\$\n0\n");
+  const std::regex message(
+      "\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"
+      "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\n\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_TRUE(ReadWholeFile(dir_ / "a.txt") == old);
   EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));

@@ -49,8 +49,8 @@ struct LinkCase {
 constexpr char OutputRefused[] = "?SYS   Permission denied\n?UFO   unable to open file report.txt for output\n";
 
 const LinkCase Cases[] = {
-    {"EW through another user's link", "EWreport.txt\033Ireport of the day\n\033EX\033\033", false, true, "root's own\n",
-     OutputRefused},
+    {"EW through another user's link", "EWreport.txt\033Ireport of the day\n\033EX\033\033", false, true,
+     "root's own\n", OutputRefused},
     {"E% through another user's link", "^Uqreport of the day\033E%qreport.txt\033\033", false, true, "root's own\n",
      OutputRefused},
     {"EW through another user's link that leads nowhere yet", "EWreport.txt\033Iday\033EX\033\033", false, false,
@@ -59,8 +59,8 @@ const LinkCase Cases[] = {
      "root's own\n", "?SYS   Permission denied\n?UFI   unable to open file report.txt for input\n"},
     {"EW through the user's own link", "EWreport.txt\033Ireport of the day\n\033EX\033\033", true, true,
      "report of the day\n", nullptr},
-    {"EW through the user's own link that leads nowhere yet", "EWreport.txt\033Iday\033EX\033\033", true, false,
-     "day", nullptr},
+    {"EW through the user's own link that leads nowhere yet", "EWreport.txt\033Iday\033EX\033\033", true, false, "day",
+     nullptr},
 };
 
 // Runs one case in a fresh sticky directory anyone may write: report.txt is

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,7 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 struct stat StatusOf(const fs::path& path) {
   struct stat s {};
@@ -84,8 +83,8 @@ TEST_F(SaveAttributesTest, AnAccessControlListIsCarriedOver) {
     uint32_t Id;
   };
   const uint32_t version = 2;
-  const Entry entries[] = {{0x01, 6, 0xffffffff}, {0x02, 4, Nobody}, {0x04, 4, 0xffffffff},
-                           {0x10, 4, 0xffffffff}, {0x20, 4, 0xffffffff}};
+  const Entry entries[] = {
+      {0x01, 6, 0xffffffff}, {0x02, 4, Nobody}, {0x04, 4, 0xffffffff}, {0x10, 4, 0xffffffff}, {0x20, 4, 0xffffffff}};
   std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
   acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
   if (setxattr(Target().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {

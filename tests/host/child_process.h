@@ -242,13 +242,13 @@ class ChildProcess {
   }
 
   pid_t pid_ = -1;
-  int keyboard_ = -1;       // the write side of the child's fd 0
-  int childKeyboard_ = -1;  // the child's side of its fd 0 until the fork
-  int terminal_ = -1;       // the pseudo-terminal's slave side, kept open here
-  int output_ = -1;         // the read side of the child's fd 1
-  int errors_ = -1;         // the read side of the child's fd 2, or -1
-  std::string out_;         // everything read from fd 1
-  std::string err_;         // everything read from fd 2
+  int keyboard_ = -1;          // the write side of the child's fd 0
+  int childKeyboard_ = -1;     // the child's side of its fd 0 until the fork
+  int terminal_ = -1;          // the pseudo-terminal's slave side, kept open here
+  int output_ = -1;            // the read side of the child's fd 1
+  int errors_ = -1;            // the read side of the child's fd 2, or -1
+  std::string out_;            // everything read from fd 1
+  std::string err_;            // everything read from fd 2
   std::optional<int> status_;  // the wait status once the child has ended
 };
 

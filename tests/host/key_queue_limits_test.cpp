@@ -88,7 +88,8 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
   }
   editor.Type("\x03\x03");
   if (changed) {
-    if (!editor.WaitForOutput("^C^C again leaves without it\r\n*", echoEnd)) return "no question: " + editor.Out().substr(echoEnd);
+    if (!editor.WaitForOutput("^C^C again leaves without it\r\n*", echoEnd))
+      return "no question: " + editor.Out().substr(echoEnd);
     editor.Type("\x03\x03");
   }
   if (!host_test::ExitedWith(editor.WaitForExit(), 0)) return "no exit: " + editor.Out().substr(echoEnd);

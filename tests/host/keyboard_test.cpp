@@ -74,8 +74,8 @@ TEST(KeyboardFromPipe, AnEscapeBeginsASequenceOnlyBeforeTheRestOfOne) {
   ASSERT_TRUE(child.Type("\x1b[24~\x1b\x1bX\x1bOP\x1b[2\x1b[A"));
   child.CloseKeyboard();
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
-  EXPECT_EQ(child.Err(), Reported({27, 1, '[', 0, '2', 0, '4', 0, '~', 0, 27, 0, 27, 0, 'X', 0, 27, 1, 'O', 0,
-                                   'P', 0, 27, 0, '[', 0, '2', 0, 27, 0}));
+  EXPECT_EQ(child.Err(), Reported({27, 1,  '[', 0,   '2', 0,   '4', 0,  '~', 0,   27, 0,   27, 0,  'X',
+                                   0,  27, 1,   'O', 0,   'P', 0,   27, 0,   '[', 0,  '2', 0,  27, 0}));
 }
 
 TEST(KeyboardFromPipe, APendingInterruptComesBeforeWaitingBytes) {

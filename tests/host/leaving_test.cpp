@@ -144,8 +144,7 @@ TEST_F(LeavingAtATerminal, ASignalWhileALoopRunsKeepsTheBufferAndTheWrittenPages
   WriteWholeFile(PathOf("f.txt"), "one\n\ftwo\n");
   WriteWholeFile(PathOf("f.txt.save"), "an older recovery\n");
   ChildProcess& editor = Start();
-  TypeAndExpect("EBf.txt\x1bYHKIONE\n\x1bPIthree\x1b<>\x1b\x1b",
-                "EBf.txt$YHKIONE\r\n$PIthree$<>$$\r\n");
+  TypeAndExpect("EBf.txt\x1bYHKIONE\n\x1bPIthree\x1b<>\x1b\x1b", "EBf.txt$YHKIONE\r\n$PIthree$<>$$\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const std::set<std::string> before = NamesIn(directory_);
   ASSERT_EQ(kill(editor.Pid(), SIGTERM), 0);
@@ -269,7 +268,8 @@ Ended RunEditor(const std::string& directory, int keyboard, int output, const st
   close(keysPipe[1]);
   Ended ended = {0, ""};
   char chunk[4096];
-  for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;) ended.errors.append(chunk, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;)
+    ended.errors.append(chunk, static_cast<std::size_t>(n));
   close(errors[0]);
   ended.status = WaitForProgram(child, 10).value_or(-1);
   return ended;
@@ -320,7 +320,8 @@ TEST_F(LeavingThroughAPipe, SIGALRMEndsTheEditorAndDeletesTheUnfinishedOutput) {
   close(output);
   const std::string edit = "EBf.txt\x1bYHKInew\x1b\x1b";
   ASSERT_EQ(write(keys[1], edit.data(), edit.size()), static_cast<ssize_t>(edit.size()));
-  for (int waited = 0; waited < 5000 && ReadWholeFile(PathOf("out")).find("$$\r\n*") == std::string::npos; waited += 10) {
+  for (int waited = 0; waited < 5000 && ReadWholeFile(PathOf("out")).find("$$\r\n*") == std::string::npos;
+       waited += 10) {
     usleep(10000);
   }
   ASSERT_EQ(kill(child, SIGALRM), 0);

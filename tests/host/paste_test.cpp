@@ -54,8 +54,7 @@ TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
 // text as pasted and shown as characters.
 TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   ChildProcess& editor = Start();
-  const std::string text = "a\003\003b\032\032\032c\007\007d\025e\177f\033\033g\n*q?/" +
-                           std::string("h\0\ri", 4);
+  const std::string text = "a\003\003b\032\032\032c\007\007d\025e\177f\033\033g\n*q?/" + std::string("h\0\ri", 4);
   TypeAndExpect("@I|", "@I|");
   TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h^@\r\ni");
   Settle();

@@ -65,8 +65,9 @@ TEST_F(EditorOnTerminal, EnterStoresALineFeed) {
   TypeAndExpect("Z=J\x1b\x1b", "Z=J$$\r\n4\r\n*");
   TypeAndExpect("\r", ClearedLine + "c*");
   TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
-  TypeAndExpect("help srh\r", "help srh\r\nError codes\r\n\r\nSRH\r\n    Message: Search failure \"%s\"\r\n"
-                              "    Meaning: the text was not found\r\n*");
+  TypeAndExpect("help srh\r",
+                "help srh\r\nError codes\r\n\r\nSRH\r\n    Message: Search failure \"%s\"\r\n"
+                "    Meaning: the text was not found\r\n*");
   TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
 }
 

@@ -81,12 +81,12 @@ TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
 }
 
 const SignalCase SignalCases[] = {
-    {"TermAtThePrompt", SIGTERM, When::AtThePrompt},   {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
-    {"HupAtThePrompt", SIGHUP, When::AtThePrompt},     {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
-    {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},   {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
-    {"Usr1AtThePrompt", SIGUSR1, When::AtThePrompt},   {"Usr2WhileALoopRuns", SIGUSR2, When::WhileALoopRuns},
-    {"AlrmAtThePrompt", SIGALRM, When::AtThePrompt},   {"AlrmWhileALoopRuns", SIGALRM, When::WhileALoopRuns},
-    {"XcpuAtThePrompt", SIGXCPU, When::AtThePrompt},   {"ProfWhileALoopRuns", SIGPROF, When::WhileALoopRuns},
+    {"TermAtThePrompt", SIGTERM, When::AtThePrompt},     {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
+    {"HupAtThePrompt", SIGHUP, When::AtThePrompt},       {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
+    {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},     {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
+    {"Usr1AtThePrompt", SIGUSR1, When::AtThePrompt},     {"Usr2WhileALoopRuns", SIGUSR2, When::WhileALoopRuns},
+    {"AlrmAtThePrompt", SIGALRM, When::AtThePrompt},     {"AlrmWhileALoopRuns", SIGALRM, When::WhileALoopRuns},
+    {"XcpuAtThePrompt", SIGXCPU, When::AtThePrompt},     {"ProfWhileALoopRuns", SIGPROF, When::WhileALoopRuns},
     {"VtalrmAtThePrompt", SIGVTALRM, When::AtThePrompt},
 };
 

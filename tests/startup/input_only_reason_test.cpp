@@ -30,8 +30,8 @@ struct ReasonCase {
   unsigned DirectoryMode;
   uid_t FileOwner;
   unsigned FileMode;
-  bool OldBackup;           // an a.bak of the other user is there
-  const char* Reason;       // nullptr: the file is edited and saved
+  bool OldBackup;      // an a.bak of the other user is there
+  const char* Reason;  // nullptr: the file is edited and saved
 };
 
 const ReasonCase Cases[] = {

@@ -67,8 +67,10 @@ TEST_F(StartOnTerminal, GitCommitsTheMessageTypedInTheEditor) {
   const std::string editorCommand = std::string(VINKX_LAUNCHER) + " /NOMEMORY";
   const termios before = host_test::LineMode();
   ChildProcess commit("git", directory_.c_str(), before, false, {"commit", "-q"},
-                      {{"GIT_EDITOR", editorCommand}, {"HOME", directory_.string()},
-                       {"XDG_CONFIG_HOME", directory_.string()}, {"GIT_CONFIG_NOSYSTEM", "1"}});
+                      {{"GIT_EDITOR", editorCommand},
+                       {"HOME", directory_.string()},
+                       {"XDG_CONFIG_HOME", directory_.string()},
+                       {"GIT_CONFIG_NOSYSTEM", "1"}});
   ASSERT_TRUE(commit.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << commit.Out();
   ASSERT_TRUE(commit.Type("JIA subject typed in the editor\n\nA line of its body.\n\033EX\033\033"));
   EXPECT_TRUE(ExitedWith(commit.WaitForExit(), 0)) << commit.Out();

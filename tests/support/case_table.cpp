@@ -55,7 +55,8 @@ std::string Decode(const std::string& field, bool expand) {
       case '\\': bytes += '\\'; break;
       case '{': {
         const std::size_t close = field.find('}', i);
-        if (bytes.empty() || close == std::string::npos) throw std::runtime_error("\\{n} needs a byte before it and a }");
+        if (bytes.empty() || close == std::string::npos)
+          throw std::runtime_error("\\{n} needs a byte before it and a }");
         const std::size_t count = std::stoul(field.substr(i + 1, close - i - 1));
         bytes.append(expand ? count : 1, bytes.back());
         i = close;
@@ -232,8 +233,7 @@ std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
   return files;
 }
 
-RunResult RunProgram(const std::string& input,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
+RunResult RunProgram(const std::string& input, const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   const ScratchDirectory scratch("case");
   const ScratchDirectory state("state");

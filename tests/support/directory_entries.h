@@ -8,9 +8,7 @@
 #include <map>
 #include <string>
 
-inline bool IsRunnerFile(const std::string& name) {
-  return name == ".stdin" || name == ".stdout" || name == ".stderr";
-}
+inline bool IsRunnerFile(const std::string& name) { return name == ".stdin" || name == ".stdout" || name == ".stderr"; }
 
 inline std::map<std::string, std::filesystem::directory_entry> EntriesIn(const std::filesystem::path& directory) {
   std::map<std::string, std::filesystem::directory_entry> entries;

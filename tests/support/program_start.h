@@ -15,13 +15,13 @@
 
 struct ProgramStart {
   std::string Directory{};  // where the program runs; empty, where the test runs
-  int Input = -1;         // its fd 0, fd 1 and fd 2; -1 leaves the test's own
+  int Input = -1;           // its fd 0, fd 1 and fd 2; -1 leaves the test's own
   int Output = -1;
   int Error = -1;
-  std::vector<std::string> Arguments{};                          // after the program's name
+  std::vector<std::string> Arguments{};                            // after the program's name
   std::vector<std::pair<std::string, std::string>> Environment{};  // set after the editor's own are cleared
-  std::function<void()> InChild{};  // when set, runs in the child just before it changes directory
-  unsigned Watchdog = 0;            // when not 0, a SIGALRM ends the program after that many seconds
+  std::function<void()> InChild{};     // when set, runs in the child just before it changes directory
+  unsigned Watchdog = 0;               // when not 0, a SIGALRM ends the program after that many seconds
   const char* Program = VINKX_BINARY;  // a name without a "/" is looked up on the search path
 };
 
