@@ -21,6 +21,7 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/descriptor_reads.h"
 #include "support/paste_markers.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
@@ -267,9 +268,7 @@ Ended RunEditor(const std::string& directory, int keyboard, int output, const st
   if (write(keysPipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
   close(keysPipe[1]);
   Ended ended = {0, ""};
-  char chunk[4096];
-  for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;)
-    ended.errors.append(chunk, static_cast<std::size_t>(n));
+  ReadToEnd(errors[0], ended.errors);
   close(errors[0]);
   ended.status = WaitForProgram(child, 10).value_or(-1);
   return ended;

@@ -12,13 +12,13 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/descriptor_reads.h"
 #include "support/paste_markers.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
@@ -93,41 +93,6 @@ const SignalCase SignalCases[] = {
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),
                          [](const ::testing::TestParamInfo<SignalCase>& param) { return param.param.name; });
 
-using Clock = std::chrono::steady_clock;
-
-int MsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Reads fd into `read` until it holds text (true), or until its end or the
-// deadline (false).
-bool ReadUntil(int fd, const std::string& text, std::string& read, int timeoutMs = host_test::DefaultTimeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (read.find(text) == std::string::npos) {
-    pollfd ready = {fd, POLLIN, 0};
-    if (MsUntil(deadline) == 0 || poll(&ready, 1, MsUntil(deadline)) <= 0) return false;
-    char chunk[4096];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    read.append(chunk, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Everything fd gives until its end or the deadline.
-std::string ReadToEnd(int fd, int timeoutMs = host_test::DefaultTimeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::string read;
-  char chunk[4096];
-  for (pollfd ready = {fd, POLLIN, 0}; MsUntil(deadline) > 0 && poll(&ready, 1, MsUntil(deadline)) > 0;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) break;
-    read.append(chunk, static_cast<std::size_t>(n));
-  }
-  return read;
-}
-
 // The editor edits a.txt with its output on a pipe; once the edit has been
 // echoed the reader goes away, and the echo of the next keys fails.
 TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
@@ -155,7 +120,8 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   const std::string more = "HT\x1b\x1b";
   ASSERT_EQ(write(keys[1], more.data(), more.size()), static_cast<ssize_t>(more.size()));
   close(keys[1]);
-  const std::string errorText = ReadToEnd(errors[0]);
+  std::string errorText;
+  ReadToEnd(errors[0], errorText);
   close(errors[0]);
   const std::optional<int> status = WaitForProgram(child, 10);
   ASSERT_TRUE(status) << "still running";

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "support/descriptor_reads.h"
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
@@ -26,17 +26,11 @@ struct EditorRun {
   int Status = -1;
 };
 
-// Reads until the other side is closed, at most ten seconds.
+// What the editor shows until it closes its side, at most ten seconds.
 std::string ReadUntilClosed(int from) {
   std::string shown;
-  char bytes[4096];
-  for (;;) {
-    pollfd ready = {from, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) return shown + "[no end]";
-    const ssize_t count = read(from, bytes, sizeof bytes);
-    if (count <= 0) return shown;
-    shown.append(bytes, static_cast<std::size_t>(count));
-  }
+  if (!ReadToEnd(from, shown)) shown += "[no end]";
+  return shown;
 }
 
 // Starts the editor in the directory with the given standard input and

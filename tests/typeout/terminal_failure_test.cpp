@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "support/descriptor_reads.h"
 #include "support/program_start.h"
 
 namespace {
@@ -17,13 +18,6 @@ struct Outcome {
   int Status = -1;  // exit status, -1 when the program did not exit normally
   std::string Error;
 };
-
-std::string ReadAll(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
-  return bytes;
-}
 
 // Runs the editor with the keys on fd 0 and fd 1 on the given descriptor.
 Outcome RunWithOutput(int output, const std::string& keys) {
@@ -38,7 +32,7 @@ Outcome RunWithOutput(int output, const std::string& keys) {
   close(input[0]);
   close(error[1]);
   Outcome outcome;
-  outcome.Error = ReadAll(error[0]);
+  ReadToEnd(error[0], outcome.Error);
   close(error[0]);
   const std::optional<int> status = WaitForProgram(child, 10);
   if (status && WIFEXITED(*status)) outcome.Status = WEXITSTATUS(*status);
