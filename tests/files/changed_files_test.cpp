@@ -62,10 +62,7 @@ class ChangedFiles : public testing::Test {
 
   // Another program's new version under the name: written beside it and
   // renamed over it, so that the name leads to another file.
-  void Replace(const char* name, const std::string& bytes) const {
-    Write("other.new", bytes);
-    fs::rename(directory_ / "other.new", directory_ / name);
-  }
+  void Replace(const char* name, const std::string& bytes) const { ReplaceWholeFile(directory_ / name, bytes); }
 
   void Append(const char* name, const std::string& bytes) const {
     std::ofstream(directory_ / name, std::ios::binary | std::ios::app) << bytes;

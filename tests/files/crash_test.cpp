@@ -24,6 +24,7 @@
 
 #include "support/program_start.h"
 #include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -62,14 +63,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes a fresh file and renames it over the path, so that a link another
-// name has to the old file keeps the old file.
-void PutFile(const fs::path& path, const std::string& bytes) {
-  const fs::path fresh = path.string() + ".fresh";
-  std::ofstream(fresh, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  fs::rename(fresh, path);
-}
-
 // The texts are made when a case runs, not when the cases are listed, so
 // that every start of the test program does not build them all.
 using MakeText = std::string (*)();
@@ -100,11 +93,12 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
   void Prepare(const CaseTexts& texts) {
     fs::remove(Target());
     fs::remove(directory_ / "link.txt");
-    if (!GetParam().NewFile) PutFile(Target(), texts.Old);
+    if (!GetParam().NewFile) ReplaceWholeFile(Target(), texts.Old);
     if (GetParam().Linked) fs::create_hard_link(Target(), directory_ / "link.txt");
     fs::remove(directory_ / "f.bak");
     if (GetParam().BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
-    if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", texts.Other);
+    if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt"))
+      ReplaceWholeFile(directory_ / "new.txt", texts.Other);
   }
 
   // Starts the program in the directory with the case's keys on its input.

@@ -6,14 +6,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "support/paste_markers.h"
+#include "support/whole_files.h"
 
 namespace {
 
@@ -26,10 +25,7 @@ class PasteAtTerminal : public host_test::EditorAtATerminal {
 
   bool Exists(const char* name) { return std::filesystem::exists(scratch_.Path() / name); }
 
-  std::string Read(const char* name) {
-    std::ifstream file(scratch_.Path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const char* name) { return ReadWholeFile(scratch_.Path() / name); }
 
   // Gives the editor time in which a pasted command would have run.
   static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
