@@ -20,6 +20,7 @@
 
 namespace {
 
+// clang-format off
 constexpr CommandEntry CommandList[] = {
     {0, CmdNoOp},          {1, CmdCtrlA},          {2, CmdCtrlB},      {3, CmdCtrlC},
     {4, CmdCtrlD},         {5, CmdCtrlE},             {6, CmdNotImplemented},
@@ -46,12 +47,14 @@ constexpr CommandEntry CommandList[] = {
     {'\\', CmdBackslash},  {']', CmdRightBracket},           {'^', CmdCaret},    {'_', CmdUnderscore},
     {'|', CmdVerticalBar},
 };
+// clang-format on
 
 struct ECommandEntry {
   unsigned char Letter;
   CommandHandler Handler;
 };
 
+// clang-format off
 constexpr ECommandEntry ECommandList[] = {
     {'A', CmdEA}, {'B', CmdEB}, {'C', CmdEC}, {'D', CmdED}, {'F', CmdEF},
     {'G', CmdEG}, {'H', CmdEH}, {'I', CmdEI}, {'J', CmdEJ}, {'K', CmdEK},
@@ -60,6 +63,7 @@ constexpr ECommandEntry ECommandList[] = {
     {'T', CmdET}, {'U', CmdEU}, {'V', CmdEV}, {'W', CmdEW}, {'X', CmdEX},
     {'Y', CmdEY}, {'Z', CmdEZ},
 };
+// clang-format on
 
 constexpr std::array<CommandHandler, 26> BuildETable() {
   std::array<CommandHandler, 26> table{};

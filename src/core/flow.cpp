@@ -57,6 +57,7 @@ namespace {
 // Whether condition letter (folded) holds for n; -1 for a letter that is no condition.
 int ConditionHolds(unsigned char letter, int32_t n) {
   const auto c = static_cast<unsigned char>(n & 0xFF);
+  // clang-format off
   switch (letter) {
     case 'A': return IsLetter(c);
     case 'C': return IsAlphanumeric(c) || c == '.' || c == '_' || c == '$';
@@ -70,6 +71,7 @@ int ConditionHolds(unsigned char letter, int32_t n) {
     case 'W': return IsUpper(c);
     default: return -1;
   }
+  // clang-format on
 }
 
 }  // namespace

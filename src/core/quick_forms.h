@@ -65,12 +65,14 @@ class QuickRun {
   // Runs the command at the cursor, each command followed by its interrupt
   // check, if it has an inline form.
   Outcome Step() {
+    // clang-format off
     switch (*at_) {
       case '%': return Percent();
       case '>': return GreaterThan() ? Checked() : Outcome::NotCovered;
       case ' ': case '\n': case '\r': return Checked();
       default: return Outcome::NotCovered;
     }
+    // clang-format on
   }
 
   void Store() const {

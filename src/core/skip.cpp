@@ -66,6 +66,7 @@ int SkipTwoTextArguments() {
 
 int SkipConditionLetter() {
   if (Advance() < 0) return -1;
+  // clang-format off
   switch (FoldUpper(*CommandCursor)) {
     case '<': case '=': case '>': case 'A': case 'C': case 'D': case 'E': case 'F': case 'G':
     case 'L': case 'N': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W':
@@ -74,6 +75,7 @@ int SkipConditionLetter() {
     default:
       return Fail(IQC);
   }
+  // clang-format on
 }
 
 constexpr std::array<CommandHandler, 32> BuildCaretSkipTable() {
@@ -100,6 +102,7 @@ int SkipCaretCommand() {
 int SkipECommand() {
   if (Advance() < 0) return -1;
   const unsigned char folded = FoldUpper(*CommandCursor);
+  // clang-format off
   switch (folded) {
     case '%': case 'Q': return SkipQNameAndText();
     case '_': case 'B': case 'G': case 'I': case 'L': case 'N': case 'R': case 'W': return SkipTextArgument();
@@ -107,16 +110,19 @@ int SkipECommand() {
       if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
       return SkipPlain();
   }
+  // clang-format on
 }
 
 int SkipFCommand() {
   if (Advance() < 0) return -1;
+  // clang-format off
   switch (FoldUpper(*CommandCursor)) {
     case '\'': case '<': case '>': case '|': return SkipPlain();
     case 'B': case 'D': case 'K': case 'R': return SkipTextArgument();
     case 'C': case 'N': case 'S': case '_': return SkipTwoTextArguments();
     default: return FailWithChar(IFC, *CommandCursor);
   }
+  // clang-format on
 }
 
 constexpr CommandEntry SkipList[] = {

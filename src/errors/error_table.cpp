@@ -15,6 +15,7 @@ struct ErrorRecord {
 };
 
 // The mnemonic at the head of each text is the enumerator's own name.
+// clang-format off
 #define ERROR_RECORD(code, message, explanation) {code, #code "   " message, explanation}
 
 constexpr ErrorRecord ErrorTable[] = {
@@ -200,6 +201,7 @@ constexpr ErrorRecord ErrorTable[] = {
 };
 
 #undef ERROR_RECORD
+// clang-format on
 
 constexpr bool RecordIsWellFormed(const ErrorRecord& record, int index) {
   const std::string_view text = record.Text;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+// clang-format off
 enum ErrorCode : int {
   ARG, BNI, DTB, FNF, ICE, IEC, IFC, IIA, ILL, ILN,
   IPA, IQC, IQN, IRA, ISA, ISS, IUC, MAP, MEM, NAB,
@@ -13,6 +14,7 @@ enum ErrorCode : int {
   URC, URE, URL, UWL,
   ErrorCodeCount
 };
+// clang-format on
 
 constexpr std::size_t MessageLineSize = 128;
 // Every table text is at most this long, so an insertion always has room.

@@ -20,15 +20,19 @@ struct CharacterRange {
 };
 
 // Combining marks, shown on the character before them.
+// clang-format off
 constexpr std::array<CharacterRange, 6> CombiningMarks = {{
     {0x0300, 0x036F}, {0x1AB0, 0x1AFF}, {0x1DC0, 0x1DFF}, {0x200B, 0x200F}, {0x20D0, 0x20FF}, {0xFE20, 0xFE2F},
 }};
+// clang-format on
 
 // Characters two columns wide: the East Asian scripts and the pictographs.
+// clang-format off
 constexpr std::array<CharacterRange, 11> WideCharacters = {{
     {0x1100, 0x115F}, {0x2E80, 0x303E}, {0x3041, 0xA4CF}, {0xAC00, 0xD7A3}, {0xF900, 0xFAFF}, {0xFE30, 0xFE4F},
     {0xFF00, 0xFF60}, {0xFFE0, 0xFFE6}, {0x1F300, 0x1F64F}, {0x1F900, 0x1F9FF}, {0x20000, 0x3FFFD},
 }};
+// clang-format on
 
 template <std::size_t N>
 bool InRanges(const std::array<CharacterRange, N>& ranges, char32_t character) {

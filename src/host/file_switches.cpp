@@ -41,12 +41,14 @@ constexpr const char* KindNames[] = {"open", "read", "write", "close", "fsync", 
                                      "chmod", "chown", "link", "rename", "unlink", "stat", "glob", "access"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == static_cast<int>(FileCall::Count));
 
+// clang-format off
 constexpr Named ErrorNames[] = {
     {"EACCES", EACCES}, {"EBADF", EBADF},   {"EDQUOT", EDQUOT}, {"EEXIST", EEXIST}, {"EFBIG", EFBIG},
     {"EINTR", EINTR},   {"EINVAL", EINVAL}, {"EIO", EIO},       {"EISDIR", EISDIR}, {"EMLINK", EMLINK},
     {"ENAMETOOLONG", ENAMETOOLONG},         {"ENOENT", ENOENT}, {"ENOMEM", ENOMEM}, {"ENOSPC", ENOSPC},
     {"ENOTDIR", ENOTDIR},                   {"EPERM", EPERM},   {"EROFS", EROFS},   {"EXDEV", EXDEV},
 };
+// clang-format on
 
 // The length of the piece of `text` up to `stop` or the end.
 std::size_t PieceLength(const char* text, char stop) {

@@ -19,7 +19,9 @@ namespace {
 // The entries the macro pushes, in the order pushed: registers F, 9 and 0,
 // then (while its own settings are in force) register 2, the radix, ^X, ED,
 // EU, ES, ET and register 1. A setting is carried as an entry's number.
+// clang-format off
 constexpr char SavedEntries[] = "F90" "2rxduet1";
+// clang-format on
 constexpr int OwnEntries = 3;
 constexpr int AllEntries = sizeof SavedEntries - 1;
 

@@ -60,7 +60,7 @@ TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
 
 struct RangeCase {
   int32_t M, N;
-  int Error;       // -1 when the pair is good
+  int Error;           // -1 when the pair is good
   int32_t First, End;  // the ordered pair
 };
 
@@ -79,8 +79,8 @@ std::string RangeText() {
 TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
   const std::string text = "abcdefghij";
   const RangeCase cases[] = {
-      {3, 1, -1, 1, 3},   {0, 10, -1, 0, 10}, {2, 7, -1, 2, 7},  {5, 8, -1, 5, 8},  {0, 4, -1, 0, 4},
-      {4, 5, -1, 4, 5},   {3, 4, -1, 3, 4},   {0, 11, POP, 0, 11}, {-1, 3, NCA, -1, 3}, {3, -1, POP, 3, -1},
+      {3, 1, -1, 1, 3},      {0, 10, -1, 0, 10},  {2, 7, -1, 2, 7},      {5, 8, -1, 5, 8},    {0, 4, -1, 0, 4},
+      {4, 5, -1, 4, 5},      {3, 4, -1, 3, 4},    {0, 11, POP, 0, 11},   {-1, 3, NCA, -1, 3}, {3, -1, POP, 3, -1},
       {11, 12, POP, 11, 12}, {12, 3, POP, 3, 12}, {-5, -1, NCA, -5, -1},
   };
   std::strcpy(RangeCommandName, "m,nT");

@@ -79,7 +79,7 @@ TEST_F(EditBufferTest, HoldsOneHundredTwentySevenThousandBytesWithoutResizing) {
 }
 
 struct GrowthCase {
-  ptrdiff_t GapLeft;   // gap bytes left before the insertion, none free beyond 1000
+  ptrdiff_t GapLeft;  // gap bytes left before the insertion, none free beyond 1000
   ptrdiff_t Inserted;
 };
 

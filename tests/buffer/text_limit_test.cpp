@@ -29,10 +29,9 @@ struct GrowthStep {
 TEST_F(TextLimitTest, ATextGrowsUpToTheLimitAndNoFurther) {
   const std::size_t max = INT32_MAX;
   const GrowthStep steps[] = {
-      {0, 0, max, true},          {0, max, 0, true},         {0, max - 5, 5, true},
-      {0, max - 5, 6, false},     {0, max, 1, false},        {0, 1, SIZE_MAX, false},
-      {0, max + 1, 0, false},     {10, 4, 6, true},          {10, 4, 7, false},
-      {10, 11, 0, false},         {SIZE_MAX, max, 1, false}, {SIZE_MAX, max, 0, true},
+      {0, 0, max, true},  {0, max, 0, true},       {0, max - 5, 5, true},     {0, max - 5, 6, false},
+      {0, max, 1, false}, {0, 1, SIZE_MAX, false}, {0, max + 1, 0, false},    {10, 4, 6, true},
+      {10, 4, 7, false},  {10, 11, 0, false},      {SIZE_MAX, max, 1, false}, {SIZE_MAX, max, 0, true},
   };
   for (const GrowthStep& s : steps) {
     HostTextLimit = s.Limit;
@@ -98,9 +97,8 @@ struct LastStringCase {
 
 TEST_F(TextLimitTest, DeletingTheLastStringChecksItAgainstThePointer) {
   const LastStringCase cases[] = {
-      {-3, 0, "def"},         {-1, 0, "abdef"},       {0, 0, "abcdef"},
-      {-4, -1, "abcdef"},     {1, -1, "abcdef"},      {INT32_MAX, -1, "abcdef"},
-      {INT32_MIN, -1, "abcdef"},
+      {-3, 0, "def"},    {-1, 0, "abdef"},          {0, 0, "abcdef"},          {-4, -1, "abcdef"},
+      {1, -1, "abcdef"}, {INT32_MAX, -1, "abcdef"}, {INT32_MIN, -1, "abcdef"},
   };
   for (const LastStringCase& c : cases) {
     Load("abcdef", 3);

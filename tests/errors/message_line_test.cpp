@@ -20,10 +20,9 @@ TEST(FormatMessageChar, WritesTheVisibleFormOfEachClass) {
     unsigned char Char;
     const char* Shown;
   } cases[] = {
-      {0, "<NUL>"},  {9, "<TAB>"},  {10, "<LF>"},   {11, "<VT>"},   {12, "<FF>"},  {13, "<CR>"},
-      {27, "<ESC>"}, {1, "<^A>"},   {7, "<^G>"},    {8, "<^H>"},    {31, "<^_>"},  {' ', " "},
-      {'a', "a"},    {'~', "~"},    {'"', "\""},    {127, "[7F]"},  {128, "[80]"}, {233, "[E9]"},
-      {255, "[FF]"},
+      {0, "<NUL>"}, {9, "<TAB>"},  {10, "<LF>"},  {11, "<VT>"},  {12, "<FF>"},  {13, "<CR>"}, {27, "<ESC>"},
+      {1, "<^A>"},  {7, "<^G>"},   {8, "<^H>"},   {31, "<^_>"},  {' ', " "},    {'a', "a"},   {'~', "~"},
+      {'"', "\""},  {127, "[7F]"}, {128, "[80]"}, {233, "[E9]"}, {255, "[FF]"},
   };
   for (const auto& c : cases) EXPECT_EQ(Form(c.Char), c.Shown) << "character " << int{c.Char};
 }

@@ -1,5 +1,6 @@
 // What a report shows at each EH verbosity, the explanation and the command
 // text it may add, and the last error it records.
+#include <cstddef>
 #include <string>
 
 #include "core/macros.h"
@@ -23,7 +24,15 @@ class ReportTest : public TerminalTest {
     TerminalTest::TearDown();
   }
 
+  // The command text an error was found in, with the cursor that many bytes into it.
+  void InCommand(const std::string& text, std::ptrdiff_t cursor) {
+    command_ = text;
+    CommandStart = Bytes(command_);
+    CommandCursor = CommandStart + cursor;
+  }
+
  private:
+  std::string command_;
   const unsigned char* savedStart_ = nullptr;
   const unsigned char* savedCursor_ = nullptr;
 };
@@ -34,6 +43,7 @@ const std::string IllegalExplanation =
     "command.\r\n";
 
 TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
+  // clang-format off
   const struct {
     int16_t Eh;
     std::string Shown;
@@ -45,6 +55,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
       {8, IllegalLine + "\r\n"},  // bits above the first three change nothing
       {9, "?ILL\r\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     ModeFlags.EH = c.Eh;
     ReportErrorWithChar(ILL, 7);
@@ -60,9 +71,7 @@ TEST_F(ReportTest, ACodeWithoutExplanationLeavesAnEmptyLineAtLevel3) {
 }
 
 TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
-  const std::string command = "6EH\x10\x1b\x1b";
-  CommandStart = Bytes(command);
-  CommandCursor = CommandStart + 3;
+  InCommand("6EH\x10\x1b\x1b", 3);
   ModeFlags.EH = 6;
   ReportErrorWithChar(ILL, 16);
   EXPECT_EQ(Output(), OwnLines("?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n"));
@@ -73,9 +82,7 @@ TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
 }
 
 TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
-  const std::string command = "aB\b\x1b" "Q";
-  CommandStart = Bytes(command);
-  CommandCursor = CommandStart + 4;
+  InCommand("aB\b\033Q", 4);
   ModeFlags.EU = 0;
   ShowErroneousCommand();
   EXPECT_EQ(Output(), OwnLines("'AB^H$?\r\n"));
@@ -103,9 +110,8 @@ TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
 
 TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {
   ShowExplanation(XAB);
-  EXPECT_EQ(Output(),
-            OwnLines("\r\nExecution of VINK was aborted. This is usually due to\r\n"
-                     "the typing of <CTRL/C>.\r\n"));
+  EXPECT_EQ(Output(), OwnLines("\r\nExecution of VINK was aborted. This is usually due to\r\n"
+                               "the typing of <CTRL/C>.\r\n"));
   ShowExplanation(-1);
   EXPECT_EQ(Output(), OwnLines("\r\n"));
 }

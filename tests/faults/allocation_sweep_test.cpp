@@ -110,8 +110,8 @@ class AllocationSweep : public testing::TestWithParam<Scenario> {
     const std::string& after = pieces[d + 1];
     const auto& also = GetParam().Run.Steps[step].AlsoLeaves;
     const bool known = after == pieces[d - 1] || std::find(also.begin(), also.end(), after) != also.end();
-    EXPECT_TRUE(known) << "the failed step " << EncodeBytes(strings_[d - 1]) << " left\n  "
-                       << EncodeBytes(after) << "\nwhere it found\n  " << EncodeBytes(pieces[d - 1]);
+    EXPECT_TRUE(known) << "the failed step " << EncodeBytes(strings_[d - 1]) << " left\n  " << EncodeBytes(after)
+                       << "\nwhere it found\n  " << EncodeBytes(pieces[d - 1]);
   }
 
   void CheckFiles(const sweep::SessionRun& run) const {
@@ -168,6 +168,7 @@ CaseFiles StartUpFiles() {
 }
 constexpr char StartUpProbe[] = "Z=HT\x01|\x01QA=:GB\033\033";
 
+// clang-format off
 const Scenario Scenarios[] = {
     {"Editing",
      WithFiles({.Steps = {{"Ihello world\nsecond line\nthird\n\033\033"},
@@ -257,6 +258,7 @@ const Scenario Scenarios[] = {
     {"StartUpWithANewFile",
      {.Files = StartUpFiles(), .Arguments = {"vink", "new.txt"}, .Steps = {{"Itext\033EC\033\033"}}, .Probe = StartUpProbe}},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AllocationSweep, testing::ValuesIn(Scenarios),
                          [](const testing::TestParamInfo<Scenario>& param) { return std::string(param.param.Name); });

@@ -242,6 +242,7 @@ CaseFiles StartUpFiles() {
   return {{"VINK.INI", {"5UA", 0644}}, {"vink0.tmp", {"a.txt", 0644}}, {"a.txt", {"alpha\nbeta\n", 0640}}};
 }
 
+// clang-format off
 const Scenario Scenarios[] = {
     {"BackupAndClose",
      {.Files = OldFile("a.txt", "old text\nline two\n", 0751),
@@ -314,6 +315,7 @@ const Scenario Scenarios[] = {
      {.Files = StartUpFiles(), .Arguments = {"vink"}, .Steps = {{"EC\033\033"}}, .Probe = Probe}},
     {"StartUpWithANewFile", {.Files = StartUpFiles(), .Arguments = {"vink", "new.txt"}, .Probe = Probe}, true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, FileCallSweep, testing::ValuesIn(Scenarios),
                          [](const testing::TestParamInfo<Scenario>& param) { return std::string(param.param.Name); });

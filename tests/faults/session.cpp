@@ -2,11 +2,11 @@
 #include "faults/session.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "support/directory_entries.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -32,25 +32,15 @@ std::string Echo(const std::string& keys) {
   return echo;
 }
 
+// Every entry with its permission bits, and the bytes of a regular file.
 std::map<std::string, FileState> ListFiles(const fs::path& directory) {
   std::map<std::string, FileState> files;
-  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = fs::relative(entry.path(), directory).string();
-    if (name == ".stdin" || name == ".stdout" || name == ".stderr") continue;
-    struct stat s {};
-    lstat(entry.path().c_str(), &s);
-    const bool regular = S_ISREG(s.st_mode);
-    files[S_ISDIR(s.st_mode) ? name + "/" : name] = {regular ? ReadWholeFile(entry.path()) : "", s.st_mode & 07777u};
+  for (const auto& [name, entry] : EntriesIn(directory)) {
+    const fs::file_status status = entry.symlink_status();
+    const bool regular = status.type() == fs::file_type::regular;
+    files[name] = {regular ? ReadWholeFile(entry.path()) : "", static_cast<unsigned>(status.permissions()) & 07777u};
   }
   return files;
-}
-
-void WriteFiles(const fs::path& directory, const CaseFiles& files) {
-  for (const auto& [name, file] : files) {
-    fs::create_directories((directory / name).parent_path());
-    WriteWholeFile(directory / name, file.Bytes);
-    if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
-  }
 }
 
 }  // namespace
@@ -121,8 +111,6 @@ void CheckEndedOnItsOwn(const SessionRun& run) {
 
 bool HoldsError(const std::string& piece) { return piece.starts_with("?") || piece.find("\n?") != std::string::npos; }
 
-bool HasLine(const std::string& piece, const std::string& line) {
-  return piece.find(line + "\n") != std::string::npos;
-}
+bool HasLine(const std::string& piece, const std::string& line) { return piece.find(line + "\n") != std::string::npos; }
 
 }  // namespace sweep

@@ -29,7 +29,7 @@ struct Session {
   std::vector<std::string> Arguments{};  // the program's arguments
   Environment Variables{};               // set for the run
   std::vector<Step> Steps{};
-  std::string Probe{};                   // a command string that types the state
+  std::string Probe{};  // a command string that types the state
 };
 
 // The command string that ends every session: the editor still computes.

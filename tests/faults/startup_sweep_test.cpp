@@ -29,9 +29,9 @@ struct Failure {
 };
 
 constexpr Failure Failures[] = {
-    {"open", "EACCES"},  {"read", "EIO"},    {"write", "ENOSPC"}, {"close", "ENOSPC"}, {"fsync", "ENOSPC"},
-    {"mkstemp", "EACCES"}, {"chmod", "EPERM"}, {"chown", "EPERM"},  {"link", "EMLINK"},  {"rename", "EXDEV"},
-    {"unlink", "EACCES"}, {"stat", "ENOENT"}, {"stat", "EACCES"},  {"access", "EACCES"},
+    {"open", "EACCES"},    {"read", "EIO"},    {"write", "ENOSPC"}, {"close", "ENOSPC"},  {"fsync", "ENOSPC"},
+    {"mkstemp", "EACCES"}, {"chmod", "EPERM"}, {"chown", "EPERM"},  {"link", "EMLINK"},   {"rename", "EXDEV"},
+    {"unlink", "EACCES"},  {"stat", "ENOENT"}, {"stat", "EACCES"},  {"access", "EACCES"},
 };
 
 struct StartUp {

@@ -29,12 +29,7 @@ using host_test::Keyboard;
 class Editor {
  public:
   explicit Editor(const fs::path& directory)
-      : child_(Keyboard::Pipe, [directory] {
-          if (chdir(directory.c_str()) != 0) std::_Exit(126);
-          ClearEditorEnvironment();
-          execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-          std::_Exit(127);
-        }) {}
+      : child_(Keyboard::Pipe, [directory] { BecomeProgram({.Directory = directory}); }) {}
 
   // Types a command string and returns what it typed before the next prompt.
   std::string Run(const std::string& keys) {
@@ -63,16 +58,11 @@ bool Ended(const std::optional<int>& status) { return status && WIFEXITED(*statu
 
 class ChangedFiles : public testing::Test {
  protected:
-  void Write(const char* name, const std::string& bytes) const {
-    WriteWholeFile(directory_ / name, bytes);
-  }
+  void Write(const char* name, const std::string& bytes) const { WriteWholeFile(directory_ / name, bytes); }
 
   // Another program's new version under the name: written beside it and
   // renamed over it, so that the name leads to another file.
-  void Replace(const char* name, const std::string& bytes) const {
-    Write("other.new", bytes);
-    fs::rename(directory_ / "other.new", directory_ / name);
-  }
+  void Replace(const char* name, const std::string& bytes) const { ReplaceWholeFile(directory_ / name, bytes); }
 
   void Append(const char* name, const std::string& bytes) const {
     std::ofstream(directory_ / name, std::ios::binary | std::ios::app) << bytes;
@@ -105,9 +95,10 @@ TEST_F(ChangedFiles, AnInputTruncatedBetweenYAndEXIsNotSplicedIntoTheOutputUntil
   const std::string refused = editor.Run("EX\033\033");
   const std::string written = NameAfter(refused, "% The text written so far is in ");
   EXPECT_TRUE(written.starts_with("g.txt.vinkx-")) << refused;
-  EXPECT_EQ(refused, "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
-                     "from it as it is now\n% The text written so far is in " + written +
-                     "\n?URL   unable to read line from input file\n");
+  EXPECT_EQ(refused,
+            "\n%f.txt has changed since it was opened: it is not read on; the same command again reads on "
+            "from it as it is now\n% The text written so far is in " +
+                written + "\n?URL   unable to read line from input file\n");
   EXPECT_TRUE(old.starts_with(Read(written)));
   EXPECT_TRUE(Ended(editor.Leave("EX\033\033")));
   EXPECT_EQ(Read("f.txt"), "other\n");

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* SaveCalls[] = {"open",  "write", "close", "fsync",  "mkstemp", "chmod",
+constexpr const char* SaveCalls[] = {"open",  "write", "close",  "fsync",  "mkstemp", "chmod",
                                      "chown", "link",  "rename", "unlink", "stat"};
 
 // About 1.5 MB of numbered lines in three pages, so that each page goes out
@@ -133,15 +133,16 @@ TEST_P(CrashStepTest, TheNameHoldsTheOldOrTheNewTextAfterAKillAtEveryCall) {
 
 INSTANTIATE_TEST_SUITE_P(
     Saves, CrashStepTest,
-    testing::Values(StepCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
-                    StepCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", false, false, false},
-                    StepCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
-                    StepCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", true, false, false},
-                    StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, true, false},
-                    StepCase{"ExitWritingOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, true, false},
-                    StepCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", true, true, false},
-                    StepCase{"ExitWritingANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, false, true},
-                    StepCase{"RegisterToANewFile", "EQanew.txt\033E%af.txt\033\033", true, false, true}),
+    testing::Values(
+        StepCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
+        StepCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", false, false, false},
+        StepCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", false, false, false},
+        StepCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", true, false, false},
+        StepCase{"ExitWithBackupOfALinkedFile", "EBf.txt\033Y\033Ifoo\033EX\033\033", false, true, false},
+        StepCase{"ExitWritingOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, true, false},
+        StepCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", true, true, false},
+        StepCase{"ExitWritingANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", true, false, true},
+        StepCase{"RegisterToANewFile", "EQanew.txt\033E%af.txt\033\033", true, false, true}),
     [](const testing::TestParamInfo<StepCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

@@ -22,7 +22,9 @@
 #include <string>
 #include <thread>
 
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
+#include "support/whole_files.h"
 
 namespace fs = std::filesystem;
 
@@ -61,14 +63,6 @@ std::optional<std::string> ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes a fresh file and renames it over the path, so that a link another
-// name has to the old file keeps the old file.
-void PutFile(const fs::path& path, const std::string& bytes) {
-  const fs::path fresh = path.string() + ".fresh";
-  std::ofstream(fresh, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  fs::rename(fresh, path);
-}
-
 // The texts are made when a case runs, not when the cases are listed, so
 // that every start of the test program does not build them all.
 using MakeText = std::string (*)();
@@ -76,12 +70,12 @@ using MakeText = std::string (*)();
 struct CrashCase {
   const char* Name;
   const char* Keys;
-  MakeText Old;                   // f.txt before the run
-  MakeText New;                   // f.txt after a run that is not killed
-  MakeText Other;                 // new.txt, when not null
-  bool BackupLinkLeftOver;        // f.bak is a hard link to f.txt before the run
-  bool Linked = false;            // f.txt has a second name, link.txt
-  bool NewFile = false;           // no f.txt before the run
+  MakeText Old;             // f.txt before the run
+  MakeText New;             // f.txt after a run that is not killed
+  MakeText Other;           // new.txt, when not null
+  bool BackupLinkLeftOver;  // f.bak is a hard link to f.txt before the run
+  bool Linked = false;      // f.txt has a second name, link.txt
+  bool NewFile = false;     // no f.txt before the run
 };
 
 struct CaseTexts {
@@ -99,28 +93,22 @@ class CrashTest : public testing::TestWithParam<CrashCase> {
   void Prepare(const CaseTexts& texts) {
     fs::remove(Target());
     fs::remove(directory_ / "link.txt");
-    if (!GetParam().NewFile) PutFile(Target(), texts.Old);
+    if (!GetParam().NewFile) ReplaceWholeFile(Target(), texts.Old);
     if (GetParam().Linked) fs::create_hard_link(Target(), directory_ / "link.txt");
     fs::remove(directory_ / "f.bak");
     if (GetParam().BackupLinkLeftOver) fs::create_hard_link(Target(), directory_ / "f.bak");
-    if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt")) PutFile(directory_ / "new.txt", texts.Other);
+    if (!texts.Other.empty() && !fs::exists(directory_ / "new.txt"))
+      ReplaceWholeFile(directory_ / "new.txt", texts.Other);
   }
 
   // Starts the program in the directory with the case's keys on its input.
   pid_t Start() const {
     int keys[2];
     if (pipe(keys) != 0) std::abort();
-    const pid_t child = fork();
-    if (child == 0) {
-      const int nothing = open("/dev/null", O_WRONLY);
-      if (chdir(directory_.c_str()) != 0 || nothing < 0) _exit(126);
-      dup2(keys[0], 0);
-      dup2(nothing, 1);
-      dup2(nothing, 2);
-      close(keys[1]);
-      execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    const int nothing = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (nothing < 0) std::abort();
+    const pid_t child = StartProgram({.Directory = directory_, .Input = keys[0], .Output = nothing, .Error = nothing});
+    close(nothing);
     close(keys[0]);
     const std::string input = GetParam().Keys;
     const bool written = write(keys[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
@@ -162,8 +150,8 @@ TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
   ASSERT_NE(texts.Old, texts.New);
   Prepare(texts);
   const auto started = Clock::now();
-  int status = 0;
-  ASSERT_EQ(waitpid(Start(), &status, 0) > 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+  const std::optional<int> finished = WaitForProgram(Start(), 60);
+  ASSERT_TRUE(finished && WIFEXITED(*finished) && WEXITSTATUS(*finished) == 0) << "a run that is not killed fails";
   const auto whole = Clock::now() - started;
   ASSERT_TRUE(ReadFile(Target()) == texts.New) << "a run that is not killed does not save the new text";
 
@@ -173,7 +161,7 @@ TEST_P(CrashTest, TheNameHoldsTheOldOrTheNewTextAtEveryMoment) {
     const pid_t child = Start();
     std::this_thread::sleep_until(Clock::now() + whole * (kill + 1) / KillsPerCase);
     ::kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    waitpid(child, nullptr, 0);
     const std::optional<std::string> after = ReadFile(Target());
     if (c.NewFile && !after.has_value()) {
       oldSeen += 1;
@@ -200,14 +188,16 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CrashCase{"ExitWithBackup", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
         CrashCase{"CloseWithBackup", "EBf.txt\033Y\033Ifoo\033EC\033\033", PagesOfA, FooBeforePagesOfA, nullptr, false},
-        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
-                  nullptr, false},
-        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA, FooBeforePagesOfA,
-                  nullptr, true},
+        CrashCase{"ExitReadingAndWritingOneName", "ERf.txt\033EWf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA,
+                  FooBeforePagesOfA, nullptr, false},
+        CrashCase{"ExitWithBackupAfterAnInterruptedSave", "EBf.txt\033Y\033Ifoo\033EX\033\033", PagesOfA,
+                  FooBeforePagesOfA, nullptr, true},
         CrashCase{"RegisterOverAFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false},
-        CrashCase{"WriteOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, true},
+        CrashCase{"WriteOverALinkedFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false,
+                  true},
         CrashCase{"RegisterOverALinkedFile", "EQanew.txt\033E%af.txt\033\033", PageOfA, PageOfB, PageOfB, false, true},
-        CrashCase{"WriteANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, false, true}),
+        CrashCase{"WriteANewFile", "ERnew.txt\033EWf.txt\033Y\033EX\033\033", PageOfA, PageOfB, PageOfB, false, false,
+                  true}),
     [](const testing::TestParamInfo<CrashCase>& param) { return std::string(param.param.Name); });
 
 }  // namespace

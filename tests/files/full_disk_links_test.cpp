@@ -31,12 +31,12 @@ class FullDiskTest : public testing::Test {
   }
   void TearDown() override {
     if (mounted_) umount(dir_.c_str());
-    if (!source_.empty()) fs::remove(source_);
   }
 
   ScratchDirectory scratch_{"full"};
   const fs::path dir_ = scratch_.Path();
-  fs::path source_;
+  ScratchDirectory sources_{"full-source"};
+  const fs::path source_ = sources_.Path() / "new.txt";
   bool mounted_ = false;
 };
 
@@ -45,17 +45,13 @@ TEST_F(FullDiskTest, ALinkedFileWithNoRoomForACopyOfItsOldTextIsNotTouched) {
   for (int i = 0; i < 262144; ++i) old += "OLD\n";
   WriteWholeFile(dir_ / "a.txt", old);
   fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
-  char pattern[] = "/tmp/vinkx-full-source-XXXXXX";
-  const int descriptor = mkstemp(pattern);
-  ASSERT_GE(descriptor, 0);
-  close(descriptor);
-  source_ = pattern;
   WriteWholeFile(source_, std::string(600000, 'n'));
-  const std::string keys = "ER" + source_.string() + "\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1bZ=\x1b\x1b";
+  const std::string keys = "ER" + source_.string() + "\033EWa.txt\033Y\033\033EX\033\033Z=\033\033";
   const RunResult result = RunProgramIn(dir_.string(), keys, {}, {}, 20);
   std::smatch kept;
-  const std::regex message("\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"
-                           "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\n\\*Z=\\$\\$\n0\n");
+  const std::regex message(
+      "\\?SYS   No space left on device\n\\?UCO   unable to close output file\n"
+      "% The new text is kept in (a\\.txt\\.vinkx-\\d+-\\w{6})\n\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_TRUE(ReadWholeFile(dir_ / "a.txt") == old);
   EXPECT_TRUE(fs::equivalent(dir_ / "a.txt", dir_ / "b.txt"));

@@ -49,8 +49,8 @@ class FullDisk : public testing::Test {
     const std::string script = "cd '" + Disk().string() + "' && { printf '%s' \"$1\"; until grep -q UWL '" +
                                Output().string() + "'; do sleep 0.02; done; rm filler; printf '%s' \"$2\"; } | " +
                                VINKX_BINARY + " >'" + Output().string() + "' 2>&1";
-    const std::string command = "timeout 30 sh -c '" + Quoted(script) + "' sh '" + Quoted(first) + "' '" +
-                                Quoted(second) + "'";
+    const std::string command =
+        "timeout 30 sh -c '" + Quoted(script) + "' sh '" + Quoted(first) + "' '" + Quoted(second) + "'";
     return std::system(command.c_str());
   }
 

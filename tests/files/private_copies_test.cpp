@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -22,12 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-
 // Opens the backup's name and every name in the directory, over and over,
 // until the end of `stop` is reached; exits 1 when any open succeeded.
 [[noreturn]] void SpinAsNobody(const fs::path& dir, int stop) {
-  if (setgid(Nobody) != 0 || setuid(Nobody) != 0) _exit(2);
+  if (setgid(NoGroup) != 0 || setuid(Nobody) != 0) _exit(2);
   const std::string backup = (dir / "a.bak").string();
   char byte = 0;
   for (unsigned round = 0;; ++round) {

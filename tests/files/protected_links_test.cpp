@@ -13,6 +13,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -20,8 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
 constexpr char Switch[] = "/proc/sys/fs/protected_symlinks";
 
 std::string ReadSwitch() {
@@ -50,18 +49,18 @@ struct LinkCase {
 constexpr char OutputRefused[] = "?SYS   Permission denied\n?UFO   unable to open file report.txt for output\n";
 
 const LinkCase Cases[] = {
-    {"EW through another user's link", "EWreport.txt\x1bIreport of the day\n\x1b" "EX\x1b\x1b", false, true, "root's own\n",
+    {"EW through another user's link", "EWreport.txt\033Ireport of the day\n\033EX\033\033", false, true,
+     "root's own\n", OutputRefused},
+    {"E% through another user's link", "^Uqreport of the day\033E%qreport.txt\033\033", false, true, "root's own\n",
      OutputRefused},
-    {"E% through another user's link", "^Uqreport of the day\x1b" "E%qreport.txt\x1b\x1b", false, true, "root's own\n",
-     OutputRefused},
-    {"EW through another user's link that leads nowhere yet", "EWreport.txt\x1bIday\x1b" "EX\x1b\x1b", false, false,
+    {"EW through another user's link that leads nowhere yet", "EWreport.txt\033Iday\033EX\033\033", false, false,
      nullptr, OutputRefused},
-    {"EB through another user's link, which is not even read", "EBreport.txt\x1bYHKIday\x1b" "EX\x1b\x1b", false, true,
+    {"EB through another user's link, which is not even read", "EBreport.txt\033YHKIday\033EX\033\033", false, true,
      "root's own\n", "?SYS   Permission denied\n?UFI   unable to open file report.txt for input\n"},
-    {"EW through the user's own link", "EWreport.txt\x1bIreport of the day\n\x1b" "EX\x1b\x1b", true, true,
+    {"EW through the user's own link", "EWreport.txt\033Ireport of the day\n\033EX\033\033", true, true,
      "report of the day\n", nullptr},
-    {"EW through the user's own link that leads nowhere yet", "EWreport.txt\x1bIday\x1b" "EX\x1b\x1b", true, false,
-     "day", nullptr},
+    {"EW through the user's own link that leads nowhere yet", "EWreport.txt\033Iday\033EX\033\033", true, false, "day",
+     nullptr},
 };
 
 // Runs one case in a fresh sticky directory anyone may write: report.txt is

@@ -37,7 +37,7 @@ class ReplaceTest : public testing::Test {
   const fs::path dir_ = scratch_.Path();
 };
 
-const char EditToNew[] = "EBa\x1bYHKInew\n\x1b" "EX\x1b\x1b";
+const char EditToNew[] = "EBa\033YHKInew\n\033EX\033\033";
 
 TEST_F(ReplaceTest, AnEditedFileKeepsItsPermissionBits) {
   WriteWholeFile(dir_ / "a", "old\n");
@@ -68,8 +68,7 @@ std::string NewText(const std::string& target) { return target + "\\.vinkx-\\d+-
 // its name and the new text is kept where the message says.
 TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
   WriteWholeFile(dir_ / "a", "old\n");
-  const RunResult result =
-      Run("^Uqnew\x1b" "E%qa\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
+  const RunResult result = Run("^Uqnew\033E%qa\033\033", {{"VINKX_FAIL_FILE_CALL", "rename:1:EXDEV,write:2:ENOSPC"}});
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   std::smatch kept;
   ASSERT_TRUE(std::regex_search(result.Output, kept, std::regex("kept in (" + NewText("a") + ")"))) << result.Output;
@@ -79,7 +78,7 @@ TEST_F(ReplaceTest, ACopyForARefusedRenameThatFailsLeavesTheOldFileWhole) {
 
 TEST_F(ReplaceTest, ANewFileGetsTheModeLessTheUmask) {
   const mode_t umask = ::umask(027);
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  const RunResult result = Run("EWa\033Inew\033EC\033\033");
   ::umask(umask);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "new");
@@ -102,7 +101,7 @@ TEST_F(ReplaceTest, ASymbolicLinkStaysALinkToTheReplacedFile) {
 TEST_F(ReplaceTest, ASymbolicLinkThatLeadsNowhereGetsTheFileItNames) {
   fs::create_directory(dir_ / "real");
   fs::create_symlink("real/b.txt", dir_ / "a");
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1b");
+  const RunResult result = Run("EWa\033Inew\033EC\033\033");
   EXPECT_EQ(result.Status, 0);
   EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
   EXPECT_EQ(ReadWholeFile(dir_ / "real" / "b.txt"), "new");
@@ -134,7 +133,7 @@ TEST_F(ReplaceTest, AKilledSaveOverALinkedFileLeavesTheOldTextBesideIt) {
     WriteWholeFile(dir_ / "a.txt", old);
     fs::create_hard_link(dir_ / "a.txt", dir_ / "b.txt");
     WriteWholeFile(dir_ / "src.txt", text);
-    const RunResult result = Run("ERsrc.txt\x1b" "EWa.txt\x1bY\x1b\x1b" "EX\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", kill}});
+    const RunResult result = Run("ERsrc.txt\033EWa.txt\033Y\033\033EX\033\033", {{"VINKX_FAIL_FILE_CALL", kill}});
     EXPECT_EQ(result.Status, -1);
     bool oldBeside = result.Files.at("a.txt") == old;
     for (const auto& [name, bytes] : result.Files) {
@@ -153,8 +152,10 @@ TEST_F(ReplaceTest, AFailedBackupFailsTheSaveAndNamesTheNewText) {
   const RunResult result =
       Run(std::string(EditToNew) + "Z=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "link:1:EMLINK,mkstemp:2:EACCES"}});
   std::smatch kept;
-  const std::regex message("\\?SYS   Permission denied\n\\?UCO   unable to close output file\n"
-                           "% The new text is kept in (" + NewText("a") + ")\n\\*Z=\\$\\$\n0\n\\*$");
+  const std::regex message(
+      "\\?SYS   Permission denied\n\\?UCO   unable to close output file\n"
+      "% The new text is kept in (" +
+      NewText("a") + ")\n\\*Z=\\$\\$\n0\n\\*$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -168,8 +169,7 @@ TEST_F(ReplaceTest, AFailedInputCloseKeepsTheUnfinishedOutput) {
   const RunResult result = Run(EditToNew, {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   EXPECT_EQ(result.Status, 1);
   std::smatch kept;
-  const std::regex message("\\?UCI   unable to close input file\n% The new text is kept in (" + NewText("a") +
-                           ")\n$");
+  const std::regex message("\\?UCI   unable to close input file\n% The new text is kept in (" + NewText("a") + ")\n$");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / "a"), "old\n");
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new\n");
@@ -191,10 +191,12 @@ TEST_F(ReplaceTest, AFailedDeleteOfDiscardedOutputIsUCDAndEndsTheProgram) {
 // A new output whose close fails keeps its text in the file that the message
 // names, and the editor goes on.
 TEST_F(ReplaceTest, AFailedCloseOfANewOutputKeepsItsTextAndTheEditorGoesOn) {
-  const RunResult result = Run("EWa\x1bInew\x1b" "EC\x1b\x1bZ=\x1b\x1b", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
+  const RunResult result = Run("EWa\033Inew\033EC\033\033Z=\033\033", {{"VINKX_FAIL_FILE_CALL", "close:1:EIO"}});
   std::smatch kept;
-  const std::regex message("\\?SYS   Input/output error\n\\?UCO   unable to close output file\n"
-                           "% The new text is kept in (" + NewText("a") + ")\n\\*Z=\\$\\$\n0\n");
+  const std::regex message(
+      "\\?SYS   Input/output error\n\\?UCO   unable to close output file\n"
+      "% The new text is kept in (" +
+      NewText("a") + ")\n\\*Z=\\$\\$\n0\n");
   ASSERT_TRUE(std::regex_search(result.Output, kept, message)) << EncodeBytes(result.Output);
   EXPECT_EQ(ReadWholeFile(dir_ / kept[1].str()), "new");
   EXPECT_EQ(NamesIn(dir_), (std::set<std::string>{kept[1].str()}));
@@ -232,10 +234,10 @@ TEST_P(FatalEndKeepsBuffer, TheChangedTextIsInTheFileItNames) {
 }
 
 const FatalEnd FatalEnds[] = {
-    {"FailedDeleteOfDiscardedOutput", "a failed delete of discarded output",
-     "unlink:1:EACCES", "ERin.txt\033EWout.txt\033YZJInew text\n\033EK\033\033", "?UCD   "},
-    {"FailedCloseOfReplacedInput", "a failed close of the input another ER replaces",
-     "close:1:EIO", "ERin.txt\033YZJInew text\n\033ERin.txt\033\033", "?UCI   "},
+    {"FailedDeleteOfDiscardedOutput", "a failed delete of discarded output", "unlink:1:EACCES",
+     "ERin.txt\033EWout.txt\033YZJInew text\n\033EK\033\033", "?UCD   "},
+    {"FailedCloseOfReplacedInput", "a failed close of the input another ER replaces", "close:1:EIO",
+     "ERin.txt\033YZJInew text\n\033ERin.txt\033\033", "?UCI   "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Ends, FatalEndKeepsBuffer, testing::ValuesIn(FatalEnds),
@@ -257,6 +259,7 @@ TEST_P(BackupNameTest, CutsAtTheLastPeriodOfTheLastComponent) {
   EXPECT_STREQ(backup, GetParam().Backup);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Names, BackupNameTest,
                          testing::Values(BackupNameCase{"OneType", "a.txt", "a.bak"},
                                          BackupNameCase{"TwoTypes", "a.tar.gz", "a.tar.bak"},
@@ -267,5 +270,6 @@ INSTANTIATE_TEST_SUITE_P(Names, BackupNameTest,
                                          BackupNameCase{"TrailingPeriod", "a.", "a.bak"},
                                          BackupNameCase{"AbsolutePath", "/d/a.b.c", "/d/a.b.bak"}),
                          [](const testing::TestParamInfo<BackupNameCase>& param) { return std::string(param.param.Name); });
+// clang-format on
 
 }  // namespace

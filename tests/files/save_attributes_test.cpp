@@ -5,18 +5,18 @@
 // could not remove refuses the open.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cstdint>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
@@ -24,10 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t OtherUser = 1;
 
 struct stat StatusOf(const fs::path& path) {
   struct stat s {};
@@ -39,11 +35,6 @@ std::string AttributeOf(const fs::path& path, const char* name) {
   char value[256];
   const ssize_t size = getxattr(path.c_str(), name, value, sizeof value);
   return size < 0 ? std::string("(none)") : std::string(value, static_cast<std::size_t>(size));
-}
-
-// Runs the rest of the child as the user nobody.
-void BecomeNobody() {
-  if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0) _exit(125);
 }
 
 class SaveAttributesTest : public testing::Test {
@@ -78,7 +69,7 @@ TEST_F(SaveAttributesTest, AnExtendedAttributeSetWhileEditingIsCarriedOver) {
   if (setxattr(Target().c_str(), "user.vinkx.probe", "1", 1, 0) != 0) {
     GTEST_SKIP() << "the file system of /tmp takes no user extended attributes";
   }
-  EditWhile("EWa.txt\x1b" "ERa.txt\x1b", [&] { setxattr(Target().c_str(), "user.vinkx.note", "kept", 4, 0); });
+  EditWhile("EWa.txt\033ERa.txt\033", [&] { setxattr(Target().c_str(), "user.vinkx.note", "kept", 4, 0); });
   EXPECT_EQ(ReadWholeFile(Target()), "new\nold\n");
   EXPECT_EQ(AttributeOf(Target(), "user.vinkx.note"), "kept");
   EXPECT_EQ(AttributeOf(Target(), "user.vinkx.probe"), "1");
@@ -92,8 +83,8 @@ TEST_F(SaveAttributesTest, AnAccessControlListIsCarriedOver) {
     uint32_t Id;
   };
   const uint32_t version = 2;
-  const Entry entries[] = {{0x01, 6, 0xffffffff}, {0x02, 4, Nobody}, {0x04, 4, 0xffffffff},
-                           {0x10, 4, 0xffffffff}, {0x20, 4, 0xffffffff}};
+  const Entry entries[] = {
+      {0x01, 6, 0xffffffff}, {0x02, 4, Nobody}, {0x04, 4, 0xffffffff}, {0x10, 4, 0xffffffff}, {0x20, 4, 0xffffffff}};
   std::string acl(reinterpret_cast<const char*>(&version), sizeof version);
   acl.append(reinterpret_cast<const char*>(entries), sizeof entries);
   if (setxattr(Target().c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
@@ -122,7 +113,7 @@ TEST_F(SaveAttributesTest, AnotherUsersGroupWritableFileKeepsItsOwner) {
   ASSERT_EQ(chown(Target().c_str(), OtherUser, NoGroup), 0);
   fs::permissions(Target(), static_cast<fs::perms>(0664));
   fs::permissions(dir_, static_cast<fs::perms>(0777));
-  const std::string typed = EditWhile("EWa.txt\x1b" "ERa.txt\x1b", {}, BecomeNobody);
+  const std::string typed = EditWhile("EWa.txt\033ERa.txt\033", {}, BecomeNobody);
   EXPECT_EQ(ReadWholeFile(Target()), "new\nold\n") << EncodeBytes(typed);
   EXPECT_EQ(StatusOf(Target()).st_uid, OtherUser);
   EXPECT_EQ(StatusOf(Target()).st_gid, NoGroup);

@@ -54,8 +54,8 @@ TEST_F(SpecialFiles, EditingAFifoReadsItToItsEndAndNeverWritesIt) {
   writer.join();
   if (release >= 0) close(release);
   ASSERT_FALSE(run.TimedOut) << "the FIFO's input never ended";
-  EXPECT_EQ(run.Output, "%Can't write to file -- opening for input only (it is a FIFO)\n*HT$$\n" +
-                            std::string(Line) + "*EX$$\n");
+  EXPECT_EQ(run.Output,
+            "%Can't write to file -- opening for input only (it is a FIFO)\n*HT$$\n" + std::string(Line) + "*EX$$\n");
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Files.at("fifo"), "<not a file>");
 }

@@ -80,7 +80,8 @@ sweep::Session SmallPages() {
 }
 
 sweep::Session OneLargePage() {
-  return {.Steps = {{"EWnew.txt\033I" + std::string(1000, 'x') + "\033HXA2999<GA>EC\033\033"}, {Retry}}, .Probe = Probe};
+  return {.Steps = {{"EWnew.txt\033I" + std::string(1000, 'x') + "\033HXA2999<GA>EC\033\033"}, {Retry}},
+          .Probe = Probe};
 }
 
 const Scenario Scenarios[] = {

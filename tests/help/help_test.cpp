@@ -105,6 +105,7 @@ TEST_P(HelpEntry, ShowsTheRowUnderItsSectionsHeading) {
   EXPECT_TRUE(HasLineStartingWith(lines, GetParam().Row)) << GetParam().Request;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Requests, HelpEntry,
                          testing::Values(EntryCase{" s", "Searching and replacing", "nStext$"},
                                          EntryCase{" fs", "Searching and replacing", "FSold$new$"},
@@ -116,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, HelpEntry,
                                          EntryCase{" error   codes", "Error codes", "ARG"},
                                          EntryCase{" ^ea", "Searching and replacing", "^EA, ^ED"},
                                          EntryCase{" /inspect", "Start-up", "/INSPECT"}));
+// clang-format on
 
 TEST(HelpTopics, RequestNamesAreFoldedAndTrimmed) {
   EXPECT_EQ(HelpTopicName("  fs \r"), "FS");
@@ -167,16 +169,15 @@ std::string WrapName(const testing::TestParamInfo<WrapCase>& info) { return info
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, HelpWrap,
-    testing::Values(
-        WrapCase{"HangingIndent",
-                 {0, 4, "alpha beta gamma delta epsilon zeta eta theta"},
-                 20,
-                 {"alpha beta gamma", "    delta epsilon", "    zeta eta theta"}},
-        WrapCase{"FirstIndent", {4, 6, "one two"}, 80, {"    one two"}},
-        WrapCase{"ExampleKeptWhole", {0, 0, "aaaaaaaaaaaaaaa ZJ\x1f" "BJ"}, 20, {"aaaaaaaaaaaaaaa", "ZJ BJ"}},
-        WrapCase{"LongWordCut", {0, 0, "xxxxxxxxxxxxxxxxxxxxxxxxx"}, 20, {"xxxxxxxxxxxxxxxxxxxx", "xxxxx"}},
-        WrapCase{"NarrowAsTwenty", {0, 0, "alpha beta gamma delta"}, 5, {"alpha beta gamma", "delta"}},
-        WrapCase{"Empty", {0, 0, ""}, 80, {""}}),
+    testing::Values(WrapCase{"HangingIndent",
+                             {0, 4, "alpha beta gamma delta epsilon zeta eta theta"},
+                             20,
+                             {"alpha beta gamma", "    delta epsilon", "    zeta eta theta"}},
+                    WrapCase{"FirstIndent", {4, 6, "one two"}, 80, {"    one two"}},
+                    WrapCase{"ExampleKeptWhole", {0, 0, "aaaaaaaaaaaaaaa ZJ\037BJ"}, 20, {"aaaaaaaaaaaaaaa", "ZJ BJ"}},
+                    WrapCase{"LongWordCut", {0, 0, "xxxxxxxxxxxxxxxxxxxxxxxxx"}, 20, {"xxxxxxxxxxxxxxxxxxxx", "xxxxx"}},
+                    WrapCase{"NarrowAsTwenty", {0, 0, "alpha beta gamma delta"}, 5, {"alpha beta gamma", "delta"}},
+                    WrapCase{"Empty", {0, 0, ""}, 80, {""}}),
     WrapName);
 
 }  // namespace

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "host/host.h"
-#include "support/editor_environment.h"
+#include "support/program_start.h"
 
 #include <cerrno>
 #include <chrono>
@@ -19,11 +19,11 @@
 #include <pty.h>
 #include <string>
 #include <string_view>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
-#include <utmp.h>
 #include <vector>
 
 namespace host_test {
@@ -72,22 +72,20 @@ class ChildProcess {
   ChildProcess(const char* program, const char* directory, const termios& mode, bool jobControl = false,
                const std::vector<std::string>& arguments = {},
                const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    std::vector<char*> argv{const_cast<char*>(program)};
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
     winsize size = {24, 80, 0, 0};
     if (openpty(&keyboard_, &terminal_, nullptr, &mode, &size) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(keyboard_);
-      if (login_tty(terminal_) != 0 || chdir(directory) != 0) std::_Exit(126);
-      CloseAllAbove(STDERR_FILENO);
-      ClearEditorEnvironment();
-      for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
+    const auto takeTerminal = [jobControl] {
+      if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) std::_Exit(126);
       if (jobControl) RunAsJob();
-      execvp(program, argv.data());
-      std::_Exit(127);
-    }
+    };
+    pid_ = StartProgram({.Directory = directory,
+                         .Input = terminal_,
+                         .Output = terminal_,
+                         .Error = terminal_,
+                         .Arguments = arguments,
+                         .Environment = environment,
+                         .InChild = takeTerminal,
+                         .Program = program});
     output_ = keyboard_;
     SetNonBlocking();
   }
@@ -244,13 +242,13 @@ class ChildProcess {
   }
 
   pid_t pid_ = -1;
-  int keyboard_ = -1;       // the write side of the child's fd 0
-  int childKeyboard_ = -1;  // the child's side of its fd 0 until the fork
-  int terminal_ = -1;       // the pseudo-terminal's slave side, kept open here
-  int output_ = -1;         // the read side of the child's fd 1
-  int errors_ = -1;         // the read side of the child's fd 2, or -1
-  std::string out_;         // everything read from fd 1
-  std::string err_;         // everything read from fd 2
+  int keyboard_ = -1;          // the write side of the child's fd 0
+  int childKeyboard_ = -1;     // the child's side of its fd 0 until the fork
+  int terminal_ = -1;          // the pseudo-terminal's slave side, kept open here
+  int output_ = -1;            // the read side of the child's fd 1
+  int errors_ = -1;            // the read side of the child's fd 2, or -1
+  std::string out_;            // everything read from fd 1
+  std::string err_;            // everything read from fd 2
   std::optional<int> status_;  // the wait status once the child has ended
 };
 

@@ -50,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(Spellings, EditorVariable,
                                          EnvironmentCase{"DollarFirst", "first/", "second/", "first/"},
                                          EnvironmentCase{"EmptyDollarFirst", "", "second/", ""},
                                          EnvironmentCase{"Neither", nullptr, nullptr, nullptr}),
-                         [](const testing::TestParamInfo<EnvironmentCase>& param) { return std::string(param.param.Name); });
+                         [](const testing::TestParamInfo<EnvironmentCase>& param) {
+                           return std::string(param.param.Name);
+                         });
 
 TEST_F(EditorVariable, IsSetAndRemovedUnderBothSpellings) {
   setenv("VIN_VINKXTEST", "old", 1);

@@ -4,8 +4,8 @@
 // name is too long to take the temporary's ending whole), links resolve (also
 // links in a row that lead nowhere), the user's own file is read as any file,
 // and extended attributes are copied while another process changes them.
-#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>

@@ -14,35 +14,42 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/scratch_directory.h"
 
 namespace {
 
 using host_test::ChildProcess;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 constexpr std::size_t QueueSize = 4096;
 
-class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {};
-
 // The keys: an insertion of n - 6 x and Z=, n keys in all.
+class KeyQueueLimits : public ::testing::TestWithParam<std::size_t> {
+ protected:
+  // Types the keys at the first prompt: the editor shows the insertion, its
+  // count and the next prompt, and nothing else.
+  void TypeTheInsertion(const std::string& keys) {
+    ASSERT_TRUE(editor_.WaitForOutput(PasteOn + "*")) << editor_.Out();
+    promptAt_ = editor_.Out().size();
+    ASSERT_TRUE(editor_.Type(keys));
+    EXPECT_TRUE(editor_.WaitForOutput(shown_, promptAt_)) << editor_.Out().substr(promptAt_, 200);
+    EXPECT_EQ(editor_.Out().substr(promptAt_), shown_);
+  }
+
+  const std::string text_ = std::string(GetParam() - 6, 'x');
+  const std::string shown_ = "I" + text_ + "$Z=$$\r\n" + std::to_string(text_.size()) + "\r\n*";
+  ScratchDirectory directory_{"keys"};
+  ChildProcess editor_{VINKX_BINARY, directory_.Path().c_str(), host_test::LineMode()};
+  std::size_t promptAt_ = 0;
+};
+
 TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
-  const std::size_t n = GetParam();
-  const std::string text(n - 6, 'x');
-  ScratchDirectory directory("keys");
-  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
-  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
-  const std::size_t promptAt = editor.Out().size();
-  const std::string keys = "I" + text + "\x1bZ=\x1b\x1b";
-  ASSERT_EQ(keys.size(), n);
-  ASSERT_TRUE(editor.Type(keys));
-  const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
-  EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
-  EXPECT_EQ(editor.Out().substr(promptAt), shown);
+  const std::string keys = "I" + text_ + "\x1bZ=\x1b\x1b";
+  ASSERT_EQ(keys.size(), GetParam());
+  ASSERT_NO_FATAL_FAILURE(TypeTheInsertion(keys));
   // The inserted text would be lost: the first ^C^C asks, the second leaves.
-  ASSERT_TRUE(editor.Type("\x03\x03\x03\x03"));
-  EXPECT_TRUE(host_test::ExitedWith(editor.WaitForExit(), 0));
+  ASSERT_TRUE(editor_.Type("\x03\x03\x03\x03"));
+  EXPECT_TRUE(host_test::ExitedWith(editor_.WaitForExit(), 0));
 }
 
 // The same keys pasted but for the two ESCs that run them, which are typed
@@ -50,18 +57,10 @@ TEST_P(KeyQueueLimits, AWriteOfKeysArrivesWholeAndInOrder) {
 // the queue size the closing marker is split between two reads of the
 // terminal.
 TEST_P(KeyQueueLimits, APasteArrivesWholeWhereverItsEndFalls) {
-  const std::size_t n = GetParam();
-  const std::string text(n - 6, 'x');
-  ScratchDirectory directory("keys");
-  ChildProcess editor(VINKX_BINARY, directory.Path().c_str(), host_test::LineMode());
-  ASSERT_TRUE(editor.WaitForOutput(PasteOn + "*")) << editor.Out();
-  const std::size_t promptAt = editor.Out().size();
-  ASSERT_TRUE(editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b"));
-  const std::string shown = "I" + text + "$Z=$$\r\n" + std::to_string(n - 6) + "\r\n*";
-  EXPECT_TRUE(editor.WaitForOutput(shown, promptAt)) << editor.Out().substr(promptAt, 200);
-  EXPECT_EQ(editor.Out().substr(promptAt), shown);
-  ASSERT_TRUE(editor.Type("1=\x1b\x1b"));
-  EXPECT_TRUE(editor.WaitForOutput(shown + "1=$$\r\n1\r\n*", promptAt)) << editor.Out().substr(promptAt + n);
+  ASSERT_NO_FATAL_FAILURE(TypeTheInsertion(Pasted("I" + text_ + "\x1bZ=") + "\x1b\x1b"));
+  ASSERT_TRUE(editor_.Type("1=\x1b\x1b"));
+  EXPECT_TRUE(editor_.WaitForOutput(shown_ + "1=$$\r\n1\r\n*", promptAt_))
+      << editor_.Out().substr(promptAt_ + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheQueueSize, KeyQueueLimits,
@@ -81,7 +80,7 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
   if (!editor.WaitForOutput(PasteOn + "*")) return "no prompt: " + editor.Out();
   const std::size_t promptAt = editor.Out().size();
   const std::string text(100 * QueueSize, 'x');
-  if (!editor.Type("\x1b[200~I" + text + "\x1bZ=\x1b[201~\x1b\x1b", 30000)) return "keys not taken";
+  if (!editor.Type(Pasted("I" + text + "\x1bZ=") + "\x1b\x1b", 30000)) return "keys not taken";
   const std::string shown = "I" + text + "$Z=$$\r\n" + answer + "*Z=$$\r\n" + next + "*";
   const std::size_t echoEnd = promptAt + text.size();
   if (!editor.Type("Z=\x1b\x1b") || !editor.WaitForOutput(shown, promptAt, 30000)) {
@@ -89,7 +88,8 @@ std::string PasteAHundredQueues(const std::vector<std::pair<std::string, std::st
   }
   editor.Type("\x03\x03");
   if (changed) {
-    if (!editor.WaitForOutput("^C^C again leaves without it\r\n*", echoEnd)) return "no question: " + editor.Out().substr(echoEnd);
+    if (!editor.WaitForOutput("^C^C again leaves without it\r\n*", echoEnd))
+      return "no question: " + editor.Out().substr(echoEnd);
     editor.Type("\x03\x03");
   }
   if (!host_test::ExitedWith(editor.WaitForExit(), 0)) return "no exit: " + editor.Out().substr(echoEnd);

@@ -14,6 +14,7 @@
 #include "host/child_process.h"
 #include "host/host.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ TEST(KeyboardFromPipe, AnEscapeBeginsASequenceOnlyBeforeTheRestOfOne) {
   ASSERT_TRUE(child.Type("\x1b[24~\x1b\x1bX\x1bOP\x1b[2\x1b[A"));
   child.CloseKeyboard();
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0));
-  EXPECT_EQ(child.Err(), Reported({27, 1, '[', 0, '2', 0, '4', 0, '~', 0, 27, 0, 27, 0, 'X', 0, 27, 1, 'O', 0,
-                                   'P', 0, 27, 0, '[', 0, '2', 0, 27, 0}));
+  EXPECT_EQ(child.Err(), Reported({27, 1,  '[', 0,   '2', 0,   '4', 0,  '~', 0,   27, 0,   27, 0,  'X',
+                                   0,  27, 1,   'O', 0,   'P', 0,   27, 0,   '[', 0,  '2', 0,  27, 0}));
 }
 
 TEST(KeyboardFromPipe, APendingInterruptComesBeforeWaitingBytes) {
@@ -155,9 +156,9 @@ TEST(KeyboardFromTerminal, ACtrlCTypedAheadStopsOnlyCommandsThatRunOn) {
     HostRestoreTerminal();
   });
   ASSERT_TRUE(child.WaitForOutput("ready 0\n"));
-  ASSERT_TRUE(child.Type("a\x03" "b"));
+  ASSERT_TRUE(child.Type("a\003b"));
   ASSERT_TRUE(child.WaitForOutput("ready 1\n"));
-  ASSERT_TRUE(child.Type("c\x1b[200~\x03\x1b[201~\x03" "d"));
+  ASSERT_TRUE(child.Type(std::string("c") + Pasted("\003") + "\003d"));
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
   EXPECT_EQ(child.Err(), Reported({0, 'a', 3, 'b', 1, 'c', 3, 'd', 0}));
 }
@@ -256,7 +257,7 @@ TEST(KeyboardFromTerminal, TellsWhichKeysWerePasted) {
     HostRestoreTerminal();
   });
   ASSERT_TRUE(child.WaitForOutput("ready 0\n"));
-  ASSERT_TRUE(child.Type("a\x1b[200~\x1b\x03\x1b[201~c"));
+  ASSERT_TRUE(child.Type(std::string("a") + Pasted("\x1b\x03") + "c"));
   ASSERT_TRUE(ExitedWith(child.WaitForExit(), 0)) << child.Err();
   EXPECT_EQ(child.Err(), Reported({'a', 0, 27, 1, 3, 1, 'c', 0}));
 }

@@ -21,6 +21,9 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/descriptor_reads.h"
+#include "support/paste_markers.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -28,8 +31,6 @@ namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 std::string Loses(const std::string& what, const std::string& how, const std::string& way) {
   return "%Leaving now loses " + what + ": " + how + ", " + way + " again leaves without it\r\n";
@@ -95,7 +96,7 @@ TEST_F(LeavingAtATerminal, ThreeCtrlZAskOnceAndLeaveWhenTypedAgain) {
 TEST_F(LeavingAtATerminal, DiscardingTheOutputThenEXAsks) {
   WriteWholeFile(PathOf("f.txt"), "old\n");
   Start();
-  TypeAndExpect("EBf.txt\x1bYHKInew\n\x1b" "EK\x1b\x1b", "EBf.txt$YHKInew\r\n$EK$$\r\n*");
+  TypeAndExpect("EBf.txt\033YHKInew\n\033EK\033\033", "EBf.txt$YHKInew\r\n$EK$$\r\n*");
   TypeAndExpect("EX\x1b\x1b", "EX$$\r\n" + Loses(TheBuffer, OpenAFile, "EX") + "*");
   TypeAndExpect("EX\x1b\x1b", "EX$$\r\n\r\n" + PasteOff);
   ExpectEnd(0);
@@ -121,7 +122,7 @@ TEST_F(LeavingAtATerminal, OpeningAndLeavingWithoutAChangeNeverAsks) {
 }
 
 TEST_F(LeavingAtATerminal, ACommandFileNeverAsks) {
-  WriteWholeFile(PathOf("leave.vin"), "Iabc\x1b" "EX\x1b\x1b");
+  WriteWholeFile(PathOf("leave.vin"), "Iabc\033EX\033\033");
   Start();
   TypeAndExpect("EIleave\x1b\x1b", "EIleave$$\r\n\r\n" + PasteOff);
   ExpectEnd(0);
@@ -144,8 +145,7 @@ TEST_F(LeavingAtATerminal, ASignalWhileALoopRunsKeepsTheBufferAndTheWrittenPages
   WriteWholeFile(PathOf("f.txt"), "one\n\ftwo\n");
   WriteWholeFile(PathOf("f.txt.save"), "an older recovery\n");
   ChildProcess& editor = Start();
-  TypeAndExpect("EBf.txt\x1bYHKIONE\n\x1bPIthree\x1b<>\x1b\x1b",
-                "EBf.txt$YHKIONE\r\n$PIthree$<>$$\r\n");
+  TypeAndExpect("EBf.txt\x1bYHKIONE\n\x1bPIthree\x1b<>\x1b\x1b", "EBf.txt$YHKIONE\r\n$PIthree$<>$$\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   const std::set<std::string> before = NamesIn(directory_);
   ASSERT_EQ(kill(editor.Pid(), SIGTERM), 0);
@@ -196,7 +196,7 @@ TEST_F(LeavingAtATerminal, TheSecondHangUpStillLetsTheTextBeKept) {
   ASSERT_EQ(mkfifo(PathOf("fifo").c_str(), 0600), 0);
   ChildProcess editor(VINKX_BINARY, directory_.c_str(), host_test::LineMode());
   ASSERT_TRUE(editor.WaitForOutput("*"));
-  ASSERT_TRUE(editor.Type("Inew text\n\x1b" "ERfifo\x1b\x1b"));
+  ASSERT_TRUE(editor.Type("Inew text\n\033ERfifo\033\033"));
   ASSERT_TRUE(editor.WaitForOutput("ERfifo$$"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
   ASSERT_EQ(kill(editor.Pid(), SIGHUP), 0);
@@ -253,28 +253,24 @@ Ended RunEditor(const std::string& directory, int keyboard, int output, const st
   int errors[2];
   int keysPipe[2];
   if (pipe(errors) != 0 || pipe(keysPipe) != 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keyboard >= 0 ? keyboard : keysPipe[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
+  const auto limitFileSize = [fileSizeLimit] {
     const rlimit limit = {fileSizeLimit, fileSizeLimit};
     setrlimit(RLIMIT_FSIZE, &limit);
-    alarm(10);
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  };
+  const pid_t child = StartProgram({.Directory = directory,
+                                    .Input = keyboard >= 0 ? keyboard : keysPipe[0],
+                                    .Output = output,
+                                    .Error = errors[1],
+                                    .InChild = limitFileSize,
+                                    .Watchdog = 10});
   close(errors[1]);
   close(keysPipe[0]);
   if (write(keysPipe[1], keys.data(), keys.size()) != static_cast<ssize_t>(keys.size())) std::abort();
   close(keysPipe[1]);
   Ended ended = {0, ""};
-  char chunk[4096];
-  for (ssize_t n; (n = read(errors[0], chunk, sizeof chunk)) > 0;) ended.errors.append(chunk, static_cast<std::size_t>(n));
+  ReadToEnd(errors[0], ended.errors);
   close(errors[0]);
-  waitpid(child, &ended.status, 0);
+  ended.status = WaitForProgram(child, 10).value_or(-1);
   return ended;
 }
 
@@ -298,7 +294,7 @@ TEST_F(LeavingThroughAPipe, AFailedKeyReadIsURCWithStatusOne) {
 
 TEST_F(LeavingThroughAPipe, AFileSizeLimitMakesTheWriteFail) {
   const int output = OpenOutput("out");
-  const Ended ended = RunEditor(directory_, -1, output, "EWbig.txt\x1b" "5000<Ix\x1b>EC\x1b\x1b", 4000);
+  const Ended ended = RunEditor(directory_, -1, output, "EWbig.txt\0335000<Ix\033>EC\033\033", 4000);
   close(output);
   EXPECT_TRUE(WIFEXITED(ended.status)) << "wait status " << ended.status;
   EXPECT_NE(ReadWholeFile(PathOf("out")).find("?SYS   File too large"), std::string::npos)
@@ -318,27 +314,20 @@ TEST_F(LeavingThroughAPipe, SIGALRMEndsTheEditorAndDeletesTheUnfinishedOutput) {
   int keys[2];
   ASSERT_EQ(pipe(keys), 0);
   const int output = OpenOutput("out");
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keys[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-    if (chdir(directory_.c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Directory = directory_, .Input = keys[0], .Output = output});
   close(keys[0]);
   close(output);
   const std::string edit = "EBf.txt\x1bYHKInew\x1b\x1b";
   ASSERT_EQ(write(keys[1], edit.data(), edit.size()), static_cast<ssize_t>(edit.size()));
-  for (int waited = 0; waited < 5000 && ReadWholeFile(PathOf("out")).find("$$\r\n*") == std::string::npos; waited += 10) {
+  for (int waited = 0; waited < 5000 && ReadWholeFile(PathOf("out")).find("$$\r\n*") == std::string::npos;
+       waited += 10) {
     usleep(10000);
   }
   ASSERT_EQ(kill(child, SIGALRM), 0);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const std::optional<int> status = WaitForProgram(child, 10);
   close(keys[1]);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGALRM) << "wait status " << status;
+  ASSERT_TRUE(status) << "still running after SIGALRM";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 128 + SIGALRM) << "wait status " << *status;
   EXPECT_EQ(ReadWholeFile(PathOf("f.txt")), "old\n");
   EXPECT_EQ(NamesIn(directory_), (std::set<std::string>{"f.txt", "out"}));
 }

@@ -28,8 +28,8 @@ struct ColumnCase {
 
 TEST(OutputStream, CountsTheColumnFromTheLastLineEnd) {
   const ColumnCase cases[] = {
-      {"", 1},          {"abc", 4},     {"ab\rx", 2},   {"ab\nxy", 3},  {"a\b\b\bz", 2},
-      {"\b", 1},        {"\t\x1b", 3},  {"abc\r\n", 1}, {"a\bb\b\bc", 2},
+      {"", 1},   {"abc", 4},    {"ab\rx", 2},   {"ab\nxy", 3},    {"a\b\b\bz", 2},
+      {"\b", 1}, {"\t\x1b", 3}, {"abc\r\n", 1}, {"a\bb\b\bc", 2},
   };
   std::string expected;
   for (const ColumnCase& c : cases) expected += std::to_string(c.column) + " ";

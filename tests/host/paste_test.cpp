@@ -6,20 +6,18 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
+#include "support/paste_markers.h"
+#include "support/whole_files.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-
-std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
 
 class PasteAtTerminal : public host_test::EditorAtATerminal {
  protected:
@@ -27,10 +25,7 @@ class PasteAtTerminal : public host_test::EditorAtATerminal {
 
   bool Exists(const char* name) { return std::filesystem::exists(scratch_.Path() / name); }
 
-  std::string Read(const char* name) {
-    std::ifstream file(scratch_.Path() / name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  std::string Read(const char* name) { return ReadWholeFile(scratch_.Path() / name); }
 
   // Gives the editor time in which a pasted command would have run.
   static void Settle() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
@@ -38,7 +33,7 @@ class PasteAtTerminal : public host_test::EditorAtATerminal {
 
 TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
   ChildProcess& editor = Start();
-  TypeAndExpect(Pasted("innocent\x1b\x1b" "EGtouch x\x1b\x1b"), "innocent$$EGtouch x$$");
+  TypeAndExpect(Pasted("innocent\033\033EGtouch x\033\033"), "innocent$$EGtouch x$$");
   Settle();
   EXPECT_FALSE(Exists("x"));
   EXPECT_FALSE(editor.WaitForExit(0));
@@ -55,13 +50,12 @@ TEST_F(PasteAtTerminal, PastedEscapesRunNothingUntilTheUserTypesThem) {
 // text as pasted and shown as characters.
 TEST_F(PasteAtTerminal, EveryEditingKeyInAPasteIsACharacter) {
   ChildProcess& editor = Start();
-  const std::string text = "a\x03\x03" "b\x1a\x1a\x1a" "c\x07\x07" "d\x15" "e\x7f" "f\x1b\x1b" "g\n*q?/" +
-                           std::string("h\0\ri", 4);
+  const std::string text = "a\003\003b\032\032\032c\007\007d\025e\177f\033\033g\n*q?/" + std::string("h\0\ri", 4);
   TypeAndExpect("@I|", "@I|");
   TypeAndExpect(Pasted(text), "a^C^Cb^Z^Z^Zc\a^G\a^Gd^Uef$$g\r\n*q?/h^@\r\ni");
   Settle();
   EXPECT_FALSE(editor.WaitForExit(0));
-  TypeAndExpect("|EWout\x1b" "EX\x1b\x1b", "|EWout$EX$$\r\n\r\n" + host_test::PasteOff);
+  TypeAndExpect("|EWout\033EX\033\033", "|EWout$EX$$\r\n\r\n" + PasteOff);
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0)) << editor.Out();
   // A pasted CR is stored as the Enter key stores it: a line end, LF.
   EXPECT_EQ(Read("out"), text.substr(0, text.size() - 2) + "\ni");

@@ -13,13 +13,12 @@
 #include "host/child_process.h"
 #include "host/terminal_editor.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 
 namespace {
 
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 // What a way out that would lose the changed text of the buffer says first.
 std::string LosesTheBuffer(const std::string& way) {
@@ -66,8 +65,9 @@ TEST_F(EditorOnTerminal, EnterStoresALineFeed) {
   TypeAndExpect("Z=J\x1b\x1b", "Z=J$$\r\n4\r\n*");
   TypeAndExpect("\r", ClearedLine + "c*");
   TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
-  TypeAndExpect("help srh\r", "help srh\r\nError codes\r\n\r\nSRH\r\n    Message: Search failure \"%s\"\r\n"
-                              "    Meaning: the text was not found\r\n*");
+  TypeAndExpect("help srh\r",
+                "help srh\r\nError codes\r\n\r\nSRH\r\n    Message: Search failure \"%s\"\r\n"
+                "    Meaning: the text was not found\r\n*");
   TypeAndExpect(".=\x1b\x1b", ".=$$\r\n3\r\n*");
 }
 
@@ -115,7 +115,7 @@ TEST_F(EditorOnTerminal, EscapeAloneEndsTheStringWithFunctionKeysOn) {
 // one column, two for a wide one, none for a combining mark.
 TEST_F(EditorOnTerminal, RuboutTakesAWholeUtf8Character) {
   Start({}, VINKX_BINARY, false, {{"LC_ALL", "C.UTF-8"}});
-  TypeAndExpect("I\xc3\xa9\x7f" "e", "I\xc3\xa9\b \be");
+  TypeAndExpect("I\xc3\xa9\177e", "I\xc3\xa9\b \be");
   TypeAndExpect("\xe6\x97\xa5\x7f", "\xe6\x97\xa5\b \b\b \b");
   TypeAndExpect("x\xcc\x81\x7f\x1b\x1b", "x\xcc\x81$$\r\n*");
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
@@ -146,7 +146,7 @@ TEST_F(EditorOnTerminal, CtrlCStopsALongCountedSearch) {
   ChildProcess& editor = Start();
   TypeAndExpect("Iabcdefghij\x1b\x1b", "Iabcdefghij$$\r\n*");
   TypeAndExpect("23<HXaGa>\x1b\x1b", "23<HXaGa>$$\r\n*");
-  TypeAndExpect("J2147483647:S\x05" "A\x1b\x1b", "J2147483647:S^EA$$\r\n");
+  TypeAndExpect("J2147483647:S\005A\033\033", "J2147483647:S^EA$$\r\n");
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   ASSERT_TRUE(editor.Type("\x03"));
   EXPECT_TRUE(editor.WaitForOutput("?XAB   Execution aborted\r\n*", promptAt_, 5000)) << editor.Out();
@@ -214,9 +214,9 @@ TEST_F(EditorOnTerminal, ACtrlCTypedAheadStopsARunningLoop) {
 // two ESCs typed after it run it.
 TEST_F(EditorOnTerminal, APasteRunsAsPastedAndAKeyPressIsStillAKey) {
   ChildProcess& editor = Start();
-  ASSERT_TRUE(editor.Type("\x1b[200~Iab"));
+  ASSERT_TRUE(editor.Type(PasteStart + "Iab"));
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT\x1b[201~\x1b\x1b", "Iab$OA$Icd$!A!HT$$\r\nab*");
+  TypeAndExpect("\x1bOA\x1bIcd\x1b!A!HT" + PasteEnd + "\x1b\x1b", "Iab$OA$Icd$!A!HT$$\r\nab*");
   ASSERT_TRUE(editor.Type("\x1b[A"));
   TypeAndExpect("Z=\x1b\x1b", "Z=$$\r\n2\r\n*");
 }

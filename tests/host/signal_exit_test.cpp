@@ -12,14 +12,15 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
-#include <poll.h>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
-#include "support/editor_environment.h"
+#include "support/descriptor_reads.h"
+#include "support/paste_markers.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -28,8 +29,6 @@ namespace {
 using host_test::ChildProcess;
 using host_test::ExitedWith;
 using host_test::Keyboard;
-using host_test::PasteOff;
-using host_test::PasteOn;
 
 const std::string OldText = "one\n\ftwo\n";
 
@@ -82,52 +81,17 @@ TEST_P(SignalExit, GivesTheTerminalBackAndDiscardsTheOutput) {
 }
 
 const SignalCase SignalCases[] = {
-    {"TermAtThePrompt", SIGTERM, When::AtThePrompt},   {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
-    {"HupAtThePrompt", SIGHUP, When::AtThePrompt},     {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
-    {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},   {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
-    {"Usr1AtThePrompt", SIGUSR1, When::AtThePrompt},   {"Usr2WhileALoopRuns", SIGUSR2, When::WhileALoopRuns},
-    {"AlrmAtThePrompt", SIGALRM, When::AtThePrompt},   {"AlrmWhileALoopRuns", SIGALRM, When::WhileALoopRuns},
-    {"XcpuAtThePrompt", SIGXCPU, When::AtThePrompt},   {"ProfWhileALoopRuns", SIGPROF, When::WhileALoopRuns},
+    {"TermAtThePrompt", SIGTERM, When::AtThePrompt},     {"TermWhileALoopRuns", SIGTERM, When::WhileALoopRuns},
+    {"HupAtThePrompt", SIGHUP, When::AtThePrompt},       {"HupWhileALoopRuns", SIGHUP, When::WhileALoopRuns},
+    {"QuitAtThePrompt", SIGQUIT, When::AtThePrompt},     {"QuitWhileALoopRuns", SIGQUIT, When::WhileALoopRuns},
+    {"Usr1AtThePrompt", SIGUSR1, When::AtThePrompt},     {"Usr2WhileALoopRuns", SIGUSR2, When::WhileALoopRuns},
+    {"AlrmAtThePrompt", SIGALRM, When::AtThePrompt},     {"AlrmWhileALoopRuns", SIGALRM, When::WhileALoopRuns},
+    {"XcpuAtThePrompt", SIGXCPU, When::AtThePrompt},     {"ProfWhileALoopRuns", SIGPROF, When::WhileALoopRuns},
     {"VtalrmAtThePrompt", SIGVTALRM, When::AtThePrompt},
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalExit, ::testing::ValuesIn(SignalCases),
                          [](const ::testing::TestParamInfo<SignalCase>& param) { return param.param.name; });
-
-using Clock = std::chrono::steady_clock;
-
-int MsUntil(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
-
-// Reads fd into `read` until it holds text (true), or until its end or the
-// deadline (false).
-bool ReadUntil(int fd, const std::string& text, std::string& read, int timeoutMs = host_test::DefaultTimeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  while (read.find(text) == std::string::npos) {
-    pollfd ready = {fd, POLLIN, 0};
-    if (MsUntil(deadline) == 0 || poll(&ready, 1, MsUntil(deadline)) <= 0) return false;
-    char chunk[4096];
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) return false;
-    read.append(chunk, static_cast<std::size_t>(n));
-  }
-  return true;
-}
-
-// Everything fd gives until its end or the deadline.
-std::string ReadToEnd(int fd, int timeoutMs = host_test::DefaultTimeoutMs) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::string read;
-  char chunk[4096];
-  for (pollfd ready = {fd, POLLIN, 0}; MsUntil(deadline) > 0 && poll(&ready, 1, MsUntil(deadline)) > 0;) {
-    const ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n <= 0) break;
-    read.append(chunk, static_cast<std::size_t>(n));
-  }
-  return read;
-}
 
 // The editor edits a.txt with its output on a pipe; once the edit has been
 // echoed the reader goes away, and the echo of the next keys fails.
@@ -139,18 +103,12 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   ASSERT_EQ(pipe(keys), 0);
   ASSERT_EQ(pipe(output), 0);
   ASSERT_EQ(pipe(errors), 0);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(keys[0], STDIN_FILENO);
-    dup2(output[1], STDOUT_FILENO);
-    dup2(errors[1], STDERR_FILENO);
-    for (int fd : {keys[0], keys[1], output[0], output[1], errors[0], errors[1]}) close(fd);
-    signal(SIGPIPE, SIG_DFL);
-    alarm(10);
-    if (chdir(directory.Path().c_str()) != 0) _exit(126);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Directory = directory.Path(),
+                                    .Input = keys[0],
+                                    .Output = output[1],
+                                    .Error = errors[1],
+                                    .InChild = [] { signal(SIGPIPE, SIG_DFL); },
+                                    .Watchdog = 10});
   close(keys[0]);
   close(output[1]);
   close(errors[1]);
@@ -162,11 +120,12 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
   const std::string more = "HT\x1b\x1b";
   ASSERT_EQ(write(keys[1], more.data(), more.size()), static_cast<ssize_t>(more.size()));
   close(keys[1]);
-  const std::string errorText = ReadToEnd(errors[0]);
+  std::string errorText;
+  ReadToEnd(errors[0], errorText);
   close(errors[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << "wait status " << status;
+  const std::optional<int> status = WaitForProgram(child, 10);
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << "wait status " << *status;
   EXPECT_EQ(errorText, "");
   EXPECT_EQ(ReadWholeFile(directory.Path() / "a.txt"), OldText);
   EXPECT_EQ(NamesIn(directory.Path()), std::set<std::string>{"a.txt"});
@@ -176,11 +135,7 @@ TEST(BrokenOutputPipe, EndsThroughTheFailedTerminalWriteAndLosesNoFile) {
 // and then starts the editor in its place) ends the editor as a SIGALRM sent
 // by another process does: it is not the editor's own typed-ahead timer.
 TEST(InheritedAlarm, EndsTheEditorWaitingForKeys) {
-  ChildProcess editor(Keyboard::Pipe, [] {
-    ClearEditorEnvironment();
-    alarm(1);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-  });
+  ChildProcess editor(Keyboard::Pipe, [] { BecomeProgram({.Watchdog = 1}); });
   const std::optional<int> ended = editor.WaitForExit(5000);
   ASSERT_TRUE(ended) << "the alarm did not end the editor";
   EXPECT_TRUE(ExitedWith(ended, 128 + SIGALRM)) << "wait status " << *ended;

@@ -13,6 +13,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/scratch_directory.h"
 
 namespace host_test {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -15,7 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "support/editor_environment.h"
+#include "support/descriptor_reads.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -26,37 +26,17 @@ struct EditorRun {
   int Status = -1;
 };
 
-// Reads until the other side is closed, at most ten seconds.
+// What the editor shows until it closes its side, at most ten seconds.
 std::string ReadUntilClosed(int from) {
   std::string shown;
-  char bytes[4096];
-  for (;;) {
-    pollfd ready = {from, POLLIN, 0};
-    if (poll(&ready, 1, 10000) <= 0) return shown + "[no end]";
-    const ssize_t count = read(from, bytes, sizeof bytes);
-    if (count <= 0) return shown;
-    shown.append(bytes, static_cast<std::size_t>(count));
-  }
+  if (!ReadToEnd(from, shown)) shown += "[no end]";
+  return shown;
 }
 
 // Starts the editor in the directory with the given standard input and
 // output (standard error goes with the output); the caller closes both.
-pid_t StartEditor(const std::string& directory, const std::vector<const char*>& words, int input, int output) {
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(output, STDERR_FILENO);
-    for (int fd = STDERR_FILENO + 1; fd < 1024; ++fd) close(fd);
-    ClearEditorEnvironment();
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    std::vector<char*> argv{const_cast<char*>(VINKX_BINARY)};
-    for (const char* word : words) argv.push_back(const_cast<char*>(word));
-    argv.push_back(nullptr);
-    execv(VINKX_BINARY, argv.data());
-    _exit(127);
-  }
-  return child;
+pid_t StartEditor(const std::string& directory, const std::vector<std::string>& words, int input, int output) {
+  return StartProgram({.Directory = directory, .Input = input, .Output = output, .Error = output, .Arguments = words});
 }
 
 bool OpenRawTerminal(int& master, int& slave) {
@@ -77,14 +57,14 @@ EditorRun RunWithOutputOnATerminal(const std::string& directory, const std::stri
   close(keyboard[1]);
   EditorRun run{ReadUntilClosed(terminal)};
   close(terminal);
-  waitpid(child, &run.Status, 0);
+  run.Status = WaitForProgram(child, 10).value_or(-1);
   if (!written) run.Shown += "[keys not written]";
   return run;
 }
 
 // The keyboard a pseudo-terminal, as in $(...) typed at a shell; standard
 // output a pipe.
-EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::vector<const char*>& words) {
+EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::vector<std::string>& words) {
   int terminal = -1, keyboard = -1, output[2];
   if (!OpenRawTerminal(terminal, keyboard) || pipe(output) != 0) return {};
   const pid_t child = StartEditor(directory, words, keyboard, output[1]);
@@ -92,14 +72,14 @@ EditorRun RunWithKeyboardOnATerminal(const std::string& directory, const std::ve
   close(output[1]);
   EditorRun run{ReadUntilClosed(output[0])};
   close(output[0]);
-  waitpid(child, &run.Status, 0);
+  run.Status = WaitForProgram(child, 10).value_or(-1);
   close(terminal);
   return run;
 }
 
 TEST(LineEndsFollowTheOutput, OnATerminalTheEditorsOwnStayCrLf) {
   const ScratchDirectory directory("line-ends");
-  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\x1b\x1b" "ERnone.txt\x1b\x1b");
+  const EditorRun run = RunWithOutputOnATerminal(directory.Path(), "1=\033\033ERnone.txt\033\033");
   EXPECT_EQ(run.Shown,
             "%Can't find file \"new.txt\"\r\n%Creating new file\r\n"
             "*1=$$\r\n1\r\n"

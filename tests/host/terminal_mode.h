@@ -80,8 +80,4 @@ inline termios ModeOf(int fd) {
   return mode;
 }
 
-// The switches of bracketed paste that the editor writes to its terminal.
-inline const std::string PasteOn = "\x1b[?2004h";
-inline const std::string PasteOff = "\x1b[?2004l";
-
 }  // namespace host_test

@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         LimitCase{"StringThatFillsTheBufferRuns", Repeat(" ", BufferSize - 2) + "\x1b\x1b",
                   "*" + Repeat(" ", BufferSize - 2) + "$$\n*"},
-        LimitCase{"TerminatorOnePastTheFirstSizeRuns", Repeat(" ", BufferSize - 1) + "\x1b\x1b" "1=\x1b\x1b",
+        LimitCase{"TerminatorOnePastTheFirstSizeRuns", Repeat(" ", BufferSize - 1) + "\033\0331=\033\033",
                   "*" + Repeat(" ", BufferSize - 1) + "$$\n*1=$$\n1\n*"},
         LimitCase{"AStringOfManyTimesTheFirstSizeRuns", "I" + Repeat("pasted text ", 6000) + "\x1bZ=\x1b\x1b",
                   "*I" + Repeat("pasted text ", 6000) + "$Z=$$\n72000\n*"},
@@ -81,22 +81,18 @@ INSTANTIATE_TEST_SUITE_P(
                   VtModeOn + "I" + Repeat("A", BufferSize - 2) + "\x1b[D``Z=``",
                   VtModeOnEcho + "*I" + Repeat("A", BufferSize - 2) + InvalidSequenceHelp + "``\n*Z=``\n" +
                       std::to_string(BufferSize) + "\n*"},
-        LimitCase{"StringThatReachesTheTextLimitRuns", Repeat(" ", Limit - 2) + "\x1b\x1b" "1=\x1b\x1b",
+        LimitCase{"StringThatReachesTheTextLimitRuns", Repeat(" ", Limit - 2) + "\033\0331=\033\033",
                   "*" + Repeat(" ", Limit - 2) + "$$\n*1=$$\n1\n*", AtTheLimit},
-        LimitCase{"TerminatorPastTheTextLimitIsRefusedAndEndsTheString",
-                  Repeat(" ", Limit - 1) + "\x1b\x1b" "1=\x1b\x1b",
+        LimitCase{"TerminatorPastTheTextLimitIsRefusedAndEndsTheString", Repeat(" ", Limit - 1) + "\033\0331=\033\033",
                   "*" + Repeat(" ", Limit - 1) + "$$" + Refused + "*1=$$\n1\n*", AtTheLimit},
         LimitCase{"RefusedStringIsReadToItsEndAndNothingOfItRuns",
                   "I" + Repeat("x", Limit) + "\x1bZ=\x1b\x1bZ=\x1b\x1b",
                   "*I" + Repeat("x", Limit) + "$Z=$$" + Refused + "*Z=$$\n0\n*", AtTheLimit},
         LimitCase{"NoKeyEditsARefusedString",
-                  Repeat(" ", Limit) + "\x08\x15\x07\x07\x03\x03\x1a\x1a\x1a\x1b\x1b" "1=\x1b\x1b",
-                  "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\n1\n*",
-                  AtTheLimit},
-        LimitCase{"RefusedStringEndsAtTwoGravesInVt200Mode",
-                  VtModeOn + Repeat(" ", Limit) + "\x1b[A`\x1b[B``1=``",
-                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$[A`$[B``" + Refused + "*1=``\n1\n*",
-                  AtTheLimit}),
+                  Repeat(" ", Limit) + "\x08\x15\x07\x07\x03\x03\x1a\x1a\x1a\033\0331=\033\033",
+                  "*" + Repeat(" ", Limit) + "^U\x07^G\x07^G^C^C^Z^Z^Z$$" + Refused + "*1=$$\n1\n*", AtTheLimit},
+        LimitCase{"RefusedStringEndsAtTwoGravesInVt200Mode", VtModeOn + Repeat(" ", Limit) + "\x1b[A`\x1b[B``1=``",
+                  VtModeOnEcho + "*" + Repeat(" ", Limit) + "$[A`$[B``" + Refused + "*1=``\n1\n*", AtTheLimit}),
     [](const testing::TestParamInfo<LimitCase>& param) { return std::string(param.param.Name); });
 
 // A paste far longer than the first size, into a new file after an edit:
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LongPaste, IsSavedWithTheEditBeforeIt) {
   const std::string paste = Repeat("pasted text ", 3000);
   const RunResult result =
-      RunProgram("ZJIfirst\n\x1b\x1bI" + paste + "\x1b\x1b" "EX\x1b\x1b", {}, {"vink", "/NOMEMORY", "f.txt"}, 20);
+      RunProgram("ZJIfirst\n\033\033I" + paste + "\033\033EX\033\033", {}, {"vink", "/NOMEMORY", "f.txt"}, 20);
   ASSERT_FALSE(result.TimedOut);
   EXPECT_EQ(result.Status, 0);
   ASSERT_EQ(result.Files.count("f.txt"), 1u);

@@ -59,11 +59,11 @@ TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
 }
 
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
-  const std::string command = "S^EQ.~\x1b" "Iz\x1b";
+  const std::string command = "S^EQ.~\033Iz\033";
   ASSERT_EQ(Build(command, 10), -1);
   EXPECT_EQ(LastError, IQN);
   EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
-  const std::string good = "Sa^EUb\x1b" "Iz\x1b";
+  const std::string good = "Sa^EUb\033Iz\033";
   GlobalQRegisters[11].Number = 0x141;
   ASSERT_EQ(Build(good, 10), 0);
   EXPECT_EQ(Built(), "aA");

@@ -145,21 +145,15 @@ Occurrence ReferenceBackward(const std::string& text, const std::vector<Node>& p
 Node RandomNode(std::mt19937& random, int depth) {
   Node n;
   switch (random() % (depth > 0 ? 11 : 6)) {
-    case 0: case 1: case 2: case 3:
-      n.Letter = "aaabbcA"[random() % 7];
-      return n;
-    case 4:
-      n.What = Kind::Any;
-      return n;
-    case 5:
-      n.What = Kind::Set;
-      return n;
-    case 6: case 7:
-      n.What = Kind::Run;
-      break;
-    case 8:
-      n.What = Kind::Not;
-      break;
+    case 0:
+    case 1:
+    case 2:
+    case 3: n.Letter = "aaabbcA"[random() % 7]; return n;
+    case 4: n.What = Kind::Any; return n;
+    case 5: n.What = Kind::Set; return n;
+    case 6:
+    case 7: n.What = Kind::Run; break;
+    case 8: n.What = Kind::Not; break;
     default:
       n.What = Kind::Choice;
       for (int i = static_cast<int>(random() % 4); i > 0; --i) n.Parts.push_back(RandomNode(random, depth - 1));
@@ -213,10 +207,10 @@ TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFin
     int candidate = forward ? 0 : last;
     for (int occurrence = 0;; ++occurrence) {
       SCOPED_TRACE(testing::Message() << "round " << round << ", occurrence " << occurrence << ", case-blind "
-                                      << CaseBlind << ", text " << text
-                                      << ", pattern " << testing::PrintToString(encoded));
-      const Occurrence expected = forward ? ReferenceForward(text, pattern, candidate)
-                                          : ReferenceBackward(text, pattern, candidate);
+                                      << CaseBlind << ", text " << text << ", pattern "
+                                      << testing::PrintToString(encoded));
+      const Occurrence expected =
+          forward ? ReferenceForward(text, pattern, candidate) : ReferenceBackward(text, pattern, candidate);
       ASSERT_EQ(FindOccurrence(plan, forward ? 1 : -1, candidate, forward ? last : 0, last), 0);
       ASSERT_EQ(SearchFound, expected.has_value());
       if (!expected) break;

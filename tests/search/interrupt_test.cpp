@@ -37,7 +37,7 @@ void PrintTo(const InterruptedSearch& s, std::ostream* out) { *out << s.Work; }
 constexpr int32_t Whole = -2;
 
 const InterruptedSearch Searches[] = {
-    {"a count of occurrences found at once", Repeat("abcdefghij", 2000), 0, Whole, "S\x05" "A\x1b", ""},
+    {"a count of occurrences found at once", Repeat("abcdefghij", 2000), 0, Whole, "S\005A\033", ""},
     {"a forward scan", std::string(300000, 'x') + "b", 0, 0, "Sb\x1b", ""},
     {"a backward scan", "b" + std::string(300000, 'x'), 300001, -1, "Sb\x1b", ""},
     {"a leading run forward", std::string(100000, 'a') + "b", 0, 0, "S\x05Mab\x1b", ""},

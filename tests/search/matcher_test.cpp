@@ -150,8 +150,7 @@ bool FollowingMatch(const std::string& text, ptrdiff_t p, const std::string& fol
 
 // Each test of a prefiltered plan is the class of the first construct or of
 // one of the following bytes, byte for byte.
-void ExpectTestsOfTheString(const ScanPlan& plan, const CharSet& first, const std::string& following,
-                            bool caseBlind) {
+void ExpectTestsOfTheString(const ScanPlan& plan, const CharSet& first, const std::string& following, bool caseBlind) {
   if (plan.How != ScanPlan::Method::Probed) return;
   ASSERT_TRUE(plan.Probes.Count >= 1 && plan.Probes.Count <= 3);
   for (int i = 0; i < plan.Probes.Count; ++i) {
@@ -282,8 +281,8 @@ TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
 
 TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
   Load("a<1", 0);
-  const char* malformed[] = {"\x05", "\x05<", "\x05<1", "\x05[", "\x05[a", "\x05[a,", "\x05M",
-                             "\x05G", "\x05G.", "\x0e", "\x05M\x0e", "\x05[\x05M"};
+  const char* malformed[] = {"\x05",  "\x05<", "\x05<1", "\x05[", "\x05[a",    "\x05[a,",
+                             "\x05M", "\x05G", "\x05G.", "\x0e",  "\x05M\x0e", "\x05[\x05M"};
   for (const char* pattern : malformed) {
     // Each pattern sits at the very end of a string whose next byte would be
     // taken for the missing part if the reader ran past the end.

@@ -52,10 +52,10 @@ TEST(AllowedStartupFile, RunsOnlyOnceAllowedAndNotAfterAChange) {
   EXPECT_EQ(allowed.Output, "Allowed \"" + (fs::canonical(scratch.Path()) / "VINK.INI").string() + "\" as it is now\n");
   EXPECT_EQ(Edit(scratch.Path(), state.Path()).Output, std::string("ini\r\n") + Plain);
   WriteWholeFile(scratch.Path() / "VINK.INI", "@^A/changed/13^T10^T");
-  EXPECT_EQ(Edit(scratch.Path(), state.Path()).Output,
-            Ignored(scratch.Path(),
-                    "it changed since it was allowed; vinkx --allow-ini in its directory allows it again") +
-                Plain);
+  EXPECT_EQ(
+      Edit(scratch.Path(), state.Path()).Output,
+      Ignored(scratch.Path(), "it changed since it was allowed; vinkx --allow-ini in its directory allows it again") +
+          Plain);
   EXPECT_EQ(Allow(scratch.Path(), state.Path()).Status, 0);
   EXPECT_EQ(Edit(scratch.Path(), state.Path()).Output, std::string("changed\r\n") + Plain);
 }
@@ -69,9 +69,9 @@ TEST(AllowedStartupFile, OneCommittedToACloneRunsOnlyOnceAllowed) {
   fs::create_directory(origin);
   MakeEdited(origin, Commands);
   const std::string git = "git -c user.name=t -c user.email=t@t -c init.defaultBranch=main ";
-  ASSERT_EQ(Shell(git + "-C " + origin.string() + " init -q && " + git + "-C " + origin.string() +
-                  " add . && " + git + "-C " + origin.string() + " commit -qm files && " + git + "clone -q " +
-                  origin.string() + " " + clone.string()),
+  ASSERT_EQ(Shell(git + "-C " + origin.string() + " init -q && " + git + "-C " + origin.string() + " add . && " + git +
+                  "-C " + origin.string() + " commit -qm files && " + git + "clone -q " + origin.string() + " " +
+                  clone.string()),
             0);
   EXPECT_EQ(Edit(clone, state.Path()).Output, Ignored(clone, NotAllowed) + Plain);
   EXPECT_EQ(Allow(clone, state.Path()).Status, 0);
@@ -127,7 +127,7 @@ TEST(AllowedStartupFile, WithoutAStateDirectoryTheHomeDirectoryKeepsTheList) {
   const ScratchDirectory scratch("ini"), home("home");
   MakeEdited(scratch.Path(), Commands);
   const std::vector<std::pair<std::string, std::string>> environment{{"XDG_STATE_HOME", "relative"},
-                                                                      {"HOME", home.Path().string()}};
+                                                                     {"HOME", home.Path().string()}};
   EXPECT_EQ(RunProgramIn(scratch.Path().string(), "", environment, {"--allow-ini"}, 10).Status, 0);
   EXPECT_TRUE(fs::is_regular_file(home.Path() / ".local" / "state" / "vinkx" / "allowed-ini"));
   EXPECT_EQ(RunProgramIn(scratch.Path().string(), "HT\033\033", environment, {"vink", "/NOM", "a.txt"}, 10).Output,

@@ -25,6 +25,7 @@ void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.Name; }
 
 constexpr char FullDisk[] = "write:1:ENOSPC";
 
+// clang-format off
 const StatusCase Cases[] = {
     {"NothingFailed", {}, "Iabc\033\033", {}, {}, 0},
     {"ACommandStringStoppedOnAnError", {}, "Iabc\033\033Q\033\033Z=\033\033", {}, {}, 1},
@@ -55,6 +56,7 @@ const StatusCase Cases[] = {
     {"EGAfterAnErrorKeepsTheCommandsStatus", {}, "Q\033\033EGexit 0\033\033", {}, {}, 0},
     {"AProgramEGCannotFind", {}, "EGdir\033\033", {}, {{"COMSPEC", "./missing"}}, 127},
 };
+// clang-format on
 
 class ExitStatus : public testing::TestWithParam<StatusCase> {};
 

@@ -4,7 +4,6 @@
 // happening; a file the save can reach is edited without a warning.
 #include <gtest/gtest.h>
 
-#include <grp.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "support/case_table.h"
+#include "support/other_users.h"
 #include "support/scratch_directory.h"
 #include "support/stepwise_run.h"
 #include "support/whole_files.h"
@@ -21,9 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr uid_t Nobody = 65534;
-constexpr gid_t NoGroup = 65534;
-constexpr uid_t OtherUser = 1;
 constexpr uid_t Root = 0;
 
 constexpr char Warning[] = "%Can't write to file -- opening for input only";
@@ -33,8 +30,8 @@ struct ReasonCase {
   unsigned DirectoryMode;
   uid_t FileOwner;
   unsigned FileMode;
-  bool OldBackup;           // an a.bak of the other user is there
-  const char* Reason;       // nullptr: the file is edited and saved
+  bool OldBackup;      // an a.bak of the other user is there
+  const char* Reason;  // nullptr: the file is edited and saved
 };
 
 const ReasonCase Cases[] = {
@@ -47,10 +44,6 @@ const ReasonCase Cases[] = {
      " (its old backup can't be replaced: Operation not permitted)"},
     {"another user's writable file in a sticky directory", 01777, OtherUser, 0666, false, nullptr},
 };
-
-void BecomeNobody() {
-  if (setgroups(0, nullptr) != 0 || setgid(NoGroup) != 0 || setuid(Nobody) != 0) _exit(125);
-}
 
 void Own(const fs::path& path, uid_t owner) {
   ASSERT_EQ(chown(path.c_str(), owner, NoGroup), 0) << path << ": " << std::strerror(errno);
@@ -72,7 +65,7 @@ void RunCase(const ReasonCase& c) {
   const std::string typed = RunInSteps({.Directory = dir.string(),
                                         .First = "",
                                         .Change = {},
-                                        .Rest = "HT\x1bInew\n\x1b" "EX\x1b\x1b",
+                                        .Rest = "HT\033Inew\n\033EX\033\033",
                                         .InChild = BecomeNobody,
                                         .Arguments = {"vink", "/NOMEMORY", "a.txt"}});
   fs::permissions(dir, static_cast<fs::perms>(0700));

@@ -34,6 +34,7 @@ void PrintTo(const Trouble& t, std::ostream* out) { *out << t.Name; }
 
 void MakeRemembering(const fs::path& path) { WriteWholeFile(path, "other.txt"); }
 
+// clang-format off
 const Trouble Troubles[] = {
     {"ADirectory", [](const fs::path& d) { fs::create_directory(d / "vink0.tmp"); }, "it is not an ordinary file"},
     {"AFifo", [](const fs::path& d) { ASSERT_EQ(mkfifo((d / "vink0.tmp").c_str(), 0644), 0); },
@@ -76,6 +77,7 @@ const Trouble Troubles[] = {
     {"AFileThatCannotBeRead", [](const fs::path& d) { MakeRemembering(d / "vink0.tmp"); },
      "Input/output error", false, {{"VINKX_FAIL_FILE_CALL", "read:1:EIO"}}},
 };
+// clang-format on
 
 // What a directory entry is, without following a link: its kind, and its
 // bytes or where it leads and what the file there holds.

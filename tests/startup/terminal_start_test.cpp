@@ -10,6 +10,7 @@
 
 #include "host/child_process.h"
 #include "host/terminal_mode.h"
+#include "support/paste_markers.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
@@ -18,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using host_test::ChildProcess;
 using host_test::ExitedWith;
-using host_test::PasteOn;
 
 // The standard output of a shell command, or nothing when it failed.
 std::string OutputOf(const std::string& command) {
@@ -46,7 +46,7 @@ TEST_F(StartOnTerminal, EditsTheFileNamedAndGivesTheTerminalBack) {
   EXPECT_EQ(host_test::RawModeFaults(host_test::ModeOf(editor.Terminal()), true), "");
   ASSERT_TRUE(editor.Type("HT\x1b\x1b"));
   EXPECT_TRUE(editor.WaitForOutput("HT$$\r\nfirst line\r\n*")) << editor.Out();
-  ASSERT_TRUE(editor.Type("ZJIsecond line\n\x1b" "EX\x1b\x1b"));
+  ASSERT_TRUE(editor.Type("ZJIsecond line\n\033EX\033\033"));
   EXPECT_TRUE(ExitedWith(editor.WaitForExit(), 0));
   EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(editor.Terminal())));
   EXPECT_EQ(ReadWholeFile(directory_ / "notes.txt"), "first line\nsecond line\n");
@@ -67,10 +67,12 @@ TEST_F(StartOnTerminal, GitCommitsTheMessageTypedInTheEditor) {
   const std::string editorCommand = std::string(VINKX_LAUNCHER) + " /NOMEMORY";
   const termios before = host_test::LineMode();
   ChildProcess commit("git", directory_.c_str(), before, false, {"commit", "-q"},
-                      {{"GIT_EDITOR", editorCommand}, {"HOME", directory_.string()},
-                       {"XDG_CONFIG_HOME", directory_.string()}, {"GIT_CONFIG_NOSYSTEM", "1"}});
+                      {{"GIT_EDITOR", editorCommand},
+                       {"HOME", directory_.string()},
+                       {"XDG_CONFIG_HOME", directory_.string()},
+                       {"GIT_CONFIG_NOSYSTEM", "1"}});
   ASSERT_TRUE(commit.WaitForOutput(PasteOn + "*")) << "no prompt; output: " << commit.Out();
-  ASSERT_TRUE(commit.Type("JIA subject typed in the editor\n\nA line of its body.\n\x1b" "EX\x1b\x1b"));
+  ASSERT_TRUE(commit.Type("JIA subject typed in the editor\n\nA line of its body.\n\033EX\033\033"));
   EXPECT_TRUE(ExitedWith(commit.WaitForExit(), 0)) << commit.Out();
   EXPECT_TRUE(host_test::SameMode(before, host_test::ModeOf(commit.Terminal())));
   const std::string object = OutputOf(git + "cat-file commit HEAD");

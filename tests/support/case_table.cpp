@@ -1,23 +1,22 @@
 // Parses the case tables and runs the program as a child process with its
 // standard streams on temporary files, so that any byte can be fed and seen.
 #include "support/case_table.h"
-#include "support/editor_environment.h"
+#include "support/directory_entries.h"
+#include "support/program_start.h"
 #include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -56,7 +55,8 @@ std::string Decode(const std::string& field, bool expand) {
       case '\\': bytes += '\\'; break;
       case '{': {
         const std::size_t close = field.find('}', i);
-        if (bytes.empty() || close == std::string::npos) throw std::runtime_error("\\{n} needs a byte before it and a }");
+        if (bytes.empty() || close == std::string::npos)
+          throw std::runtime_error("\\{n} needs a byte before it and a }");
         const std::size_t count = std::stoul(field.substr(i + 1, close - i - 1));
         bytes.append(expand ? count : 1, bytes.back());
         i = close;
@@ -174,22 +174,17 @@ std::pair<std::string, std::string> NameAndValue(const std::string& value) {
   return {value.substr(0, equals), value.substr(equals + 1)};
 }
 
-bool IsRunnerFile(const std::string& name) { return name == ".stdin" || name == ".stdout" || name == ".stderr"; }
-
 constexpr const char* DirectoryEntry = "<directory>";
 
-// Every entry of the directory and its subdirectories but the runner's own,
-// named by its path from the directory; a subdirectory shows as "NAME/" and
+// The bytes of every entry; a subdirectory shows as DirectoryEntry and
 // anything else that is not a regular file (a link the system will not
 // follow among them) as "<not a file>".
 std::map<std::string, std::string> ListFiles(const fs::path& directory) {
   std::map<std::string, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
-    const std::string name = entry.path().lexically_relative(directory).string();
-    if (IsRunnerFile(name)) continue;
+  for (const auto& [name, entry] : EntriesIn(directory)) {
     std::error_code unfollowed;
-    if (entry.is_directory(unfollowed) && !entry.is_symlink()) {
-      files[name + "/"] = DirectoryEntry;
+    if (name.ends_with('/')) {
+      files[name] = DirectoryEntry;
     } else {
       files[name] = entry.is_regular_file(unfollowed) ? ReadWholeFile(entry.path()) : "<not a file>";
     }
@@ -238,21 +233,24 @@ std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c) {
   return files;
 }
 
-RunResult RunProgram(const std::string& input,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
+RunResult RunProgram(const std::string& input, const std::vector<std::pair<std::string, std::string>>& environment,
                      const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files) {
   const ScratchDirectory scratch("case");
   const ScratchDirectory state("state");
   const fs::path& directory = scratch.Path();
+  WriteFiles(directory, files);
+  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
+  std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
+  variables.insert(variables.end(), environment.begin(), environment.end());
+  return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);
+}
+
+void WriteFiles(const fs::path& directory, const CaseFiles& files) {
   for (const auto& [name, file] : files) {
     fs::create_directories((directory / name).parent_path());
     WriteWholeFile(directory / name, file.Bytes);
     if (file.Mode != 0) fs::permissions(directory / name, static_cast<fs::perms>(file.Mode));
   }
-  if (files.count("VINK.INI") != 0) AllowStartupFileIn(directory.string(), state.Path().string());
-  std::vector<std::pair<std::string, std::string>> variables{{"XDG_STATE_HOME", state.Path().string()}};
-  variables.insert(variables.end(), environment.begin(), environment.end());
-  return RunProgramIn(directory.string(), input, variables, arguments, timeoutSeconds);
 }
 
 void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory) {
@@ -263,38 +261,23 @@ void AllowStartupFileIn(const std::string& directory, const std::string& stateDi
 RunResult RunProgramIn(const std::string& directory, const std::string& input,
                        const std::vector<std::pair<std::string, std::string>>& environment,
                        const std::vector<std::string>& arguments, int timeoutSeconds) {
-  WriteWholeFile(fs::path(directory) / ".stdin", input);
-  const pid_t child = fork();
-  if (child == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    const int in = open(".stdin", O_RDONLY);
-    const int out = open(".stdout", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(".stderr", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    ClearEditorEnvironment();
-    for (const auto& [name, value] : environment) setenv(name.c_str(), value.c_str(), 1);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(VINKX_BINARY));
-    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    execv(VINKX_BINARY, argv.data());
-    _exit(127);
-  }
+  const fs::path at(directory);
+  WriteWholeFile(at / ".stdin", input);
+  const int in = open((at / ".stdin").c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open((at / ".stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  const int err = open((at / ".stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (in < 0 || out < 0 || err < 0) throw std::runtime_error("no standard streams in " + directory);
+  const pid_t child = StartProgram({.Directory = directory,
+                                    .Input = in,
+                                    .Output = out,
+                                    .Error = err,
+                                    .Arguments = arguments,
+                                    .Environment = environment});
+  for (const int fd : {in, out, err}) close(fd);
   RunResult result;
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-  while (waitpid(child, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child, SIGKILL);
-      waitpid(child, &status, 0);
-      result.TimedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (!result.TimedOut && WIFEXITED(status)) result.Status = WEXITSTATUS(status);
+  const std::optional<int> status = WaitForProgram(child, timeoutSeconds);
+  result.TimedOut = !status;
+  if (status && WIFEXITED(*status)) result.Status = WEXITSTATUS(*status);
   result.Output = ReadWholeFile(fs::path(directory) / ".stdout");
   result.Error = ReadWholeFile(fs::path(directory) / ".stderr");
   result.Files = ListFiles(directory);

@@ -2,6 +2,7 @@
 // and running one case against the real program.
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -24,12 +25,12 @@ struct EndToEndCase {
   bool CheckError = false;
   int Status = 0;
   std::vector<std::pair<std::string, std::string>> Environment;
-  std::vector<std::string> Arguments;             // args: the program's arguments
-  CaseFiles Before;                               // written into the directory before the run
-  std::map<std::string, std::string> After;       // after: the bytes a file must hold
-  std::map<std::string, std::string> Copies;      // copy: a file must hold another's bytes before
-  std::vector<std::string> Absent;                // absent: files that must be gone
-  bool CheckFiles = false;                        // any file field given
+  std::vector<std::string> Arguments;         // args: the program's arguments
+  CaseFiles Before;                           // written into the directory before the run
+  std::map<std::string, std::string> After;   // after: the bytes a file must hold
+  std::map<std::string, std::string> Copies;  // copy: a file must hold another's bytes before
+  std::vector<std::string> Absent;            // absent: files that must be gone
+  bool CheckFiles = false;                    // any file field given
 };
 
 // The directory a case expects after its run: the files before, changed by
@@ -39,7 +40,7 @@ std::map<std::string, std::string> ExpectedFiles(const EndToEndCase& c);
 struct RunResult {
   std::string Output;
   std::string Error;
-  int Status = -1;        // exit status, or -1 when the program did not exit normally
+  int Status = -1;  // exit status, or -1 when the program did not exit normally
   bool TimedOut = false;
   std::map<std::string, std::string> Files;  // the directory's files after the run, by name
 };
@@ -59,10 +60,11 @@ void DecodeCase(EndToEndCase& c);
 // environment additions and arguments, and a time limit in seconds. The run
 // keeps its state in a fresh directory of its own (XDG_STATE_HOME), where a
 // VINK.INI among the files is allowed first.
-RunResult RunProgram(const std::string& input,
-                     const std::vector<std::pair<std::string, std::string>>& environment,
-                     const std::vector<std::string>& arguments, int timeoutSeconds,
-                     const CaseFiles& files = {});
+RunResult RunProgram(const std::string& input, const std::vector<std::pair<std::string, std::string>>& environment,
+                     const std::vector<std::string>& arguments, int timeoutSeconds, const CaseFiles& files = {});
+// Writes the files into the directory, the subdirectories their names hold
+// first, each with its mode when one is given.
+void WriteFiles(const std::filesystem::path& directory, const CaseFiles& files);
 // Runs vinkx --allow-ini in the directory with that state directory; throws
 // when the program does not allow the file.
 void AllowStartupFileIn(const std::string& directory, const std::string& stateDirectory);

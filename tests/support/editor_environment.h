@@ -5,10 +5,18 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 
 inline void ClearEditorEnvironment() {
-  for (const char* name : {"VIN$INIT", "VIN$MEMORY", "VIN$LIBRARY", "VIN_INIT", "VIN_MEMORY", "VIN_LIBRARY", "COMSPEC",
-                           "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT", "VINKX_FAIL_FILE_CALL",
+  // Each of the editor's own variables also under its spelling with "_" for "$".
+  for (const char* word : {"INIT", "MEMORY", "LIBRARY"}) {
+    for (const char mark : {'$', '_'}) {
+      char name[16] = {'V', 'I', 'N', mark};
+      std::strcat(name, word);
+      unsetenv(name);
+    }
+  }
+  for (const char* name : {"COMSPEC", "VINKX_FAIL_ALLOCATION", "VINKX_TEXT_LIMIT", "VINKX_FAIL_FILE_CALL",
                            "VINKX_COUNT_ALLOCATIONS", "VINKX_COUNT_FILE_CALLS"}) {
     unsetenv(name);
   }

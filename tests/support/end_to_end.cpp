@@ -23,9 +23,9 @@ std::string Difference(const std::string& what, const std::string& expected, con
   const auto mismatch = std::mismatch(expected.begin(), expected.end(), actual.begin(), actual.end());
   const auto offset = mismatch.first - expected.begin();
   return what + " differs at byte " + std::to_string(offset) + "\n  expected: " + EncodeBytes(expected) +
-         "\n  actual:   " + EncodeBytes(actual) + "\n  from the difference on, expected: " +
-         EncodeBytes(expected.substr(offset, 60)) + "\n                        actual:   " +
-         EncodeBytes(actual.substr(offset, 60));
+         "\n  actual:   " + EncodeBytes(actual) +
+         "\n  from the difference on, expected: " + EncodeBytes(expected.substr(offset, 60)) +
+         "\n                        actual:   " + EncodeBytes(actual.substr(offset, 60));
 }
 
 class EndToEndTest : public testing::Test {
@@ -57,7 +57,8 @@ class EndToEndTest : public testing::Test {
       }
     }
     for (const auto& [name, bytes] : actual) {
-      if (expected.count(name) == 0) ADD_FAILURE() << "unexpected file " << name << ": " << EncodeBytes(bytes.substr(0, 60));
+      if (expected.count(name) == 0)
+        ADD_FAILURE() << "unexpected file " << name << ": " << EncodeBytes(bytes.substr(0, 60));
     }
   }
 

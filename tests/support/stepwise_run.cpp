@@ -1,7 +1,6 @@
 #include "support/stepwise_run.h"
 
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,7 +9,8 @@
 #include <filesystem>
 #include <thread>
 
-#include "support/editor_environment.h"
+#include "support/program_start.h"
+#include "support/scratch_directory.h"
 #include "support/whole_files.h"
 
 namespace fs = std::filesystem;
@@ -37,24 +37,16 @@ bool WriteAll(int descriptor, const std::string& bytes) {
 std::string RunInSteps(const StepwiseRun& run) {
   int keys[2];
   if (pipe(keys) != 0) std::abort();
-  char pattern[] = "/tmp/vinkx-steps-output-XXXXXX";
-  const int out = mkstemp(pattern);
+  const ScratchDirectory scratch("steps-output");
+  const fs::path typedInto = scratch.Path() / "typed";
+  const int out = open(typedInto.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (out < 0) std::abort();
-  const pid_t child = fork();
-  if (child == 0) {
-    ClearEditorEnvironment();
-    if (run.InChild) run.InChild();
-    if (chdir(run.Directory.c_str()) != 0) _exit(126);
-    dup2(keys[0], 0);
-    dup2(out, 1);
-    dup2(out, 2);
-    close(keys[1]);
-    std::vector<char*> arguments{const_cast<char*>(VINKX_BINARY)};
-    for (const std::string& argument : run.Arguments) arguments.push_back(const_cast<char*>(argument.c_str()));
-    arguments.push_back(nullptr);
-    execv(VINKX_BINARY, arguments.data());
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Directory = run.Directory,
+                                    .Input = keys[0],
+                                    .Output = out,
+                                    .Error = out,
+                                    .Arguments = run.Arguments,
+                                    .InChild = run.InChild});
   close(keys[0]);
   close(out);
   long prompts = 1;
@@ -62,13 +54,12 @@ std::string RunInSteps(const StepwiseRun& run) {
     prompts += 1;
   }
   bool written = WriteAll(keys[1], run.First);
-  if (written && WaitForPrompts(pattern, prompts) && run.Change) run.Change();
+  if (written && WaitForPrompts(typedInto, prompts) && run.Change) run.Change();
   written = written && WriteAll(keys[1], run.Rest);
   close(keys[1]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  std::string typed = ReadWholeFile(pattern);
-  fs::remove(pattern);
+  const bool ended = WaitForProgram(child, 10).has_value();
+  std::string typed = ReadWholeFile(typedInto);
   if (!written) typed += "\n(the keys could not all be written)";
+  if (!ended) typed += "\n(the program did not end)";
   return typed;
 }

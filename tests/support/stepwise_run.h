@@ -8,11 +8,11 @@
 #include <vector>
 
 struct StepwiseRun {
-  std::string Directory;            // where the program runs
-  std::string First;                // keys before the change
-  std::function<void()> Change;     // runs once the editor prompts after the first keys
-  std::string Rest;                 // keys after the change
-  std::function<void()> InChild{};  // when set, runs in the child before the program starts (a change of user)
+  std::string Directory;                 // where the program runs
+  std::string First;                     // keys before the change
+  std::function<void()> Change;          // runs once the editor prompts after the first keys
+  std::string Rest;                      // keys after the change
+  std::function<void()> InChild{};       // when set, runs in the child before the program starts (a change of user)
   std::vector<std::string> Arguments{};  // the program's arguments
 };
 

@@ -19,3 +19,12 @@ inline void WriteWholeFile(const std::filesystem::path& path, const std::string&
   std::ofstream out(path, std::ios::binary);
   out << bytes;
 }
+
+// Writes a fresh file beside the path and renames it over the path, as
+// another program saves its new version: the name then leads to another
+// file, and another name of the old file keeps the old bytes.
+inline void ReplaceWholeFile(const std::filesystem::path& path, const std::string& bytes) {
+  const std::filesystem::path fresh = path.string() + ".fresh";
+  WriteWholeFile(fresh, bytes);
+  std::filesystem::rename(fresh, path);
+}

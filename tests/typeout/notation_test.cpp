@@ -13,11 +13,9 @@ struct EchoCase {
 };
 
 const EchoCase EchoCases[] = {
-    {'A', "A"},     {' ', " "},        {'~', "~"},          {0, "^@"},
-    {1, "^A"},      {31, "^_"},        {26, "^Z"},          {27, "$"},
-    {127, ""},      {12, "\r\n\n\n\n"}, {11, "\n\n\n\n"},   {7, "\a^G"},
-    {8, "\b"},      {9, "\t"},         {10, "\n"},          {13, "\r"},
-    {233, "\xE9"},  {128, "\x80"},     {255, "\xFF"},
+    {'A', "A"}, {' ', " "}, {'~', "~"},         {0, "^@"},        {1, "^A"},     {31, "^_"}, {26, "^Z"},
+    {27, "$"},  {127, ""},  {12, "\r\n\n\n\n"}, {11, "\n\n\n\n"}, {7, "\a^G"},   {8, "\b"},  {9, "\t"},
+    {10, "\n"}, {13, "\r"}, {233, "\xE9"},      {128, "\x80"},    {255, "\xFF"},
 };
 
 using NotationTest = TerminalTest;
@@ -69,7 +67,7 @@ TEST_F(NotationTest, ImageModeWritesTheStretchUnconvertedInOneWrite) {
 }
 
 TEST_F(NotationTest, EachLineGoesOutInOneWrite) {
-  const std::string text = "ab\x01\ncd\x0b" "ef";
+  const std::string text = "ab\001\ncd\013ef";
   TypeText(Bytes(text), Bytes(text) + text.size());
   const std::vector<std::string> expected = {"ab^A\n", "cd\n\n\n\n", "ef"};
   EXPECT_EQ(Writes(), expected);

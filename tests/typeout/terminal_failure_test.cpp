@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <optional>
+#include <string>
+
+#include "support/descriptor_reads.h"
+#include "support/program_start.h"
 
 namespace {
 
@@ -13,13 +18,6 @@ struct Outcome {
   int Status = -1;  // exit status, -1 when the program did not exit normally
   std::string Error;
 };
-
-std::string ReadAll(int fd) {
-  std::string bytes;
-  char chunk[4096];
-  for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<std::size_t>(n));
-  return bytes;
-}
 
 // Runs the editor with the keys on fd 0 and fd 1 on the given descriptor.
 Outcome RunWithOutput(int output, const std::string& keys) {
@@ -30,24 +28,14 @@ Outcome RunWithOutput(int output, const std::string& keys) {
   const ssize_t written = write(input[1], keys.data(), keys.size());
   EXPECT_EQ(written, static_cast<ssize_t>(keys.size()));
   close(input[1]);
-  const pid_t child = fork();
-  if (child == 0) {
-    dup2(input[0], STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    dup2(error[1], STDERR_FILENO);
-    close(error[0]);
-    alarm(10);
-    execl(VINKX_BINARY, VINKX_BINARY, static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t child = StartProgram({.Input = input[0], .Output = output, .Error = error[1], .Watchdog = 10});
   close(input[0]);
   close(error[1]);
   Outcome outcome;
-  outcome.Error = ReadAll(error[0]);
+  ReadToEnd(error[0], outcome.Error);
   close(error[0]);
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) outcome.Status = WEXITSTATUS(status);
+  const std::optional<int> status = WaitForProgram(child, 10);
+  if (status && WIFEXITED(*status)) outcome.Status = WEXITSTATUS(*status);
   return outcome;
 }
 
@@ -64,7 +52,7 @@ TEST(TerminalFailure, AClosedOutputEndsTheProgramWithStatus1) {
 TEST(TerminalFailure, AFullDeviceEndsTheProgramWithStatus1) {
   const int output = open("/dev/full", O_WRONLY);
   if (output < 0) GTEST_SKIP() << "no /dev/full here";
-  const Outcome outcome = RunWithOutput(output, "Iabc\x1b" "0,ZT\x1b\x1b");
+  const Outcome outcome = RunWithOutput(output, "Iabc\0330,ZT\033\033");
   close(output);
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Error, "");
