@@ -40,12 +40,7 @@ int HostStatus(const char* name, HostFileStatus& status) {
   if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
   if (stat(name, &s) != 0) return Fail();
-  status = {static_cast<unsigned>(s.st_mode & 07777), static_cast<int64_t>(s.st_uid), static_cast<int64_t>(s.st_gid),
-            static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
-            {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
-            S_ISFIFO(s.st_mode),
-            S_ISBLK(s.st_mode)};
+  status = StatusFrom(s);
   return 0;
 }
 

@@ -132,25 +132,12 @@ int CmdX() {
   return 0;
 }
 
-namespace {
-
-// n@^Uq//: the text between the delimiters must be empty.
-int CheckEmptyDelimitedText() {
-  if (NextCommandChar() < 0) return -1;
-  const unsigned char delimiter = *CommandCursor;
-  if (NextCommandChar() < 0) return -1;
-  if (*CommandCursor != delimiter) return Fail(IIA);
-  return 0;
-}
-
-}  // namespace
-
 int CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
   if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    if ((ModifierFlags & AtSignFlag) && CheckEmptyDelimitedText() < 0) return -1;
+    if ((ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
     const auto c = static_cast<unsigned char>(NumArg & 0xFF);
     if (AppendQRegisterText(&c, 1) < 0) return -1;
   } else {
