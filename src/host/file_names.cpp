@@ -25,6 +25,12 @@ int Fail() {
   return -1;
 }
 
+// What the system says of the named file, once the test switch lets it.
+int StatNamed(const char* name, struct stat& s) {
+  if (FileCallFails(FileCall::Stat) || stat(name, &s) != 0) return Fail();
+  return 0;
+}
+
 }  // namespace
 
 void RememberFileError() { LastFileError = errno; }
@@ -37,17 +43,15 @@ bool HostNameIsUsable(const char* name, std::size_t length) {
 }
 
 int HostStatus(const char* name, HostFileStatus& status) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (stat(name, &s) != 0) return Fail();
+  if (StatNamed(name, s) < 0) return -1;
   status = StatusFrom(s);
   return 0;
 }
 
 int HostIdentityOf(const char* name, HostFileIdentity& identity) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (stat(name, &s) != 0) return Fail();
+  if (StatNamed(name, s) < 0) return -1;
   identity = IdentityFrom(s);
   return 0;
 }
