@@ -74,7 +74,7 @@ void LoadProse() {
   MoveGap(-Dot());
 }
 
-const unsigned char* TextAfterGap() { return EditBuffer.Block + EditBuffer.GapEnd + 1; }
+const unsigned char* TextAfterGap() { return TextPieces(0, TextSize()).After.data(); }
 
 void RunSearchCommand(benchmark::State& state, const std::string& command, int16_t ctrlX) {
   LoadProse();

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "buffer/edit_buffer.h"
@@ -45,9 +46,9 @@ void Record(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void RecordBytes(std::string& out, const unsigned char* first, const unsigned char* end) {
-  Record(out, static_cast<std::size_t>(end - first));
-  out.append(reinterpret_cast<const char*>(first), static_cast<std::size_t>(end - first));
+void RecordBytes(std::string& out, std::span<const unsigned char> bytes) {
+  Record(out, bytes.size());
+  out.append(bytes.begin(), bytes.end());
 }
 
 // What one command string leaves to be seen: its result, where it stopped,
@@ -67,7 +68,7 @@ void RecordRun(std::string& out, int result) {
 
 void RecordRegisters(std::string& out, const QRegister* set) {
   for (int i = 0; i < QRegisterCount; ++i) {
-    RecordBytes(out, set[i].TextStart, set[i].TextEnd);
+    RecordBytes(out, {set[i].TextStart, set[i].TextEnd});
     Record(out, set[i].Number);
   }
 }
@@ -84,9 +85,9 @@ int SelectedRegister() {
 
 // The state a later command string could see.
 void RecordState(std::string& out) {
-  const EditBufferState& b = EditBuffer;
-  RecordBytes(out, b.Block, b.Block + b.GapStart);
-  RecordBytes(out, b.Block + b.GapEnd + 1, b.Block + b.TextEnd + 1);
+  const TextPieceList text = TextPieces(0, TextSize());
+  RecordBytes(out, text.Before);
+  RecordBytes(out, text.After);
   RecordRegisters(out, GlobalQRegisters);
   RecordRegisters(out, TopLevelLocalQRegisters);
   Record(out, SelectedRegister());
@@ -98,8 +99,8 @@ void RecordState(std::string& out) {
   Record(out, LastError);
   Record(out, LastStringLength);
   Record(out, TextCaseMode);
-  RecordBytes(out, SearchString, SearchString + SearchStringLength);
-  RecordBytes(out, FileNameBuffer, FileNameBuffer + FileNameLength);
+  RecordBytes(out, {SearchString, SearchStringLength});
+  RecordBytes(out, {FileNameBuffer, FileNameLength});
   Record(out, FormFeedFlag);
 }
 

@@ -18,6 +18,7 @@
 #include "fuzz/fuzz_files.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/scratch.h"
+#include "host/file_status.h"
 #include "host/host.h"
 
 struct HostFile {
@@ -94,23 +95,6 @@ bool Drain(HostFile* file) {
 bool Exists(const char* name) {
   struct stat s {};
   return fstatat(ScratchDirectory(), name, &s, AT_SYMLINK_NOFOLLOW) == 0;
-}
-
-HostFileStatus StatusFrom(const struct stat& s) {
-  return {static_cast<unsigned>(s.st_mode & 07777),
-          static_cast<int64_t>(s.st_uid),
-          static_cast<int64_t>(s.st_gid),
-          static_cast<uint64_t>(s.st_nlink),
-          S_ISREG(s.st_mode),
-          {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-           static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
-          S_ISFIFO(s.st_mode),
-          S_ISBLK(s.st_mode)};
-}
-
-HostFileIdentity IdentityFrom(const struct stat& s) {
-  return {static_cast<uint64_t>(s.st_dev), static_cast<uint64_t>(s.st_ino), static_cast<int64_t>(s.st_size),
-          static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec), S_ISREG(s.st_mode)};
 }
 
 }  // namespace

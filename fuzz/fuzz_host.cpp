@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "core/interpreter.h"
 #include "host/host.h"
 
 std::atomic<bool> HostInterruptPending{false};
@@ -109,7 +108,8 @@ int HostFindFiles(const char*, std::size_t, HostFileMatch) { return 0; }
 int HostWritePrivateFile(const char*, const HostPiece*, int) { return -1; }
 void HostFindBeside(const char*, HostNameFound) {}
 bool HostProcessRuns(long) { return false; }
-// A started program would replace the process: it ends as every exit does,
-// with the storage released.
-void HostStartProgram(const HostArgument*, int) { CleanUpAndExit(0); }
-void HostStartShellCommand(const char*, std::size_t) { CleanUpAndExit(0); }
+// A started program would replace the process, which ends here without a
+// cleanup of its own, as it does when the program replaces it; the targets
+// release the storage after every end.
+void HostStartProgram(const HostArgument*, int) { throw ProgramExit{0}; }
+void HostStartShellCommand(const char*, std::size_t) { throw ProgramExit{0}; }

@@ -17,7 +17,5 @@ const std::string& TerminalOutput();
 void ClearTerminalOutput();
 
 // The environment the program sees: empty until a target sets variables.
-// Names beginning with VIN$ are read under VIN_ when not defined, and set
-// and removed under both spellings, as the host does.
 void ClearFuzzEnvironment();
 void SetFuzzVariable(const std::string& name, const std::string& value);

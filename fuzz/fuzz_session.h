@@ -43,6 +43,7 @@ void RunAsMacro(const unsigned char* data, std::size_t size, After after) {
   if (LoadMacro(data, size)) after(RunCommandString(call, sizeof call));
 }
 inline void RunAsMacro(const unsigned char* data, std::size_t size) { RunAsMacro(data, size, [](int) {}); }
-// An end after a failed close skips the release of the normal exit, which
-// the process's end would make; the next input starts from new work areas.
+// An end after a failed close, and the start of another program, skip the
+// release of the normal exit, which the process's end would make; the next
+// input starts from new work areas.
 void ReleaseAfterExit();

@@ -31,6 +31,11 @@ void WidenGap(ptrdiff_t k) {
   EditBuffer.TextEnd += k;
 }
 
+// The longest a text may grow: the test switch may lower the editor's limit.
+std::size_t TextLimit() {
+  return HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
+}
+
 // -count, or the most negative number when -count does not fit.
 int32_t NegatedLength(std::size_t count) {
   const auto fitting = static_cast<uint32_t>(std::min(count, MaxTextLength + 1));
@@ -60,12 +65,12 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
 }  // namespace
 
 bool TextMayGrow(std::size_t length, std::size_t more) {
-  const std::size_t limit = HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
+  const std::size_t limit = TextLimit();
   return length <= limit && more <= limit - length;
 }
 
 std::size_t TextRoom(std::size_t length) {
-  const std::size_t limit = HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
+  const std::size_t limit = TextLimit();
   return length < limit ? limit - length : 0;
 }
 

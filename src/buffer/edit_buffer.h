@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 struct EditBufferState {
   unsigned char* Block;   // TextStart: the first byte of the block
@@ -48,6 +49,35 @@ inline ptrdiff_t PositionOffset(ptrdiff_t p) {
   return p < EditBuffer.GapStart ? p : EditBuffer.GapEnd + 1 + (p - EditBuffer.GapStart);
 }
 inline unsigned char CharAt(ptrdiff_t p) { return EditBuffer.Block[PositionOffset(p)]; }
+inline ptrdiff_t StorageSize() { return EditBuffer.StorageEnd + 1; }
+
+// The storage that holds positions from .. to - 1 (0 <= from <= to <= Z):
+// the piece before the gap and the piece after it, either of them empty.
+// Every reader of a range of the text takes its bytes through these.
+struct TextPieceList {
+  std::span<const unsigned char> Before;
+  std::span<const unsigned char> After;
+};
+TextPieceList TextPieces(ptrdiff_t from, ptrdiff_t to);
+// The pieces of the range ComputeRange has just checked.
+TextPieceList RangePieces();
+
+// Appending behind the text, for page input and register files: bytes are
+// written into the free area at BehindText(), then made the end of the text
+// (CommitBehindText) or left there; the end of the text can be given back
+// to the free area (DropBehindText).
+// Gives the gap's bytes beyond `most` to the free area.
+void ShrinkGap(ptrdiff_t most);
+// Adds `grow` bytes to the free area; false, with nothing changed, when the
+// host refuses the larger block.
+bool ReserveBehindText(ptrdiff_t grow);
+// The first free byte; FreeSize() bytes may be written from there.
+inline unsigned char* BehindText() { return EditBuffer.Block + EditBuffer.TextEnd + 1; }
+// The `count` bytes written at BehindText() become the end of the text.
+void CommitBehindText(std::size_t count);
+// The last `count` bytes of the text, all of them after the pointer, go
+// back to the free area.
+void DropBehindText(std::size_t count);
 
 // Takes the initial 128000-byte block; false when the host refuses it.
 bool AllocateEditBuffer();

@@ -16,14 +16,6 @@ namespace {
 constexpr unsigned char Escape = 27;
 constexpr unsigned char Tab = 9;
 
-// n@I takes an empty text between two equal delimiters.
-int SkipEmptyDelimitedText() {
-  if (NextCommandChar()) return -1;
-  const unsigned char delimiter = *CommandCursor;
-  if (NextCommandChar()) return -1;
-  return *CommandCursor == delimiter ? 0 : Fail(IIA);
-}
-
 // nI inserts the character n modulo 256. Without @ it must be followed by the
 // ESC, which is left to run as the next command; at the very end of a macro
 // text there is nothing to insert.
@@ -45,11 +37,6 @@ int InsertTextArgument() {
   return InsertText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart));
 }
 
-int DigitWorth(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  return IsLower(c) ? c - 'a' + 10 : c - 'A' + 10;
-}
-
 // Reads an optional sign and the digits of the current radix after the
 // pointer, moving over them; the value wraps like all arithmetic.
 int32_t ReadNumberAfterPointer() {
@@ -62,7 +49,7 @@ int32_t ReadNumberAfterPointer() {
     --LastStringLength;
   }
   while (Dot() < TextSize() && IsRadixDigit(CharAt(Dot()))) {
-    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitWorth(CharAt(Dot())));
+    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
     MoveGap(1);
     --LastStringLength;
   }

@@ -25,6 +25,13 @@ int FindTextArgument(unsigned char delimiter) {
   return 0;
 }
 
+int SkipEmptyDelimitedText() {
+  if (NextCommandChar() < 0) return -1;
+  const unsigned char delimiter = *CommandCursor;
+  if (NextCommandChar() < 0) return -1;
+  return *CommandCursor == delimiter ? 0 : Fail(IIA);
+}
+
 int CmdAtSign() {
   ModifierFlags |= AtSignFlag;
   return 0;

@@ -60,6 +60,9 @@ inline unsigned char FoldLower(unsigned char c) {
   return IsUpper(c) ? static_cast<unsigned char>(c + 32) : c;
 }
 inline int InputClass(unsigned char c) { return CharClass[c] & InputClassMask; }
+// The value of a digit of radix 16 at most: 0..9, then 10..15 for A..F in
+// either case.
+inline int DigitValue(unsigned char c) { return IsDigit(c) ? c - '0' : FoldUpper(c) - 'A' + 10; }
 
 // ---- Modifiers ----------------------------------------------------------------
 
@@ -84,6 +87,9 @@ inline int NextCommandChar() {
 // Locates the text argument after the command: TextArgStart .. CommandCursor
 // (exclusive), with the cursor on the closing delimiter.
 int FindTextArgument(unsigned char delimiter);
+// The text of n@I and n@^Uq, which the number replaces: two equal
+// delimiters with nothing between them, IIA otherwise.
+int SkipEmptyDelimitedText();
 
 // ---- Handlers of the dispatcher itself -------------------------------------------
 

@@ -100,21 +100,7 @@ int PopNumber() {
 
 bool HasArgument() { return ExprTop > ExprBase && ExprStack[ExprTop].Kind == OperandKind; }
 
-bool IsRadixDigit(unsigned char c) {
-  if (IsDigit(c)) return c - '0' < Radix;
-  if (IsLower(c)) return c - 87 < Radix;
-  if (IsUpper(c)) return c - 55 < Radix;
-  return false;
-}
-
-namespace {
-
-int32_t DigitValue(unsigned char c) {
-  if (IsDigit(c)) return c - '0';
-  return FoldUpper(c) - 55;
-}
-
-}  // namespace
+bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Radix; }
 
 int CmdDigit() {
   if (Radix == 8 && (*CommandCursor == '8' || *CommandCursor == '9')) return Fail(ILN);

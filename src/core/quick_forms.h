@@ -23,13 +23,8 @@
 constexpr std::array<QRegister*, 256> BuildGlobalRegisterOf() {
   std::array<QRegister*, 256> registers{};
   for (int c = 0; c < 256; ++c) {
-    if (c >= '0' && c <= '9') {
-      registers[c] = &GlobalQRegisters[c - '0'];
-    } else if (c >= 'A' && c <= 'Z') {
-      registers[c] = &GlobalQRegisters[c - 'A' + 10];
-    } else if (c >= 'a' && c <= 'z') {
-      registers[c] = &GlobalQRegisters[c - 'a' + 10];
-    }
+    const int index = NameIndexOf(static_cast<unsigned char>(c));
+    if (index >= 0) registers[c] = &GlobalQRegisters[index];
   }
   return registers;
 }

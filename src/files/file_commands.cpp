@@ -29,6 +29,13 @@ int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
 
 int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
 
+// ER and EW without a name make the primary slot current again.
+int SelectPrimarySlot(int& current) {
+  current = 0;
+  ClearArguments();
+  return 0;
+}
+
 // What EB opened for input is only read when it is a FIFO or a device:
 // writing back to a FIFO it reads would hold the FIFO's other end open, so
 // that its input never ended, and a device would be rewritten whole. The
@@ -78,11 +85,7 @@ int BuildFileName() {
 
 int CmdER() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) {
-    CurrentInput = 0;
-    ClearArguments();
-    return 0;
-  }
+  if (FileNameLength == 0) return SelectPrimarySlot(CurrentInput);
   const bool colon = TakeColon();
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
@@ -93,11 +96,7 @@ int CmdER() {
 
 int CmdEW() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) {
-    CurrentOutput = 0;
-    ClearArguments();
-    return 0;
-  }
+  if (FileNameLength == 0) return SelectPrimarySlot(CurrentOutput);
   const bool colon = TakeColon();
   if (OpenOutputFile(CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
   NoteOpenedForEditing(false);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
+#include "files/editor_variables.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
 #include "typeout/typeout.h"
@@ -64,7 +65,7 @@ int AddDefaultType() {
 // A command file not found under its name is looked for in the library:
 // the name right after the value of VIN$LIBRARY, which normally ends in "/".
 HostFile* OpenInLibrary() {
-  const char* library = HostGetEnvironment("VIN$LIBRARY");
+  const char* library = GetEditorVariable("VIN$LIBRARY");
   if (library == nullptr) return nullptr;
   return HostOpenForReadingAfter(library, TerminatedName(), FileNameLength);
 }

@@ -43,10 +43,10 @@ int WriteRange(int32_t n, bool w) {
   std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
   NumArg = n;
   if (ComputeRange() < 0) return -1;
-  return WritePage(CurrentOutput, RangeStart, RangeEnd, false);
+  return WritePage(CurrentOutput, RangePieces(), false);
 }
 
-int WriteCopies(int32_t n) { return WritePageCopies(CurrentOutput, 0, EditBuffer.TextEnd, true, n); }
+int WriteCopies(int32_t n) { return WritePageCopies(CurrentOutput, TextPieces(0, TextSize()), true, n); }
 
 int AdvancePages(int32_t n) {
   do {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <span>
 
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
@@ -132,36 +133,22 @@ enum class Room { Enough, MemoryFull, AtLimit };
 // so that reading a large page costs few resizes.
 ptrdiff_t Growth(ptrdiff_t least) {
   const int64_t rest = HostRemainingBytes(InputSlots[CurrentInput].Stream);
-  const ptrdiff_t doubled = EditBuffer.StorageEnd + 1;
+  const ptrdiff_t doubled = StorageSize();
   const ptrdiff_t wanted =
       rest < 0 ? doubled : std::min<ptrdiff_t>(doubled, static_cast<ptrdiff_t>(rest) + InputReserve);
   return std::max(least, wanted);
 }
 
-bool Resize(ptrdiff_t grow) {
-  void* block = ResizeBlock(EditBuffer.Block, static_cast<std::size_t>(EditBuffer.StorageEnd + 1 + grow));
-  if (block == nullptr) return false;
-  EditBuffer.Block = static_cast<unsigned char*>(block);
-  EditBuffer.StorageEnd += grow;
-  return true;
-}
-
 // Keeps the gap at 64000 bytes at most and grows the block so that 65000
 // bytes are free after the text, as far as the block's largest size allows.
 Room GrowForInput() {
-  if (GapSize() > GapReserve) {
-    const ptrdiff_t cut = GapSize() - GapReserve;
-    unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
-    MoveBlock(after - cut, after, static_cast<std::size_t>(EditBuffer.TextEnd - EditBuffer.GapEnd));
-    EditBuffer.GapEnd -= cut;
-    EditBuffer.TextEnd -= cut;
-  }
+  ShrinkGap(GapReserve);
   if (FreeSize() >= InputReserve) return Room::Enough;
   const ptrdiff_t least = InputReserve - FreeSize() + GapReserve;
-  const ptrdiff_t most = static_cast<ptrdiff_t>(MaxTextLength) - (EditBuffer.StorageEnd + 1);
+  const ptrdiff_t most = static_cast<ptrdiff_t>(MaxTextLength) - StorageSize();
   const ptrdiff_t grow = std::min(Growth(least), most);
   if (grow < least) return Room::AtLimit;
-  return Resize(grow) || (grow > least && Resize(least)) ? Room::Enough : Room::MemoryFull;
+  return ReserveBehindText(grow) || (grow > least && ReserveBehindText(least)) ? Room::Enough : Room::MemoryFull;
 }
 
 // Makes room when little is free.
@@ -178,8 +165,8 @@ int AppendInput(bool lines) {
   InputSlot& s = InputSlots[CurrentInput];
   const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
   std::size_t count = 0;
-  const int read = ReadPiece(s, EditBuffer.Block + EditBuffer.TextEnd + 1, limit, lines, true, count);
-  if (!s.EndOfFile) EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+  const int read = ReadPiece(s, BehindText(), limit, lines, true, count);
+  if (!s.EndOfFile) CommitBehindText(count);
   return read < 0 ? Fail(URL) : 0;
 }
 
@@ -205,13 +192,14 @@ int FillPageTelling(Room& room) {
 // the input, to begin the next page. Without a line end among them, or
 // without room in the stream to take them back, the page keeps them.
 void GiveBackPartialLine(InputSlot& s, int32_t from) {
-  unsigned char* first = EditBuffer.Block + PositionOffset(from);
-  unsigned char* end = EditBuffer.Block + EditBuffer.TextEnd + 1;
-  unsigned char* after = end;
+  const std::span<const unsigned char> added = TextPieces(from, TextSize()).After;
+  const unsigned char* first = added.data();
+  const unsigned char* end = first + added.size();
+  const unsigned char* after = end;
   while (after > first && !IsLineTerminator(after[-1])) --after;
   if (after == first || after == end) return;
   const auto count = static_cast<std::size_t>(end - after);
-  if (HostUnreadFile(s.Stream, after, count) == 0) EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count);
+  if (HostUnreadFile(s.Stream, after, count) == 0) DropBehindText(count);
 }
 
 void WarnOfCut(const InputSlot& s) {

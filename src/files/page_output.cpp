@@ -5,8 +5,8 @@
 // in the buffer), and what earlier writes left unwritten goes back to the
 // front of the buffer, so that the text the file lacks is all in the buffer,
 // in order.
-#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "buffer/edit_buffer.h"
 #include "errors/errors.h"
@@ -19,18 +19,14 @@ namespace {
 
 constexpr unsigned char FormFeed = 12;
 
-int WriteStorage(int slot, ptrdiff_t first, ptrdiff_t last) {
-  if (last < first) return 0;
-  return WriteStreamBytes(slot, EditBuffer.Block + first, static_cast<std::size_t>(last - first + 1));
+int WritePiece(int slot, std::span<const unsigned char> piece) {
+  return piece.empty() ? 0 : WriteStreamBytes(slot, piece.data(), piece.size());
 }
 
-int WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, 0, EditBuffer.TextEnd, formFeed); }
+int WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, TextPieces(0, TextSize()), formFeed); }
 
-int WriteOnce(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed) {
-  const ptrdiff_t beforeGap = EditBuffer.GapStart - 1;
-  const ptrdiff_t afterGap = EditBuffer.GapEnd + 1;
-  if (from < EditBuffer.GapStart && WriteStorage(slot, from, std::min(to, beforeGap)) < 0) return -1;
-  if (to >= afterGap && WriteStorage(slot, std::max(from, afterGap), to) < 0) return -1;
+int WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
+  if (WritePiece(slot, pieces.Before) < 0 || WritePiece(slot, pieces.After) < 0) return -1;
   return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
 }
 
@@ -86,15 +82,15 @@ int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
   return Fail(UWL);
 }
 
-int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed) {
-  return WritePageCopies(slot, from, to, formFeed, 1);
+int WritePage(int slot, const TextPieceList& pieces, bool formFeed) {
+  return WritePageCopies(slot, pieces, formFeed, 1);
 }
 
-int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32_t copies) {
+int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies) {
   if (!OutputSlots[slot].Open) return Fail(NFO);
   const int64_t mark = HostTakenCount(OutputSlots[slot].Stream);
   for (int32_t i = 0; i < copies; ++i) {
-    if (WriteOnce(slot, from, to, formFeed) < 0) {
+    if (WriteOnce(slot, pieces, formFeed) < 0) {
       WithdrawWrites(slot, mark);
       return -1;
     }

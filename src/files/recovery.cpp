@@ -53,9 +53,8 @@ bool RecoveryName(const char* base, int number, char* name) {
 
 // The buffer's text, both sides of the gap, in the first free recovery name.
 bool WriteRecoveryFileFor(const char* base, char* name) {
-  const HostPiece pieces[] = {
-      {EditBuffer.Block, static_cast<std::size_t>(EditBuffer.GapStart)},
-      {EditBuffer.Block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(EditBuffer.TextEnd - EditBuffer.GapEnd)}};
+  const TextPieceList text = TextPieces(0, TextSize());
+  const HostPiece pieces[] = {{text.Before.data(), text.Before.size()}, {text.After.data(), text.After.size()}};
   for (int number = 0; number < RecoveryNumbers; ++number) {
     if (!RecoveryName(base, number, name)) return false;
     if (HostWritePrivateFile(name, pieces, 2) == 0) return true;

@@ -1,5 +1,7 @@
 // EQ and E%: a whole file into a Q-register and a Q-register into a file,
 // through slots of their own, so that the files being edited are not touched.
+#include <span>
+
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
@@ -34,10 +36,10 @@ int ReadWholeFile() {
 
 // The bytes from position `from` to the end become the text of q.
 int StoreTail(QRegister* q, int32_t from) {
-  const auto count = static_cast<std::size_t>(TextSize() - from);
+  const std::span<const unsigned char> added = TextPieces(from, TextSize()).After;
   CurrentQRegister = q;
   EmptyQRegister(*q);
-  return AppendQRegisterText(EditBuffer.Block + EditBuffer.TextEnd + 1 - count, count);
+  return AppendQRegisterText(added.data(), added.size());
 }
 
 }  // namespace
@@ -52,7 +54,7 @@ int CmdEQ() {
   CurrentInput = RegisterInputSlot;
   const int result = ReadWholeFile() < 0 || StoreTail(q, savedSize) < 0 ? -1 : 0;
   FormFeedFlag = savedFormFeed;
-  EditBuffer.TextEnd -= TextSize() - savedSize;
+  DropBehindText(static_cast<std::size_t>(TextSize() - savedSize));
   CurrentInput = savedInput;
   CloseInputFile(RegisterInputSlot);
   ClearArguments();

@@ -112,13 +112,14 @@ int ReadPage();
 // Reads a page as far as the buffer holds it, cut nowhere else and without
 // a word: for callers that pass the page straight on.
 int FillPage();
-// Writes the storage offsets from..to (inclusive, on either side of the gap)
-// and then a form feed when formFeed is set.
+struct TextPieceList;
+// Writes the pieces of a range of the buffer (TextPieces) and then a form
+// feed when formFeed is set.
 // A write that fails takes back what it handed to the file and puts the
 // text earlier writes left unwritten back in front of the buffer's text.
-int WritePage(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed);
+int WritePage(int slot, const TextPieceList& pieces, bool formFeed);
 // The same `copies` times; a failure takes back every copy.
-int WritePageCopies(int slot, ptrdiff_t from, ptrdiff_t to, bool formFeed, int32_t copies);
+int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies);
 // Puts the text a failed write-out left pending in the current output's
 // file back in front of the buffer's text.
 void KeepUnwrittenText(int slot);

@@ -25,6 +25,12 @@ int Fail() {
   return -1;
 }
 
+// What the system says of the named file, once the test switch lets it.
+int StatNamed(const char* name, struct stat& s) {
+  if (FileCallFails(FileCall::Stat) || stat(name, &s) != 0) return Fail();
+  return 0;
+}
+
 }  // namespace
 
 void RememberFileError() { LastFileError = errno; }
@@ -37,22 +43,15 @@ bool HostNameIsUsable(const char* name, std::size_t length) {
 }
 
 int HostStatus(const char* name, HostFileStatus& status) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (stat(name, &s) != 0) return Fail();
-  status = {static_cast<unsigned>(s.st_mode & 07777), static_cast<int64_t>(s.st_uid), static_cast<int64_t>(s.st_gid),
-            static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
-            {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
-            S_ISFIFO(s.st_mode),
-            S_ISBLK(s.st_mode)};
+  if (StatNamed(name, s) < 0) return -1;
+  status = StatusFrom(s);
   return 0;
 }
 
 int HostIdentityOf(const char* name, HostFileIdentity& identity) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (stat(name, &s) != 0) return Fail();
+  if (StatNamed(name, s) < 0) return -1;
   identity = IdentityFrom(s);
   return 0;
 }

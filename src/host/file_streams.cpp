@@ -104,6 +104,12 @@ bool CutBack(HostFile* file, int64_t count) {
          lseek(file->Descriptor, static_cast<off_t>(count), SEEK_SET) == static_cast<off_t>(count);
 }
 
+// What the system says of an open file, once the test switch lets it.
+int StatOpen(HostFile* file, struct stat& s) {
+  if (FileCallFails(FileCall::Stat) || fstat(file->Descriptor, &s) != 0) return Fail();
+  return 0;
+}
+
 }  // namespace
 
 HostFile* HostOpenForReading(const char* name, std::size_t length) {
@@ -363,22 +369,15 @@ int HostRewindFile(HostFile* file) {
 int DescriptorOf(HostFile* file) { return file->Descriptor; }
 
 int HostFileStatusOf(HostFile* file, HostFileStatus& status) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (fstat(file->Descriptor, &s) != 0) return Fail();
-  status = {static_cast<unsigned>(s.st_mode & 07777), static_cast<int64_t>(s.st_uid), static_cast<int64_t>(s.st_gid),
-            static_cast<uint64_t>(s.st_nlink), S_ISREG(s.st_mode),
-            {static_cast<int64_t>(s.st_atim.tv_sec), static_cast<int64_t>(s.st_atim.tv_nsec),
-             static_cast<int64_t>(s.st_mtim.tv_sec), static_cast<int64_t>(s.st_mtim.tv_nsec)},
-            S_ISFIFO(s.st_mode),
-            S_ISBLK(s.st_mode)};
+  if (StatOpen(file, s) < 0) return -1;
+  status = StatusFrom(s);
   return 0;
 }
 
 int HostFileIdentityOf(HostFile* file, HostFileIdentity& identity) {
-  if (FileCallFails(FileCall::Stat)) return Fail();
   struct stat s {};
-  if (fstat(file->Descriptor, &s) != 0) return Fail();
+  if (StatOpen(file, s) < 0) return -1;
   identity = IdentityFrom(s);
   return 0;
 }

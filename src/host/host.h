@@ -326,15 +326,11 @@ int HostFindFiles(const char* pattern, std::size_t length, HostFileMatch match);
 // ---- Environment --------------------------------------------------------------
 
 // The value of an environment variable, or nullptr when it is not defined.
-// POSIX shells cannot export a name holding "$", so a name VIN$X that is not
-// defined is read as VIN_X.
 const char* HostGetEnvironment(const char* name);
-// Sets the variable for the program and the programs it starts, for a name
-// VIN$X under its second spelling VIN_X too, since a shell passes on only
-// names it could export; -1 when the host refuses the name or the value.
+// Sets the variable for the program and the programs it starts; -1 when the
+// host refuses the name or the value.
 int HostSetEnvironment(const char* name, const char* value);
-// Removes the variable, and for a name VIN$X its second spelling VIN_X too;
-// -1 when the host refuses.
+// Removes the variable; -1 when the host refuses.
 int HostRemoveEnvironment(const char* name);
 
 // ---- Starting a program -------------------------------------------------------

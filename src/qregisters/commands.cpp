@@ -89,26 +89,29 @@ int CmdPercent() {
 
 namespace {
 
+// Appends both pieces of a range to the current register with one growth.
+int AppendPieces(const TextPieceList& pieces) {
+  const std::size_t before = pieces.Before.size();
+  const std::size_t total = before + pieces.After.size();
+  if (total == 0) return 0;
+  if (ReserveQRegisterText(total) < 0) return -1;
+  unsigned char* end = CurrentQRegister->TextEnd;
+  if (before > 0) std::memcpy(end, pieces.Before.data(), before);
+  if (total > before) std::memcpy(end + before, pieces.After.data(), total - before);
+  CurrentQRegister->TextEnd += total;
+  return 0;
+}
+
 int AppendRange() {
   std::strcpy(RangeCommandName, "m,nX");
   if (ComputeRange() < 0) return -1;
-  const unsigned char* block = EditBuffer.Block;
-  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
-    const auto before = static_cast<std::size_t>(EditBuffer.GapStart - RangeStart);
-    const auto after = static_cast<std::size_t>(RangeEnd - EditBuffer.GapEnd);
-    if (ReserveQRegisterText(before + after) < 0) return -1;
-    std::memcpy(CurrentQRegister->TextEnd, block + RangeStart, before);
-    std::memcpy(CurrentQRegister->TextEnd + before, block + EditBuffer.GapEnd + 1, after);
-    CurrentQRegister->TextEnd += before + after;
-    return 0;
-  }
-  return AppendQRegisterText(block + RangeStart, static_cast<std::size_t>(RangeEnd - RangeStart + 1));
+  return AppendPieces(RangePieces());
 }
 
 int AppendLines(int32_t n) {
+  const ptrdiff_t dot = Dot();
   const ptrdiff_t a = LineOffset(n);
-  if (a > 0) return AppendQRegisterText(EditBuffer.Block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(a));
-  return AppendQRegisterText(EditBuffer.Block + EditBuffer.GapStart + a, static_cast<std::size_t>(-a));
+  return AppendPieces(a > 0 ? TextPieces(dot, dot + a) : TextPieces(dot + a, dot));
 }
 
 }  // namespace
@@ -129,25 +132,12 @@ int CmdX() {
   return 0;
 }
 
-namespace {
-
-// n@^Uq//: the text between the delimiters must be empty.
-int CheckEmptyDelimitedText() {
-  if (NextCommandChar() < 0) return -1;
-  const unsigned char delimiter = *CommandCursor;
-  if (NextCommandChar() < 0) return -1;
-  if (*CommandCursor != delimiter) return Fail(IIA);
-  return 0;
-}
-
-}  // namespace
-
 int CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
   if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    if ((ModifierFlags & AtSignFlag) && CheckEmptyDelimitedText() < 0) return -1;
+    if ((ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
     const auto c = static_cast<unsigned char>(NumArg & 0xFF);
     if (AppendQRegisterText(&c, 1) < 0) return -1;
   } else {

@@ -38,17 +38,7 @@ namespace {
 
 constexpr std::array<signed char, 256> BuildNameIndex() {
   std::array<signed char, 256> index{};
-  for (int c = 0; c < 256; ++c) {
-    if (c >= '0' && c <= '9') {
-      index[c] = static_cast<signed char>(c - '0');
-    } else if (c >= 'A' && c <= 'Z') {
-      index[c] = static_cast<signed char>(c - 'A' + 10);
-    } else if (c >= 'a' && c <= 'z') {
-      index[c] = static_cast<signed char>(c - 'a' + 10);
-    } else {
-      index[c] = -1;
-    }
-  }
+  for (int c = 0; c < 256; ++c) index[c] = static_cast<signed char>(NameIndexOf(static_cast<unsigned char>(c)));
   return index;
 }
 

@@ -27,10 +27,23 @@ inline std::size_t TextLength(const QRegister& q) {
 
 // The index of a register name character: 0..9 for digits, 10..35 for
 // letters of either case, -1 for anything else.
+constexpr int NameIndexOf(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+  return -1;
+}
+// The same through a table, for the paths that look names up often.
 int QRegisterIndex(unsigned char c);
 // Reads the name at CommandCursor (a '.' and one more character for a local
 // name) and selects it as CurrentQRegister; IQN for a bad name.
 int SelectQRegister();
+// Selects the register named at `name` in a text other than the command
+// text (a text argument, a search string) as SelectQRegister does, reading
+// no further than `last`, and leaves `lastOfName` on the name's last
+// character. The command text's cursor and end are as they were after it,
+// and the name is not traced.
+int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName);
 // Makes room for n more characters after the text of CurrentQRegister; the
 // caller copies them to TextEnd and advances it. MEM, for lack of memory or
 // because the text would pass its limit, leaves the old text.

@@ -8,7 +8,6 @@
 
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
@@ -56,23 +55,6 @@ const ClassTable& Classes() {
 
 const CharSet& ClassOf(unsigned char letter) { return Classes().Sets[letter - 'A']; }
 
-// Selects the register named at `name` with the command text pointed into the
-// search string for that moment; the name has been checked, so it cannot fail
-// on a character of its own, nor step past the end of the string.
-int SelectRegisterInPattern(const unsigned char* name, const unsigned char* patternEnd) {
-  const unsigned char* const savedCursor = CommandCursor;
-  const unsigned char* const savedEnd = CommandEnd;
-  const int savedTrace = TraceMode;
-  CommandCursor = name;
-  CommandEnd = patternEnd - 1;
-  TraceMode = 0;
-  const int result = SelectQRegister();
-  CommandCursor = savedCursor;
-  CommandEnd = savedEnd;
-  TraceMode = savedTrace;
-  return result;
-}
-
 // The set a ^EG construct built during the current search, kept under the
 // construct's distance from the end of the pattern: no register changes while
 // a search runs, so the set is built from the register's text once.
@@ -96,7 +78,10 @@ int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct&
     c.Class.Merge(known->Set);
     return 0;
   }
-  if (SelectRegisterInPattern(name, m.PatternEnd) < 0) return -1;
+  // The name has been checked, so it cannot fail on a character of its own,
+  // nor step past the end of the string.
+  const unsigned char* lastOfName = nullptr;
+  if (SelectQRegisterWithin(name, m.PatternEnd - 1, lastOfName) < 0) return -1;
   const QRegister& q = *CurrentQRegister;
   CharSet set;
   for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) set.Add(*t);
@@ -124,25 +109,38 @@ int ReadOctalCode(const MatchContext& m, const unsigned char* digits, Construct&
   return 0;
 }
 
-// Alternatives, each one construct, separated by ',' and closed by ']'.
-int ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
-  c.Reach = Extent::Choice;
+// The alternatives of ^E[ ] from q, each one construct, separated by ',' and
+// closed by ']': `take` is given each one's start and moves it past the
+// construct; `next` becomes the pattern after the ']'.
+template <typename Take>
+int WalkAlternatives(const MatchContext& m, const unsigned char* q, const unsigned char*& next, Take take) {
   if (q != m.PatternEnd && *q == ']') {
-    c.Next = q + 1;
+    next = q + 1;
     return 0;
   }
   for (;;) {
     if (q == m.PatternEnd) return Fail(ICE);
-    Construct alternative;
-    if (ReadConstruct(m, q, alternative) < 0) return -1;
-    c.Class.Merge(alternative.Class);
-    q = alternative.Next;
+    if (take(q) < 0) return -1;
     if (q == m.PatternEnd || (*q != ',' && *q != ']')) return Fail(ICE);
     if (*q == ']') break;
     ++q;
   }
-  c.Next = q + 1;
+  next = q + 1;
   return 0;
+}
+
+// Reads the alternative at q into `set` and moves q past it.
+int ReadAlternative(const MatchContext& m, const unsigned char*& q, CharSet& set) {
+  Construct alternative;
+  if (ReadConstruct(m, q, alternative) < 0) return -1;
+  set.Merge(alternative.Class);
+  q = alternative.Next;
+  return 0;
+}
+
+int ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
+  c.Reach = Extent::Choice;
+  return WalkAlternatives(m, q, c.Next, [&](const unsigned char*& at) { return ReadAlternative(m, at, c.Class); });
 }
 
 int ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c) {
@@ -187,31 +185,16 @@ int MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t p
   test = ConstructTest{};
   test.Last = position;
   test.Reach = Extent::Choice;
-  if (q != m.PatternEnd && *q == ']') {
-    test.Next = q + 1;
-    return 0;
-  }
-  for (;;) {
-    if (q == m.PatternEnd) return Fail(ICE);
+  return WalkAlternatives(m, q, test.Next, [&](const unsigned char*& at) {
+    if (test.Matched) return ReadAlternative(m, at, test.Class);
     ConstructTest alternative;
-    if (test.Matched) {
-      Construct read;
-      if (ReadConstruct(m, q, read) < 0) return -1;
-      alternative.Class = read.Class;
-      alternative.Next = read.Next;
-    } else {
-      if (MatchConstruct(m, q, position, alternative) < 0) return -1;
-      test.Matched = alternative.Matched;
-      if (test.Matched) test.Last = alternative.Last;
-    }
+    if (MatchConstruct(m, at, position, alternative) < 0) return -1;
+    test.Matched = alternative.Matched;
+    if (test.Matched) test.Last = alternative.Last;
     test.Class.Merge(alternative.Class);
-    q = alternative.Next;
-    if (q == m.PatternEnd || (*q != ',' && *q != ']')) return Fail(ICE);
-    if (*q == ']') break;
-    ++q;
-  }
-  test.Next = q + 1;
-  return 0;
+    at = alternative.Next;
+    return 0;
+  });
 }
 
 }  // namespace

@@ -17,11 +17,8 @@
 #include "search/scan.h"
 #include "search/search_string.h"
 
-int SearchDirection = 1;
 ptrdiff_t MatchStart = 0;
 ptrdiff_t MatchEnd = 0;
-ptrdiff_t CandidateLimit = 0;
-ptrdiff_t ExtentLimit = 0;
 bool SearchFound = false;
 
 namespace {
@@ -244,9 +241,6 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t 
 
 int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
                    ptrdiff_t extentLimit) {
-  SearchDirection = direction;
-  CandidateLimit = candidateLimit;
-  ExtentLimit = extentLimit;
   SearchFound = false;
   if (SearchStringLength == 0) return 0;
   const bool forward = direction > 0;

@@ -7,11 +7,8 @@
 #include "search/constructs.h"
 #include "search/scan.h"
 
-extern int SearchDirection;         // +1 forward, -1 backward
 extern ptrdiff_t MatchStart;        // first position of the occurrence
 extern ptrdiff_t MatchEnd;          // last position of the occurrence (inclusive)
-extern ptrdiff_t CandidateLimit;    // the last (forward) or first (backward) position an occurrence may begin at
-extern ptrdiff_t ExtentLimit;       // forward: the last position an occurrence may cover
 extern bool SearchFound;
 
 // The first construct of a search string, read and planned once.

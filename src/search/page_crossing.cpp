@@ -14,7 +14,7 @@ bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
 
 // The last page goes to the output as it stands, and the buffer is left empty.
 int WriteLastPage() {
-  if (WritePage(CurrentOutput, 0, EditBuffer.TextEnd, FormFeedFlag == -1) < 0) return -1;
+  if (WritePage(CurrentOutput, TextPieces(0, TextSize()), FormFeedFlag == -1) < 0) return -1;
   EmptyText();
   return 0;
 }

@@ -76,18 +76,8 @@ int ApplyCaret(Builder& b, unsigned char& c) {
 // read as part of a name and the builder never steps past it.
 int SelectRegisterAt(Builder& b, const unsigned char* name) {
   if (*name == '.' && name + 1 == b.Terminator) return Fail(ISS);
-  const unsigned char* const savedCursor = CommandCursor;
-  const unsigned char* const savedEnd = CommandEnd;
-  const int savedTrace = TraceMode;
-  CommandCursor = name;
-  CommandEnd = b.Terminator;
-  TraceMode = 0;
-  const int result = SelectQRegister();
-  const unsigned char* const lastOfName = CommandCursor;
-  CommandCursor = savedCursor;
-  CommandEnd = savedEnd;
-  TraceMode = savedTrace;
-  if (result < 0) return -1;
+  const unsigned char* lastOfName = nullptr;
+  if (SelectQRegisterWithin(name, b.Terminator, lastOfName) < 0) return -1;
   b.Cursor = lastOfName + 1;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "files/editor_variables.h"
 #include "files/streams.h"
 #include "host/host.h"
 #include "startup/host_services.h"
@@ -18,7 +19,7 @@ namespace {
 // (vink, the value 0 of 0EJ, .tmp); a value without $ is the memory itself,
 // and then no file is used.
 const char* MemoryFileName() {
-  const char* value = HostGetEnvironment("VIN$MEMORY");
+  const char* value = GetEditorVariable("VIN$MEMORY");
   if (value == nullptr) return "vink0.tmp";
   if (value[0] != '$' || value[1] == '\0') return nullptr;
   return value + 1;

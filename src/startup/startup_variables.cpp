@@ -6,6 +6,7 @@
 
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "files/editor_variables.h"
 #include "files/file_commands.h"
 #include "host/host.h"
 #include "startup/allowed_startup_file.h"
@@ -24,20 +25,13 @@ constexpr KeywordName KeywordNames[] = {
     {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile},
     {"WHY", EGKeyword::InputOnly}};
 
-// The editor's own name of a variable and the spelling with "_" for "$"
-// that shells can export; the host reads the second when the first is not
-// defined.
-struct VariableNames {
-  const char* Own;
-  const char* Exportable;
-};
-
-VariableNames VariableName(EGKeyword keyword) {
+// The editor's own name of a variable.
+const char* VariableName(EGKeyword keyword) {
   switch (keyword) {
-    case EGKeyword::Init: return {"VIN$INIT", "VIN_INIT"};
-    case EGKeyword::Library: return {"VIN$LIBRARY", "VIN_LIBRARY"};
-    case EGKeyword::Memory: return {"VIN$MEMORY", "VIN_MEMORY"};
-    default: return {nullptr, nullptr};
+    case EGKeyword::Init: return "VIN$INIT";
+    case EGKeyword::Library: return "VIN$LIBRARY";
+    case EGKeyword::Memory: return "VIN$MEMORY";
+    default: return nullptr;
   }
 }
 
@@ -62,12 +56,14 @@ void WarnTooLong(const char* name) {
 // A value longer than FileNameBuffer holds is refused, not cut, so that a
 // name read back is always the whole name; the warning names the spelling
 // the value was read under.
-int GetVariable(VariableNames names) {
-  const char* value = HostGetEnvironment(names.Own);
+int GetVariable(const char* name) {
+  const char* value = GetEditorVariable(name);
   if (value == nullptr) return 0;
   const std::size_t length = std::strlen(value);
   if (length > FileNameCapacity) {
-    WarnTooLong(value == HostGetEnvironment(names.Exportable) ? names.Exportable : names.Own);
+    char exportable[LongestVariableName];
+    const bool second = HostGetEnvironment(name) == nullptr && SecondSpelling(name, exportable);
+    WarnTooLong(second ? exportable : name);
     return 0;
   }
   std::memcpy(FileNameBuffer, value, length);
@@ -78,7 +74,7 @@ int GetVariable(VariableNames names) {
 // A value holding a NUL cannot be a variable's value.
 int SetVariable(const char* name, const char* value, std::size_t length) {
   if (std::memchr(value, '\0', length) != nullptr) return 0;
-  return HostSetEnvironment(name, value) == 0 ? -1 : 0;
+  return SetEditorVariable(name, value) == 0 ? -1 : 0;
 }
 
 // :EGREM reads the memory file, :EGREM with a name writes it, and :EGREM
@@ -113,12 +109,11 @@ EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length) {
 
 int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* value, std::size_t length) {
   if (keyword == EGKeyword::MemoryFile) return AccessMemoryFile(operation, value, length);
-  const VariableNames names = VariableName(keyword);
-  if (names.Own == nullptr) return 0;
-  const char* name = names.Own;
+  const char* name = VariableName(keyword);
+  if (name == nullptr) return 0;
   switch (operation) {
-    case EGOperation::Get: return GetVariable(names);
-    case EGOperation::Clear: return HostRemoveEnvironment(name) == 0 ? -1 : 0;
+    case EGOperation::Get: return GetVariable(name);
+    case EGOperation::Clear: return RemoveEditorVariable(name) == 0 ? -1 : 0;
     case EGOperation::Set: return SetVariable(name, value, length);
   }
   return 0;

@@ -128,12 +128,12 @@ void TypeText(const unsigned char* start, const unsigned char* end) {
 void TypePositions(ptrdiff_t from, ptrdiff_t to) {
   from = std::max<ptrdiff_t>(from, 0);
   to = std::min<ptrdiff_t>(to, TextSize());
-  const unsigned char* block = EditBuffer.Block;
-  const ptrdiff_t dot = EditBuffer.GapStart;
-  const ptrdiff_t beforeGapEnd = std::min(to, dot);
-  if (from < beforeGapEnd) TypeText(block + from, block + beforeGapEnd);
-  const ptrdiff_t afterGapStart = std::max(from, dot);
-  if (afterGapStart < to) TypeText(block + PositionOffset(afterGapStart), block + PositionOffset(to - 1) + 1);
+  if (from < to) TypePieces(TextPieces(from, to));
+}
+
+void TypePieces(const TextPieceList& pieces) {
+  TypeText(pieces.Before.data(), pieces.Before.data() + pieces.Before.size());
+  TypeText(pieces.After.data(), pieces.After.data() + pieces.After.size());
 }
 
 void TypeLines(int32_t n) {

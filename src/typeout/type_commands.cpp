@@ -20,13 +20,7 @@ int TypeRange(int32_t n) {
   NumArg = n;
   std::memcpy(RangeCommandName, "m,nT", sizeof "m,nT");
   if (ComputeRange() < 0) return -1;
-  const unsigned char* block = EditBuffer.Block;
-  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
-    TypeText(block + RangeStart, block + EditBuffer.GapStart);
-    TypeText(block + EditBuffer.GapEnd + 1, block + RangeEnd + 1);
-  } else {
-    TypeText(block + RangeStart, block + RangeEnd + 1);
-  }
+  TypePieces(RangePieces());
   return 0;
 }
 

@@ -35,6 +35,9 @@ void EchoChar(unsigned char c);
 void TypeText(const unsigned char* start, const unsigned char* end);
 // Types text positions from .. to-1 of the edit buffer, on both sides of the gap.
 void TypePositions(ptrdiff_t from, ptrdiff_t to);
+struct TextPieceList;
+// Types the pieces of a range of the edit buffer, the one before the gap first.
+void TypePieces(const TextPieceList& pieces);
 // Types the lines that nT types: after the pointer for n > 0, before it otherwise.
 void TypeLines(int32_t n);
 void FormatNumber(int32_t value, int radix);

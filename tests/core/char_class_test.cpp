@@ -37,4 +37,13 @@ TEST(CharClass, FoldingTouchesOnlyLetters) {
   }
 }
 
+TEST(CharClass, DigitValuesRunThroughTheSixteenDigits) {
+  const char digits[] = "0123456789ABCDEF";
+  for (int value = 0; value < 16; ++value) {
+    const auto upper = static_cast<unsigned char>(digits[value]);
+    EXPECT_EQ(DigitValue(upper), value) << digits[value];
+    EXPECT_EQ(DigitValue(static_cast<unsigned char>(upper | 32)), value) << digits[value];
+  }
+}
+
 }  // namespace

@@ -1,0 +1,20 @@
+// Register names inside texts that are not the command text: the name is
+// read by the one reader of names, with the command text's cursor and end
+// pointed into that text for the moment.
+#include "core/interpreter.h"
+#include "qregisters/qregisters.h"
+
+int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {
+  const unsigned char* const savedCursor = CommandCursor;
+  const unsigned char* const savedEnd = CommandEnd;
+  const int savedTrace = TraceMode;
+  CommandCursor = name;
+  CommandEnd = last;
+  TraceMode = 0;
+  const int result = SelectQRegister();
+  lastOfName = CommandCursor;
+  CommandCursor = savedCursor;
+  CommandEnd = savedEnd;
+  TraceMode = savedTrace;
+  return result;
+}

@@ -1,0 +1,59 @@
+// Register names read inside a text other than the command text: the name
+// is selected as at the command cursor, read no further than the end given,
+// and the command text's cursor, end and trace mode are as they were.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/interpreter.h"
+#include "core/macros.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+#include "typeout/typeout.h"
+
+namespace {
+
+void Ignore(const void*, std::size_t) {}
+
+struct NameCase {
+  const char* Text;   // the name is its first character on, the end its last
+  int Result;
+  int Error;          // -1 when none
+  QRegister* Selected;
+  std::ptrdiff_t LastOfName;
+};
+
+TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
+  const NameCase cases[] = {
+      {"A", 0, -1, &GlobalQRegisters[10], 0},
+      {"7x", 0, -1, &GlobalQRegisters[7], 0},
+      {".b", 0, -1, &TopLevelLocalQRegisters[11], 1},
+      {"#", -1, IQN, nullptr, 0},
+      {".", -1, UTC, nullptr, 0},
+  };
+  static const unsigned char command[] = "QA";
+  TerminalSinkForTests = &Ignore;
+  MacroDepth = -1;
+  for (const NameCase& c : cases) {
+    const std::string text = c.Text;
+    const auto* name = reinterpret_cast<const unsigned char*>(text.data());
+    CommandCursor = command;
+    CommandEnd = command + 1;
+    TraceMode = 1;
+    LastError = -1;
+    CurrentQRegister = nullptr;
+    const unsigned char* lastOfName = nullptr;
+    EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName), c.Result) << c.Text;
+    EXPECT_EQ(LastError, c.Error) << c.Text;
+    EXPECT_EQ(CommandCursor, command) << c.Text;
+    EXPECT_EQ(CommandEnd, command + 1) << c.Text;
+    EXPECT_EQ(TraceMode, 1) << c.Text;
+    if (c.Result < 0) continue;
+    EXPECT_EQ(CurrentQRegister, c.Selected) << c.Text;
+    EXPECT_EQ(lastOfName, name + c.LastOfName) << c.Text;
+  }
+  TraceMode = 0;
+  TerminalSinkForTests = nullptr;
+}
+
+}  // namespace
