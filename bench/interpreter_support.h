@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "qregisters/qregisters.h"
 
 inline void EnsureWorkAreas() {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/interpreter_support.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 
 namespace {
 

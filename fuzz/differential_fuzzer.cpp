@@ -12,13 +12,15 @@
 #include <cstring>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
 #include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
@@ -27,11 +29,10 @@
 #include "fuzz/fuzz_session.h"
 #include "fuzz/scratch.h"
 #include "host/host.h"
-#include "input/input.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -2,10 +2,10 @@
 // moving the pointer for C, R and J, checking an m,n range, and the lone minus.
 #include <cstdint>
 
+#include "base/command_text.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 
 int MovePointer(int32_t n) {

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/command_text.h"
 #include "buffer/edit_buffer.h"
 #include "buffer/editing.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 
 namespace {

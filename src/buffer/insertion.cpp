@@ -2,12 +2,13 @@
 // TAB with a text, and backslash, which inserts a number or reads one.
 #include <cstdint>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "buffer/edit_buffer.h"
 #include "buffer/editing.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "typeout/typeout.h"
 

@@ -1,10 +1,10 @@
 // ^V and ^W: the case conversion that later text arguments of searches, file
 // names and tags receive (inserted text is never converted).
+#include "base/search_string.h"
 #include "buffer/editing.h"
-#include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 
 namespace {
 

@@ -1,9 +1,10 @@
 // The dispatcher's own commands and the two primitives through which every
 // handler reads the characters that follow its command character.
-#include "core/dispatch.h"
 
+#include "core/dispatch.h"
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "typeout/typeout.h"
 

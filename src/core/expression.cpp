@@ -5,8 +5,10 @@
 
 #include <algorithm>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "buffer/edit_buffer.h"
-#include "core/interpreter.h"
+#include "core/dispatch.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"

@@ -1,35 +1,32 @@
 // The spine of the interpreter: the start-up order, the endless main loop and
 // the driver that runs a command text one character at a time.
-#include "core/interpreter.h"
 
+#include "core/interpreter.h"
 #include <algorithm>
 #include <functional>
 
+#include "base/command_text.h"
+#include "base/ending.h"
+#include "base/file_name.h"
+#include "base/interrupt.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
 #include "core/leaving.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "core/quick_forms.h"
 #include "errors/errors.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "qregisters/qregisters.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 #include "startup/command_line.h"
 #include "typeout/typeout.h"
-
-unsigned char* CommandBuffer = nullptr;
-std::size_t CommandAreaSize = 0;
-const unsigned char* CommandStart = nullptr;
-const unsigned char* CommandCursor = nullptr;
-const unsigned char* CommandEnd = nullptr;
-int TraceMode = 0;
-int AbortFlag = 0;
-bool CommandStringFailed = false;
 
 namespace {
 
@@ -54,6 +51,7 @@ void SetConsoleMode() {
 }
 
 void AllocateWorkAreas() {
+  SetEndingWork({ReleaseAll, KeepUnsavedText});
   NumberBuffer = AllocateArea(NumberBufferSize);
   FileNameBuffer = AllocateArea(FileNameBufferSize);
   CommandBufferBlock = AllocateArea(CommandBufferSize + 1);
@@ -176,27 +174,6 @@ int Drive() {
 bool QuickFormsEnabled = true;
 
 int RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>(); }
-
-// A failed terminal write inside the cleanup comes back here; the cleanup is
-// not started a second time. However the cleanup ends, also by a fatal end
-// inside it, the next exit of a host that returns from HostExit cleans up again.
-// Once a termination signal is noted, every way out keeps the unsaved text
-// first (a terminal that has gone fails the next write).
-void CleanUpAndExit(int status) {
-  if (HostTerminationSignal() != 0) LeaveForTermination();
-  static bool releasing = false;
-  if (!releasing) {
-    struct Released {
-      ~Released() { releasing = false; }
-    };
-    releasing = true;
-    const Released released;
-    ReleaseAll();
-  }
-  HostExit(status);
-}
-
-int OrdinaryExitStatus() { return CommandStringFailed && !HostKeyboardIsTerminal() ? 1 : 0; }
 
 int CmdCtrlC() {
   const bool twice = CommandCursor < CommandEnd && CommandCursor[1] == 3;

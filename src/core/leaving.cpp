@@ -1,11 +1,11 @@
 // Asking once before a way out loses changed text, and the forced ends that
 // keep unsaved text first.
-#include "core/leaving.h"
 
+#include "core/leaving.h"
 #include <cstring>
 
+#include "base/ending.h"
 #include "buffer/edit_buffer.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/recovery.h"
@@ -85,15 +85,6 @@ bool MayLeave(WayOut way) {
   State.WarnedWay = way;
   State.WarnedUntil = State.StringsRun + (IsKeys(way) ? 0 : 1);
   return false;
-}
-
-// What the commands typed is shown before the end, where the terminal still
-// takes it.
-void LeaveForTermination() {
-  const int signalNumber = HostTerminationSignal();
-  HostFlush();
-  KeepUnsavedText();
-  HostEndForSignal(signalNumber);
 }
 
 // A terminal read in raw mode ends only when the terminal has gone.

@@ -15,9 +15,6 @@ void NoteCommandStringRun();
 // the command string before, or for keys since the last string ran).
 // Otherwise types what it would lose and how to keep it, and is false.
 bool MayLeave(WayOut way);
-// The end after a termination signal noted at a terminal: unsaved text kept,
-// status 128 plus the signal's number.
-[[noreturn]] void LeaveForTermination();
 // The end of the keys; from a terminal, which then has gone, as a failed read.
 [[noreturn]] void LeaveAtEndOfKeys(int status);
 // A failed read of the keys: unsaved text kept, URC, status 1.

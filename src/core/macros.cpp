@@ -1,17 +1,16 @@
 // Macro calls: a frame saves the caller's command text and stack levels, the
 // macro runs on fresh levels with its argument pending, and its top value is
 // handed back when the frame is removed.
-#include "core/macros.h"
 
+#include "core/macros.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
 #include "core/loops.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-
-MacroFrame MacroStack[MacroStackSize];
-int MacroDepth = -1;
 
 int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   if (MacroDepth >= MacroStackSize - 1) return Fail(PDO);
@@ -42,23 +41,6 @@ int PopMacroFrame(bool handBackResult) {
   --MacroDepth;
   if (failed) return -1;
   return result ? PushNumber(NumArg) : 0;
-}
-
-bool MacroTextIsRunning(const unsigned char* text) {
-  for (int depth = 0; depth <= MacroDepth; ++depth) {
-    if (MacroStack[depth].RunningText == text && !MacroStack[depth].OwnsRunningText) return true;
-  }
-  return false;
-}
-
-bool HandOverRunningText(const unsigned char* text) {
-  for (int depth = 0; depth <= MacroDepth; ++depth) {
-    if (MacroStack[depth].RunningText == text && !MacroStack[depth].OwnsRunningText) {
-      MacroStack[depth].OwnsRunningText = true;
-      return true;
-    }
-  }
-  return false;
 }
 
 void ReleaseMacroFrames() {

@@ -11,12 +11,12 @@
 #include <array>
 #include <cstdint>
 
+#include "base/command_text.h"
+#include "base/interrupt.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
 #include "host/host.h"
-#include "input/input.h"
 #include "qregisters/qregisters.h"
 
 // The global register of each name character, nullptr for any other.

@@ -3,13 +3,14 @@
 // stack in step with the < and > it passes.
 #include <cstring>
 
+#include "base/command_text.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/flow.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
 #include "core/skip.h"
 #include "errors/errors.h"
-#include "search/search_string.h"
+#include "search/text_argument.h"
 #include "typeout/typeout.h"
 
 namespace {

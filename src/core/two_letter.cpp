@@ -1,8 +1,9 @@
 // The two-letter command families: E followed by a letter, % or _, and F
 // followed by one of the characters of its fixed list.
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "core/dispatch.h"
 #include "core/flow.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "search/search_commands.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/flags.h"
-#include "core/interpreter.h"
-#include "core/macros.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
 #include "typeout/typeout.h"
 
 int LastError = -1;

@@ -3,14 +3,16 @@
 // open an output file into the value 0.
 #include <cstring>
 
+#include "base/ending.h"
+#include "base/file_name.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/recovery.h"
 #include "files/streams.h"
-#include "search/search_string.h"
+#include "search/text_argument.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_name.h"
 #include "errors/errors.h"
 #include "files/file_identity.h"
 #include "files/streams.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_name.h"
 #include "buffer/edit_buffer.h"
 #include "files/streams.h"
 #include "typeout/typeout.h"

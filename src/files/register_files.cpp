@@ -1,8 +1,9 @@
 // EQ and E%: a whole file into a Q-register and a Q-register into a file,
 // through slots of their own, so that the files being edited are not touched.
+#include "base/file_name.h"
 #include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"

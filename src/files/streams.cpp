@@ -14,8 +14,6 @@
 #include "qregisters/qregisters.h"
 #include "typeout/typeout.h"
 
-unsigned char* FileNameBuffer = nullptr;
-std::size_t FileNameLength = 0;
 InputSlot InputSlots[InputSlotCount] = {};
 OutputSlot OutputSlots[OutputSlotCount] = {};
 int CurrentInput = 0;

@@ -8,13 +8,6 @@
 
 #include "host/host.h"
 
-// The last file name given to a file command; it holds up to the host's
-// longest name and one byte more for the terminator written before a host call.
-constexpr std::size_t FileNameBufferSize = HostNameSize;
-constexpr std::size_t FileNameCapacity = FileNameBufferSize - 1;
-extern unsigned char* FileNameBuffer;
-extern std::size_t FileNameLength;
-
 constexpr int InputSlotCount = 8;   // 0 primary, 1 secondary, 2 EQ, 3..7 command files
 constexpr int OutputSlotCount = 3;  // 0 primary, 1 secondary, 2 E%
 static_assert(OutputSlotCount <= HostUnfinishedFileCount, "a signal finds every unfinished output");

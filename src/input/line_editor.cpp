@@ -4,10 +4,11 @@
 // abandons the string: it runs when the user types the terminators.
 #include "input/line_editor.h"
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/ending.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
 #include "host/host.h"

@@ -1,13 +1,15 @@
 // The Q-register commands: G, Q, U, %, X, ^U and the push-down list [ and ].
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
-#include "files/streams.h"
 #include "qregisters/qregisters.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -5,18 +5,20 @@
 // reported as SRH (leaving an open iteration).
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "core/skip.h"
 #include "errors/errors.h"
 #include "search/matcher.h"
 #include "search/search.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
+#include "search/text_argument.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "buffer/edit_buffer.h"
 #include "search/interrupt_poll.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 
 namespace {
 

@@ -3,15 +3,18 @@
 // caller's area, never beyond its capacity. Register names inside the argument
 // are read by SelectQRegister with the end of the command text moved onto the
 // terminator, so that a name cannot run past the argument.
+#include "search/text_argument.h"
 #include <cstring>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "core/dispatch.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
-#include "files/streams.h"
 #include "qregisters/qregisters.h"
-#include "search/search_string.h"
+#include "base/search_string.h"
 
 namespace {
 

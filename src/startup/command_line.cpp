@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/ending.h"
 #include "core/expression.h"
 #include "core/interpreter.h"
 #include "errors/errors.h"

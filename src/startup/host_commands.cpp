@@ -2,15 +2,14 @@
 // at once or for a shell command that takes over the terminal, and EO.
 #include <cstring>
 
+#include "base/ending.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
-#include "files/streams.h"
 #include "host/host.h"
-#include "search/search_string.h"
+#include "search/text_argument.h"
 #include "startup/host_services.h"
 #include "typeout/typeout.h"
 

@@ -4,7 +4,8 @@
 
 #include <cstddef>
 
-#include "files/streams.h"
+#include "base/file_name.h"
+
 
 // What the first three characters of an :EG text name; REM is the memory
 // file, DIR the current directory's start-up file, WHY the warning that the

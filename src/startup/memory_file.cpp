@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/streams.h"
+#include "base/file_name.h"
 #include "host/host.h"
 #include "startup/host_services.h"
 #include "typeout/typeout.h"

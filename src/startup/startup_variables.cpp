@@ -4,9 +4,11 @@
 // yields 0 instead. And the warning that the file to edit is only read.
 #include <cstring>
 
-#include "core/dispatch.h"
+#include "base/char_class.h"
+#include "base/file_name.h"
 #include "core/expression.h"
 #include "files/file_commands.h"
+#include "files/streams.h"
 #include "host/host.h"
 #include "startup/allowed_startup_file.h"
 #include "startup/host_services.h"

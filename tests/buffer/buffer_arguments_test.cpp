@@ -6,7 +6,9 @@
 #include <string>
 
 #include "buffer_fixture.h"
-#include "core/interpreter.h"
+
+#include "base/command_text.h"
+#include "core/dispatch.h"
 
 namespace {
 

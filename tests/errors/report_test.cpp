@@ -2,7 +2,9 @@
 // text it may add, and the last error it records.
 #include <string>
 
-#include "core/macros.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
 #include "errors/errors.h"
 #include "typeout/terminal_capture.h"
 

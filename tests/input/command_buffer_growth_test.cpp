@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/command_text.h"
 #include "core/interpreter.h"
 #include "host/host.h"
 

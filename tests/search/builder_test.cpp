@@ -5,6 +5,7 @@
 #include <string>
 
 #include "qregisters/qregisters.h"
+#include "search/text_argument.h"
 #include "search_fixture.h"
 
 namespace {

@@ -8,8 +8,11 @@
 #include <ostream>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/interpreter.h"
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "typeout/typeout.h"
 
 class TerminalTest : public testing::Test {

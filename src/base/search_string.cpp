@@ -1,5 +1,5 @@
 // The search string area and the case conversion of text arguments.
-#include "search/search_string.h"
+#include "base/search_string.h"
 
 unsigned char* SearchString = nullptr;
 std::size_t SearchStringLength = 0;

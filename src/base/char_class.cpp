@@ -2,7 +2,7 @@
 // the line editor's input class in the low four.
 #include <array>
 
-#include "core/dispatch.h"
+#include "base/char_class.h"
 
 namespace {
 

@@ -1,16 +1,7 @@
-// The search string, the case conversion applied to text arguments, and the
-// builder that turns a text argument of the command string into its bytes.
+// The builder that turns a text argument of the command string into its bytes.
 #pragma once
 
 #include <cstddef>
-
-constexpr std::size_t SearchStringSize = 1000;  // holds at most 999 characters
-constexpr std::size_t SearchStringCapacity = SearchStringSize - 1;
-
-extern unsigned char* SearchString;
-extern std::size_t SearchStringLength;
-// 0 converts text arguments to lower case, 1 converts nothing, 2 to upper case.
-extern int TextCaseMode;
 
 // Locates the next text argument (FindTextArgument with ESC, or the at-sign
 // delimiter) and builds it into area: caret notation, ^Q and ^R quoting, ^V
