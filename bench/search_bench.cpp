@@ -15,7 +15,6 @@
 #include "base/search_string.h"
 #include "bench/interpreter_support.h"
 #include "core/interpreter.h"
-#include "base/search_string.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "bench/interpreter_support.h"
 #include "base/search_string.h"
+#include "bench/interpreter_support.h"
 
 namespace {
 

@@ -32,7 +32,6 @@
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "base/search_string.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -5,12 +5,12 @@
 // own limit is reached first, and an interrupt raised once an input has used
 // up its budget of executed commands. Every way out of the program comes back
 // to the fuzzer as a ProgramExit exception.
-#include "base/ending.h"
 #include "fuzz/fuzz_host.h"
 
 #include <cstdlib>
 #include <string>
 
+#include "base/ending.h"
 #include "host/host.h"
 
 std::atomic<bool> HostInterruptPending{false};

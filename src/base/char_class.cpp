@@ -1,8 +1,8 @@
 // The character classification table: property bits in the high four bits,
 // the line editor's input class in the low four.
-#include <array>
-
 #include "base/char_class.h"
+
+#include <array>
 
 namespace {
 

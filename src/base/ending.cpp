@@ -1,9 +1,8 @@
 // The ordinary exit, which releases everything once, and the end for a
 // termination signal, which keeps the unsaved text first.
-
 #include "base/ending.h"
+
 #include "base/command_text.h"
-#include "files/streams.h"
 #include "host/host.h"
 
 namespace {

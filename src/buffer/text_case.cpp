@@ -4,7 +4,6 @@
 #include "buffer/editing.h"
 #include "core/expression.h"
 #include "errors/errors.h"
-#include "base/search_string.h"
 
 namespace {
 

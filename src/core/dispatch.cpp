@@ -1,7 +1,7 @@
 // The dispatcher's own commands and the two primitives through which every
 // handler reads the characters that follow its command character.
-
 #include "core/dispatch.h"
+
 #include "base/char_class.h"
 #include "base/command_text.h"
 #include "core/expression.h"

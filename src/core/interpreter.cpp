@@ -1,7 +1,7 @@
 // The spine of the interpreter: the start-up order, the endless main loop and
 // the driver that runs a command text one character at a time.
-
 #include "core/interpreter.h"
+
 #include <algorithm>
 #include <functional>
 
@@ -24,7 +24,6 @@
 #include "host/host.h"
 #include "input/input.h"
 #include "qregisters/qregisters.h"
-#include "base/search_string.h"
 #include "startup/command_line.h"
 #include "typeout/typeout.h"
 

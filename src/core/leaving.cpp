@@ -1,7 +1,7 @@
 // Asking once before a way out loses changed text, and the forced ends that
 // keep unsaved text first.
-
 #include "core/leaving.h"
+
 #include <cstring>
 
 #include "base/ending.h"

@@ -1,8 +1,8 @@
 // Macro calls: a frame saves the caller's command text and stack levels, the
 // macro runs on fresh levels with its argument pending, and its top value is
 // handed back when the frame is removed.
-
 #include "core/macros.h"
+
 #include "base/command_text.h"
 #include "base/macro_stack.h"
 #include "core/dispatch.h"

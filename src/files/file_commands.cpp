@@ -1,6 +1,8 @@
 // The commands that open, select and close files: ER, EW, EB, EP, EA, EF,
 // EK, EC and EX. The colon forms turn a missing input file and any failure to
 // open an output file into the value 0.
+#include "files/file_commands.h"
+
 #include <cstring>
 
 #include "base/ending.h"
@@ -9,7 +11,6 @@
 #include "core/expression.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
-#include "files/file_commands.h"
 #include "files/recovery.h"
 #include "files/streams.h"
 #include "search/text_argument.h"

@@ -9,7 +9,6 @@
 #include "core/expression.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-#include "base/search_string.h"
 #include "typeout/typeout.h"
 
 namespace {

@@ -14,7 +14,6 @@
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "base/search_string.h"
 
 namespace {
 

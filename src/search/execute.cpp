@@ -17,7 +17,6 @@
 #include "errors/errors.h"
 #include "search/matcher.h"
 #include "search/search.h"
-#include "base/search_string.h"
 #include "search/text_argument.h"
 #include "typeout/typeout.h"
 

@@ -16,7 +16,6 @@
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
 #include "search/scan.h"
-#include "base/search_string.h"
 
 int SearchDirection = 1;
 ptrdiff_t MatchStart = 0;

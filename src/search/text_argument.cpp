@@ -4,6 +4,7 @@
 // are read by SelectQRegister with the end of the command text moved onto the
 // terminator, so that a name cannot run past the argument.
 #include "search/text_argument.h"
+
 #include <cstring>
 
 #include "base/char_class.h"
@@ -14,7 +15,6 @@
 #include "core/dispatch.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-#include "base/search_string.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The visible notation of characters: EchoChar shows one character, TypeText
 // a stretch of text with case flagging and image mode, and the edit-buffer
 // forms on top of it type positions and lines across the gap.
-#include "base/char_class.h"
-#include "base/interrupt.h"
-#include "base/mode_flags.h"
 #include "typeout/typeout.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "base/char_class.h"
+#include "base/interrupt.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
 
 namespace {

@@ -1,10 +1,10 @@
 // The lowest output layer: every byte shown on the terminal goes out through
 // one write here. A failed write ends the program with status 1, and from
 // then on nothing more is written, so the exit work runs once and silently.
-#include "base/ending.h"
-#include "files/streams.h"
 #include "typeout/typeout.h"
 
+#include "base/ending.h"
+#include "files/streams.h"
 #include "host/host.h"
 
 bool TerminalWriteFailed = false;

@@ -14,7 +14,6 @@
 #include "base/search_string.h"
 #include "buffer/buffer_fixture.h"
 #include "core/loops.h"
-#include "base/search_string.h"
 #include "typeout/typeout.h"
 
 class SearchTest : public BufferTest {
