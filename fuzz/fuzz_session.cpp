@@ -24,7 +24,7 @@
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

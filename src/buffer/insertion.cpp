@@ -10,7 +10,7 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "base/command_text.h"
 #include "core/expression.h"
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 unsigned char ModifierFlags = 0;
 const unsigned char* TextArgStart = nullptr;

@@ -11,7 +11,7 @@
 #include "core/dispatch.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 ExprEntry ExprStack[ExprStackSize];
 int ExprTop = -1;

@@ -25,7 +25,7 @@
 #include "input/input.h"
 #include "qregisters/qregisters.h"
 #include "startup/command_line.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

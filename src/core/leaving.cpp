@@ -11,7 +11,7 @@
 #include "files/recovery.h"
 #include "files/streams.h"
 #include "host/host.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "core/dispatch.h"
 #include "core/loops.h"
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

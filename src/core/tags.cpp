@@ -11,7 +11,7 @@
 #include "core/skip.h"
 #include "errors/errors.h"
 #include "search/text_argument.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "base/command_text.h"
 #include "base/macro_stack.h"
 #include "base/mode_flags.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 int LastError = -1;
 

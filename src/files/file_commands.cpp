@@ -14,7 +14,7 @@
 #include "files/recovery.h"
 #include "files/streams.h"
 #include "search/text_argument.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

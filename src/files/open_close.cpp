@@ -8,7 +8,7 @@
 #include "errors/errors.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "base/file_name.h"
 #include "buffer/edit_buffer.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

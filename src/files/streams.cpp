@@ -12,15 +12,13 @@
 #include "files/directory_search.h"
 #include "files/recovery.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 InputSlot InputSlots[InputSlotCount] = {};
 OutputSlot OutputSlots[OutputSlotCount] = {};
 int CurrentInput = 0;
 int CurrentOutput = 0;
 int32_t FormFeedFlag = 0;
-
-std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
 
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream) {
   return HostWriteFile(stream, bytes, count);

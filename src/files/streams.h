@@ -42,8 +42,6 @@ extern int CurrentInput;
 extern int CurrentOutput;
 extern int32_t FormFeedFlag;  // -1 when the last page read ended with a form feed
 
-// Writes to the terminal output stream; returns the number of bytes taken.
-std::size_t Zfwrite(const void* bytes, std::size_t count);
 // Writes to a file stream; returns the number of bytes taken.
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);
 // SYS with the host's text for the last failed file call.

@@ -14,7 +14,7 @@
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 int PendingLineFeed = 0;
 

@@ -9,6 +9,7 @@
 #include "base/ending.h"
 #include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
+#include "buffer/show.h"
 #include "core/leaving.h"
 #include "errors/errors.h"
 #include "host/host.h"

@@ -3,6 +3,7 @@
 // A pasted key is never one of them: it begins the string.
 #include "base/command_text.h"
 #include "base/mode_flags.h"
+#include "buffer/show.h"
 #include "errors/errors.h"
 #include "input/input.h"
 #include "input/keys.h"

@@ -9,7 +9,7 @@
 #include "core/expression.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

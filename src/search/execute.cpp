@@ -10,6 +10,7 @@
 #include "base/mode_flags.h"
 #include "base/search_string.h"
 #include "buffer/edit_buffer.h"
+#include "buffer/show.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/loops.h"
@@ -18,7 +19,6 @@
 #include "search/matcher.h"
 #include "search/search.h"
 #include "search/text_argument.h"
-#include "typeout/typeout.h"
 
 namespace {
 

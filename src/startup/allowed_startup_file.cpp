@@ -7,7 +7,7 @@
 #include "core/expression.h"
 #include "host/host.h"
 #include "startup/sha256.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "startup/command_words.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "host/host.h"
 #include "search/text_argument.h"
 #include "startup/host_services.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

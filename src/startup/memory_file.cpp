@@ -10,7 +10,7 @@
 #include "base/file_name.h"
 #include "host/host.h"
 #include "startup/host_services.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

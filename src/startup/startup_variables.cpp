@@ -12,7 +12,7 @@
 #include "host/host.h"
 #include "startup/allowed_startup_file.h"
 #include "startup/host_services.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

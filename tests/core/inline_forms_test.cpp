@@ -18,7 +18,7 @@
 #include "errors/errors.h"
 #include "host/host.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

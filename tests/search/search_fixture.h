@@ -14,7 +14,7 @@
 #include "base/search_string.h"
 #include "buffer/buffer_fixture.h"
 #include "core/loops.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 class SearchTest : public BufferTest {
  protected:

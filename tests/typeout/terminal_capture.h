@@ -9,7 +9,7 @@
 
 #include "base/command_text.h"
 #include "base/mode_flags.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 class TerminalTest : public testing::Test {
  protected:

@@ -4,7 +4,7 @@
 // row; where standard output is a pipe or a file they are one LF, so that a
 // script that reads the output gets ordinary lines. Text typed from the
 // buffer or by a user's command never passes through here.
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 #include "host/host.h"
 

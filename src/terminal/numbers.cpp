@@ -1,6 +1,6 @@
 // Number formatting into NumberBuffer: decimal signed, octal and hexadecimal
 // as unsigned 32-bit values, without leading zeros or a terminating byte.
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 unsigned char* NumberBuffer = nullptr;
 std::size_t NumberLength = 0;

@@ -1,7 +1,6 @@
 // The visible notation of characters: EchoChar shows one character, TypeText
-// a stretch of text with case flagging and image mode, and the edit-buffer
-// forms on top of it type positions and lines across the gap.
-#include "typeout/typeout.h"
+// a stretch of text with case flagging and image mode.
+#include "terminal/terminal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,7 +8,6 @@
 #include "base/char_class.h"
 #include "base/interrupt.h"
 #include "base/mode_flags.h"
-#include "buffer/edit_buffer.h"
 
 namespace {
 
@@ -122,42 +120,4 @@ void TypeText(const unsigned char* start, const unsigned char* end) {
     batch.Add(form, TypedForm(*p, form));
   }
   batch.Flush();
-}
-
-void TypePositions(ptrdiff_t from, ptrdiff_t to) {
-  from = std::max<ptrdiff_t>(from, 0);
-  to = std::min<ptrdiff_t>(to, TextSize());
-  const unsigned char* block = EditBuffer.Block;
-  const ptrdiff_t dot = EditBuffer.GapStart;
-  const ptrdiff_t beforeGapEnd = std::min(to, dot);
-  if (from < beforeGapEnd) TypeText(block + from, block + beforeGapEnd);
-  const ptrdiff_t afterGapStart = std::max(from, dot);
-  if (afterGapStart < to) TypeText(block + PositionOffset(afterGapStart), block + PositionOffset(to - 1) + 1);
-}
-
-void TypeLines(int32_t n) {
-  const ptrdiff_t dot = Dot();
-  if (n > 0) {
-    TypePositions(dot, dot + LineOffset(n));
-  } else {
-    TypePositions(dot + LineOffset(n), dot);
-  }
-}
-
-void ShowAroundPointer(int16_t v) {
-  if (v == 0) return;
-  int32_t lines = 1;
-  int marker = 0;
-  if (v != -1) {
-    marker = v & 255;
-    lines = static_cast<uint16_t>(v) >> 8;
-    if (lines == 0) lines = 1;
-  }
-  TypeLines(1 - lines);
-  if (marker >= 32) {
-    ZOutByte(static_cast<unsigned char>(marker));
-  } else if (marker > 0) {
-    ZOutByte('\n');
-  }
-  TypeLines(lines);
 }

@@ -1,7 +1,7 @@
 // The lowest output layer: every byte shown on the terminal goes out through
 // one write here. A failed write ends the program with status 1, and from
 // then on nothing more is written, so the exit work runs once and silently.
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 #include "base/ending.h"
 #include "files/streams.h"
@@ -24,7 +24,7 @@ bool WriteToTerminal(const void* bytes, std::size_t count) {
     TerminalSinkForTests(bytes, count);
     return true;
   }
-  return Zfwrite(bytes, count) == count;
+  return HostWrite(bytes, count) == count;
 }
 
 }  // namespace
