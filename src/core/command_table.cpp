@@ -3,13 +3,13 @@
 // entries of the control characters, and every byte not listed is illegal.
 #include <array>
 
-#include "buffer/editing.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/flags.h"
 #include "core/flow.h"
 #include "core/interpreter.h"
 #include "core/macros.h"
+#include "editing/editing.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
 #include "files/file_commands.h"

@@ -7,6 +7,7 @@
 #include "base/command_text.h"
 #include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "files/file_commands.h"

@@ -5,6 +5,7 @@
 #include "base/file_name.h"
 #include "base/search_string.h"
 #include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"

@@ -11,6 +11,7 @@
 #include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "buffer/show.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/loops.h"

@@ -4,7 +4,6 @@
 #include "terminal/terminal.h"
 
 #include "base/ending.h"
-#include "files/streams.h"
 #include "host/host.h"
 
 bool TerminalWriteFailed = false;

@@ -7,6 +7,7 @@
 #include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
 #include "buffer/show.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"

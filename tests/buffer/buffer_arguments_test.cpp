@@ -8,6 +8,7 @@
 #include "buffer_fixture.h"
 
 #include "base/command_text.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 
 namespace {

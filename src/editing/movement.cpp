@@ -4,9 +4,10 @@
 #include <cstdint>
 
 #include "buffer/edit_buffer.h"
-#include "buffer/editing.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "editing/editing.h"
 
 namespace {
 

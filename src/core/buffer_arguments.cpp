@@ -1,6 +1,6 @@
-// The buffer primitives that take their numbers from the expression stack:
-// moving the pointer for C, R and J, checking an m,n range, and the lone minus.
-#include <cstdint>
+// The arguments that name places in the buffer, taken from the expression
+// stack: moving the pointer for C, R and J, checking an m,n range, the lone minus.
+#include "core/buffer_arguments.h"
 
 #include "base/command_text.h"
 #include "buffer/edit_buffer.h"

@@ -1,8 +1,8 @@
 // ^V and ^W: the case conversion that later text arguments of searches, file
 // names and tags receive (inserted text is never converted).
 #include "base/search_string.h"
-#include "buffer/editing.h"
 #include "core/expression.h"
+#include "editing/editing.h"
 #include "errors/errors.h"
 
 namespace {

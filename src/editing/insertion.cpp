@@ -6,9 +6,9 @@
 #include "base/command_text.h"
 #include "base/macro_stack.h"
 #include "buffer/edit_buffer.h"
-#include "buffer/editing.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "editing/editing.h"
 #include "errors/errors.h"
 #include "terminal/terminal.h"
 

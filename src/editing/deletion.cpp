@@ -5,9 +5,10 @@
 
 #include "base/command_text.h"
 #include "buffer/edit_buffer.h"
-#include "buffer/editing.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "editing/editing.h"
 #include "errors/errors.h"
 
 namespace {
