@@ -9,9 +9,9 @@
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "qregisters/qregisters.h"
+#include "interpreter/interpreter.h"
+#include "startup/start_up.h"
 
 inline void EnsureWorkAreas() {
   if (CommandBuffer == nullptr) AllocateWorkAreas();

@@ -14,7 +14,8 @@
 #include "base/mode_flags.h"
 #include "base/search_string.h"
 #include "bench/interpreter_support.h"
-#include "core/interpreter.h"
+#include "qregisters/qregisters.h"
+#include "startup/start_up.h"
 
 namespace {
 

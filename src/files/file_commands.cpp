@@ -9,11 +9,11 @@
 #include "base/file_name.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/leaving.h"
 #include "errors/errors.h"
+#include "files/leaving.h"
 #include "files/recovery.h"
 #include "files/streams.h"
-#include "search/text_argument.h"
+#include "interpreter/text_argument.h"
 #include "terminal/terminal.h"
 
 namespace {

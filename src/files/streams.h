@@ -1,6 +1,6 @@
 // File streams and page I/O: the input and output slot tables, opening,
 // closing and replacing files, reading pages and lines into the end of the
-// edit buffer, writing ranges of it, and the exit-time release of everything.
+// edit buffer and writing ranges of it.
 #pragma once
 
 #include <cstddef>
@@ -122,6 +122,3 @@ int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 int AdvancePage();
 // The work of EC: writes the buffer and the rest of the input, closes the files.
 int FinishFiles();
-// Exit-time cleanup: closes the inputs, deletes unfinished outputs, releases
-// the storage, types CR LF.
-void ReleaseAll();

@@ -10,7 +10,7 @@
 #include "base/ending.h"
 #include "base/interrupt.h"
 #include "base/mode_flags.h"
-#include "core/leaving.h"
+#include "files/leaving.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"

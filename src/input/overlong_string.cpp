@@ -3,7 +3,7 @@
 // are read to its end so that none of them becomes a command.
 #include "base/command_text.h"
 #include "base/mode_flags.h"
-#include "core/interpreter.h"
+#include "input/command_buffer.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"

@@ -1,4 +1,5 @@
-// The Q-register commands: G, Q, U, %, X, ^U and the push-down list [ and ].
+// The Q-register commands: G, Q, U, %, X, ^U, ^Z and the push-down list [ and ].
+#include <algorithm>
 #include <cstring>
 
 #include "base/command_text.h"
@@ -190,4 +191,11 @@ int CmdRightBracket() {
   CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
   return colon ? PushNumber(-1) : 0;
+}
+
+// Each text fits a number, but their total may not: it stops at INT32_MAX.
+int CmdCtrlZ() {
+  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
+  const std::size_t total = commandLength + GlobalTextTotal();
+  return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }

@@ -17,9 +17,9 @@
 #include "core/loops.h"
 #include "core/skip.h"
 #include "errors/errors.h"
+#include "interpreter/text_argument.h"
 #include "search/matcher.h"
 #include "search/search.h"
-#include "search/text_argument.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "base/command_text.h"
 #include "core/buffer_arguments.h"
 #include "core/dispatch.h"
+#include "core/expression.h"
 
 namespace {
 

@@ -12,12 +12,13 @@
 #include "base/mode_flags.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/quick_forms.h"
 #include "errors/errors.h"
 #include "host/host.h"
+#include "interpreter/interpreter.h"
+#include "interpreter/quick_forms.h"
 #include "qregisters/qregisters.h"
+#include "startup/start_up.h"
 #include "terminal/terminal.h"
 
 namespace {

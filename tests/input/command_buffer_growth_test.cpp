@@ -7,8 +7,9 @@
 #include <string>
 
 #include "base/command_text.h"
-#include "core/interpreter.h"
 #include "host/host.h"
+#include "input/command_buffer.h"
+#include "startup/start_up.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "startup/sha256.h"
+#include "services/sha256.h"
 
 #include <cstring>
 

@@ -9,7 +9,7 @@
 
 #include "base/file_name.h"
 #include "host/host.h"
-#include "startup/host_services.h"
+#include "services/host_services.h"
 #include "terminal/terminal.h"
 
 namespace {

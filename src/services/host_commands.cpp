@@ -5,12 +5,12 @@
 #include "base/ending.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/leaving.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
+#include "files/leaving.h"
 #include "host/host.h"
-#include "search/text_argument.h"
-#include "startup/host_services.h"
+#include "interpreter/text_argument.h"
+#include "services/host_services.h"
 #include "terminal/terminal.h"
 
 namespace {

@@ -1,15 +1,15 @@
 // Macro calls: a frame saves the caller's command text and stack levels, the
 // macro runs on fresh levels with its argument pending, and its top value is
 // handed back when the frame is removed.
-#include "core/macros.h"
+#include "interpreter/macros.h"
 
 #include "base/command_text.h"
 #include "base/macro_stack.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
 #include "errors/errors.h"
+#include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 
 int PushMacroFrame(const unsigned char* first, const unsigned char* end) {

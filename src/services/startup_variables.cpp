@@ -10,8 +10,8 @@
 #include "files/file_commands.h"
 #include "files/streams.h"
 #include "host/host.h"
-#include "startup/allowed_startup_file.h"
-#include "startup/host_services.h"
+#include "services/allowed_startup_file.h"
+#include "services/host_services.h"
 #include "terminal/terminal.h"
 
 namespace {

@@ -1,16 +1,17 @@
 // Branches to tags: O scans its command text from the start of the innermost
 // iteration for a !tag!, passing over whole commands and keeping the loop
 // stack in step with the < and > it passes.
+#include "interpreter/tags.h"
+
 #include <cstring>
 
 #include "base/command_text.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flow.h"
 #include "core/loops.h"
 #include "core/skip.h"
 #include "errors/errors.h"
-#include "search/text_argument.h"
+#include "interpreter/text_argument.h"
 #include "terminal/terminal.h"
 
 namespace {

@@ -19,3 +19,7 @@ bool MayLeave(WayOut way);
 [[noreturn]] void LeaveAtEndOfKeys(int status);
 // A failed read of the keys: unsaved text kept, URC, status 1.
 [[noreturn]] void LeaveAfterFailedKeyRead();
+
+// ^C in a command text: ^C^C leaves the editor when MayLeave allows it;
+// otherwise the text stops without a message.
+int CmdCtrlC();

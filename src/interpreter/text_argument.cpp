@@ -3,7 +3,7 @@
 // caller's area, never beyond its capacity. Register names inside the argument
 // are read by SelectQRegister with the end of the command text moved onto the
 // terminator, so that a name cannot run past the argument.
-#include "search/text_argument.h"
+#include "interpreter/text_argument.h"
 
 #include <cstring>
 

@@ -1,11 +1,13 @@
 // Asking once before a way out loses changed text, and the forced ends that
 // keep unsaved text first.
-#include "core/leaving.h"
+#include "files/leaving.h"
 
 #include <cstring>
 
+#include "base/command_text.h"
 #include "base/ending.h"
 #include "buffer/edit_buffer.h"
+#include "core/expression.h"
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/recovery.h"
@@ -97,4 +99,11 @@ void LeaveAfterFailedKeyRead() {
   if (HostKeyboardIsTerminal()) KeepUnsavedText();
   ReportError(URC);
   CleanUpAndExit(1);
+}
+
+int CmdCtrlC() {
+  const bool twice = CommandCursor < CommandEnd && CommandCursor[1] == 3;
+  if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
+  ClearArguments();
+  return -1;
 }

@@ -1,4 +1,4 @@
-#include "startup/allowed_startup_file.h"
+#include "services/allowed_startup_file.h"
 
 #include <cstdio>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
 #include "host/host.h"
-#include "startup/sha256.h"
+#include "services/sha256.h"
 #include "terminal/terminal.h"
 
 namespace {
