@@ -1,5 +1,5 @@
-// Command dispatch: the command tables, the modifiers, the character classes
-// and the two primitives through which handlers read further characters.
+// Command dispatch: the command tables, the modifiers and the two primitives
+// through which handlers read further characters.
 #pragma once
 
 #include <array>

@@ -1,6 +1,6 @@
-// The one flag command shared by ED, EH, ES, ET, EU, EV,
-// EZ and ^X: without a value it yields the word, with n it sets it, and with
-// m,n it clears the bits of m and then sets the bits of n.
+// The one flag command shared by ED, EH, ES, ET, EU, EV, EZ and ^X: without
+// a value it yields the word, with n it sets it, and with m,n it clears the
+// bits of m and then sets the bits of n.
 #include "core/flags.h"
 
 #include "base/mode_flags.h"

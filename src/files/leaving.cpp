@@ -1,5 +1,5 @@
-// Asking once before a way out loses changed text, and the forced ends that
-// keep unsaved text first.
+// Asking once before a way out loses changed text, the ends at the end of
+// the keys that keep unsaved text first, and ^C^C in a command text.
 #include "files/leaving.h"
 
 #include <cstring>

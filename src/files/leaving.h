@@ -1,6 +1,6 @@
 // The ways out of the editor that can lose text the user changed: asked once
-// at a terminal before such a way out is taken, and the ends forced by a
-// signal or by the terminal going away, which first keep the unsaved text.
+// at a terminal before such a way out is taken; the ends when the keys give
+// out, which first keep the unsaved text; and ^C in a command text.
 #pragma once
 
 enum class WayOut { EX, EG, CtrlCInText, CtrlCKeys, CtrlZKeys };
