@@ -1,6 +1,8 @@
 // The command tables, built at compile time from one list: lower-case letters
 // share the entries of their upper-case forms, the caret forms share the
 // entries of the control characters, and every byte not listed is illegal.
+#include "commands/command_table.h"
+
 #include <array>
 
 #include "core/dispatch.h"

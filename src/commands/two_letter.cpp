@@ -2,6 +2,7 @@
 // followed by one of the characters of its fixed list.
 #include "base/char_class.h"
 #include "base/command_text.h"
+#include "commands/command_table.h"
 #include "core/dispatch.h"
 #include "core/flow.h"
 #include "errors/errors.h"

@@ -33,7 +33,6 @@ constexpr std::array<CommandHandler, 256> BuildByteTable(const CommandEntry (&li
   return table;
 }
 extern const std::array<CommandHandler, 32> CaretTable;  // entry k (1..31) is CommandTable[k]
-extern const std::array<CommandHandler, 26> ETable;      // E followed by A..Z
 
 // ---- Modifiers ----------------------------------------------------------------
 
