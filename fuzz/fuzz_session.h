@@ -5,7 +5,6 @@
 
 #include <cstddef>
 
-
 // Commands one input may execute before it is interrupted.
 constexpr long BudgetPerInput = 5000;
 

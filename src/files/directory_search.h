@@ -6,7 +6,6 @@
 
 #include "base/file_name.h"
 
-
 enum class DirectorySearchState { NotStarted, Started, Failed };
 
 struct DirectoryMatchListState {

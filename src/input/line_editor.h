@@ -8,7 +8,6 @@
 
 #include "terminal/terminal.h"
 
-
 enum class InputStateValue : unsigned char {
   AfterCtrlC,
   AfterCtrlG,

@@ -9,7 +9,6 @@
 
 #include "base/interrupt.h"
 
-
 constexpr ptrdiff_t ComparisonsBetweenPolls = 256;
 
 inline ptrdiff_t ComparisonsUntilPoll = ComparisonsBetweenPolls;

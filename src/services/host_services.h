@@ -6,7 +6,6 @@
 
 #include "base/file_name.h"
 
-
 // What the first three characters of an :EG text name; REM is the memory
 // file, DIR the current directory's start-up file, WHY the warning that the
 // file to edit is opened for input only.

@@ -3,7 +3,6 @@
 
 #include "base/char_class.h"
 
-
 namespace {
 
 struct ClassRange {

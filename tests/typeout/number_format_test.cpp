@@ -8,7 +8,6 @@
 
 #include "terminal/terminal.h"
 
-
 namespace {
 
 struct NumberCase {
