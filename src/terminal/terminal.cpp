@@ -23,10 +23,12 @@ bool WriteToTerminal(const void* bytes, std::size_t count) {
     TerminalSinkForTests(bytes, count);
     return true;
   }
-  return HostWrite(bytes, count) == count;
+  return Zfwrite(bytes, count) == count;
 }
 
 }  // namespace
+
+std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
 
 void ZOutByte(unsigned char byte) {
   if (!WriteToTerminal(&byte, 1)) EndAfterFailedWrite();

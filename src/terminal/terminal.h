@@ -17,6 +17,8 @@ extern bool TerminalWriteFailed;     // set once a terminal write has failed
 using TerminalSink = void (*)(const void* bytes, std::size_t count);
 extern TerminalSink TerminalSinkForTests;
 
+// Writes to the terminal output stream; returns the number of bytes taken.
+std::size_t Zfwrite(const void* bytes, std::size_t count);
 void ZOutByte(unsigned char byte);
 void ZDspBf(const void* bytes, std::size_t count);
 // Makes the output visible before a key is read; a failure ends the program.
