@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
-#include "qregisters/qregisters.h"
+#include "interpreter/interpreter.h"
+#include "startup/start_up.h"
 
 inline void EnsureWorkAreas() {
   if (CommandBuffer == nullptr) AllocateWorkAreas();

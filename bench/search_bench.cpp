@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "bench/interpreter_support.h"
-#include "core/flags.h"
-#include "search/search_string.h"
+#include "qregisters/qregisters.h"
+#include "startup/start_up.h"
 
 namespace {
 

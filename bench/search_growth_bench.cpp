@@ -8,8 +8,8 @@
 
 #include <string>
 
+#include "base/search_string.h"
 #include "bench/interpreter_support.h"
-#include "search/search_string.h"
 
 namespace {
 

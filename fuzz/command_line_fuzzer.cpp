@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "core/interpreter.h"
 #include "fuzz/fuzz_host.h"
 #include "fuzz/fuzz_session.h"
 #include "fuzz/scratch.h"
+#include "startup/start_up.h"
 
 namespace {
 

@@ -13,13 +13,14 @@
 #include <span>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
@@ -28,12 +29,11 @@
 #include "fuzz/fuzz_session.h"
 #include "fuzz/scratch.h"
 #include "host/host.h"
-#include "input/input.h"
+#include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

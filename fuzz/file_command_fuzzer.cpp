@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/interpreter.h"
+#include "base/ending.h"
 #include "files/streams.h"
 #include "fuzz/file_command_program.h"
 #include "fuzz/fuzz_host.h"

@@ -1,27 +1,33 @@
 // The interpreter's state between fuzz inputs.
 #include "fuzz/fuzz_session.h"
 
+#include "base/command_text.h"
+#include "core/expression.h"
+#include "files/streams.h"
+
 #include <cstring>
 
+#include "base/file_name.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
-#include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
-#include "files/streams.h"
 #include "fuzz/fuzz_host.h"
 #include "host/host.h"
+#include "input/command_buffer.h"
 #include "input/input.h"
+#include "interpreter/interpreter.h"
+#include "interpreter/macros.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
+#include "startup/start_up.h"
+#include "terminal/terminal.h"
 
 namespace {
 

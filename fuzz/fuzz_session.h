@@ -5,8 +5,6 @@
 
 #include <cstddef>
 
-#include "core/interpreter.h"
-
 // Commands one input may execute before it is interrupted.
 constexpr long BudgetPerInput = 5000;
 

@@ -1,7 +1,7 @@
 // Program entry: answer --help or --version, or start up, then read and
 // execute command strings for ever.
-#include "core/interpreter.h"
 #include "startup/information.h"
+#include "startup/start_up.h"
 
 int main(int argc, char** argv) {
   const int answered = AnswerInformationRequest(argc, argv);

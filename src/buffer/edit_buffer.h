@@ -95,8 +95,6 @@ int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::siz
 // Makes the gap hold at least needed bytes: first from the free area, keeping
 // 1000 of it, then by resizing the block so that 64000 bytes of gap remain.
 int GrowGap(ptrdiff_t needed);
-// C, R and J: moves by n with the colon and POP rules.
-int MovePointer(int32_t n);
 // Moves the gap by a characters; the caller guarantees 0 <= dot + a <= Z.
 void MoveGap(ptrdiff_t a);
 // The distance from the pointer to the n-th line boundary after it (n > 0) or
@@ -111,11 +109,3 @@ void DeleteBeforePointer(ptrdiff_t n);
 int DeleteLastString();
 // The whole text becomes gap; the free area is untouched.
 void EmptyText();
-// Checks the m,n pair (MArg, NumArg), puts it in order and sets RangeStart and
-// RangeEnd; NCA for m < 0, POP with RangeCommandName for n < 0 or n > Z.
-int ComputeRange();
-// A current level holding only the operator "-" becomes the number -1.
-void ResolveLoneMinus();
-// The count of a command that allows the lone minus: `absent` when the
-// current level is empty, else the number popped, "-" alone counting as -1.
-int PopCount(int32_t absent, int32_t& n);

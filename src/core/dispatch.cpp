@@ -2,10 +2,11 @@
 // handler reads the characters that follow its command character.
 #include "core/dispatch.h"
 
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 unsigned char ModifierFlags = 0;
 const unsigned char* TextArgStart = nullptr;

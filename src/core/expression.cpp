@@ -5,11 +5,12 @@
 
 #include <algorithm>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "buffer/edit_buffer.h"
-#include "core/interpreter.h"
+#include "core/dispatch.h"
 #include "errors/errors.h"
-#include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 ExprEntry ExprStack[ExprStackSize];
 int ExprTop = -1;
@@ -153,13 +154,6 @@ int CmdCtrlY() {
   MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(LastStringLength));
   ModifierFlags |= CommaFlag;
   return PushNumber(Dot());
-}
-
-// Each text fits a number, but their total may not: it stops at INT32_MAX.
-int CmdCtrlZ() {
-  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
-  const std::size_t total = commandLength + GlobalTextTotal();
-  return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }
 
 int CmdCtrlCaret() {

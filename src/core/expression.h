@@ -64,5 +64,4 @@ int CmdCtrlO();
 int CmdCtrlR();
 int CmdCtrlS();
 int CmdCtrlY();
-int CmdCtrlZ();
 int CmdCtrlCaret();

@@ -1,12 +1,12 @@
-// The mode flags and the one flag command shared by ED, EH, ES, ET, EU, EV,
-// EZ and ^X: without a value it yields the word, with n it sets it, and with
-// m,n it clears the bits of m and then sets the bits of n.
+// The one flag command shared by ED, EH, ES, ET, EU, EV, EZ and ^X: without
+// a value it yields the word, with n it sets it, and with m,n it clears the
+// bits of m and then sets the bits of n.
 #include "core/flags.h"
 
+#include "base/mode_flags.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
-
-ModeFlagWords ModeFlags = {0, 0, 0, 0, -1, 0, 0, 0};
 
 int FlagCommand(int16_t& word) {
   if (!HasArgument()) return PushNumber(word);

@@ -2,8 +2,10 @@
 // forward with the skip loops, backward to the < that opened the iteration.
 #include "core/flow.h"
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
 #include "core/skip.h"
 #include "errors/errors.h"

@@ -8,7 +8,6 @@ int CmdSemicolon();
 int CmdDoubleQuote();
 int CmdVerticalBar();
 int CmdExclamation();
-int CmdO();
 int CmdFLessThan();
 int CmdFGreaterThan();
 int CmdFApostrophe();

@@ -4,10 +4,12 @@
 // counts as structure.
 #include "core/skip.h"
 
-#include "core/interpreter.h"
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "core/dispatch.h"
 #include "core/loops.h"
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

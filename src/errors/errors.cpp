@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/flags.h"
-#include "core/interpreter.h"
-#include "core/macros.h"
-#include "typeout/typeout.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "terminal/terminal.h"
 
 int LastError = -1;
 

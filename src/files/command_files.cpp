@@ -7,14 +7,16 @@
 
 #include <cstring>
 
+#include "base/file_name.h"
+#include "base/interrupt.h"
 #include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"
-#include "input/input.h"
+#include "interpreter/interpreter.h"
+#include "interpreter/macros.h"
 
 int CommandFileDepth = NoCommandFile;
 

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "files/streams.h"
+#include "base/file_name.h"
 
 enum class DirectorySearchState { NotStarted, Started, Failed };
 

@@ -1,17 +1,20 @@
 // The commands that open, select and close files: ER, EW, EB, EP, EA, EF,
 // EK, EC and EX. The colon forms turn a missing input file and any failure to
 // open an output file into the value 0.
+#include "files/file_commands.h"
+
 #include <cstring>
 
+#include "base/ending.h"
+#include "base/file_name.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
-#include "core/leaving.h"
 #include "errors/errors.h"
-#include "files/file_commands.h"
+#include "files/leaving.h"
 #include "files/recovery.h"
 #include "files/streams.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
+#include "interpreter/text_argument.h"
+#include "terminal/terminal.h"
 
 namespace {
 

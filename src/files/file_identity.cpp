@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "errors/errors.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

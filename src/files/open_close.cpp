@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_name.h"
 #include "errors/errors.h"
 #include "files/editor_variables.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

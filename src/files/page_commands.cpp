@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
 #include "files/file_commands.h"
 #include "files/streams.h"
 

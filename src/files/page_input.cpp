@@ -8,13 +8,13 @@
 #include <cstring>
 #include <span>
 
+#include "base/char_class.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
-#include "core/flags.h"
 #include "errors/errors.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

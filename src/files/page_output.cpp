@@ -13,7 +13,7 @@
 #include "files/file_identity.h"
 #include "files/recovery.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

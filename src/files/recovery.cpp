@@ -7,9 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "base/file_name.h"
 #include "buffer/edit_buffer.h"
 #include "files/streams.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

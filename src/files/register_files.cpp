@@ -2,9 +2,10 @@
 // through slots of their own, so that the files being edited are not touched.
 #include <span>
 
+#include "base/file_name.h"
 #include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "files/file_commands.h"
 #include "files/streams.h"

@@ -1,28 +1,18 @@
-// The slot tables, the byte writers, the report of a host failure, the fatal
-// end after a failed close and the exit-time release of every stream, work
-// area and register text.
+// The slot tables, the byte writer, the report of a host failure and the
+// fatal end after a failed close.
 #include "files/streams.h"
 
 #include <cstring>
 
-#include "core/interpreter.h"
-#include "core/macros.h"
 #include "errors/errors.h"
-#include "files/command_files.h"
-#include "files/directory_search.h"
 #include "files/recovery.h"
-#include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
-unsigned char* FileNameBuffer = nullptr;
-std::size_t FileNameLength = 0;
 InputSlot InputSlots[InputSlotCount] = {};
 OutputSlot OutputSlots[OutputSlotCount] = {};
 int CurrentInput = 0;
 int CurrentOutput = 0;
 int32_t FormFeedFlag = 0;
-
-std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
 
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream) {
   return HostWriteFile(stream, bytes, count);
@@ -83,19 +73,4 @@ int NameSavedTexts(const char* newText, const char* oldText) {
 int FailSave(const char* newText, const char* oldText) {
   ReportFailedSave();
   return NameSavedTexts(newText, oldText);
-}
-
-// The registers go first: a text that a running macro executes is handed over
-// to its frame, and the frames then release it with their local sets.
-void ReleaseAll() {
-  CloseInputFile(0);
-  CloseInputFile(1);
-  ReleaseCommandFiles();
-  ReleaseDirectoryMatchList();
-  DiscardOutputFile(0);
-  DiscardOutputFile(1);
-  EmptyAllQRegisters();
-  ReleaseMacroFrames();
-  ReleaseWorkAreas();
-  TypeClosingLineEnd();
 }

@@ -1,19 +1,12 @@
 // File streams and page I/O: the input and output slot tables, opening,
 // closing and replacing files, reading pages and lines into the end of the
-// edit buffer, writing ranges of it, and the exit-time release of everything.
+// edit buffer and writing ranges of it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "host/host.h"
-
-// The last file name given to a file command; it holds up to the host's
-// longest name and one byte more for the terminator written before a host call.
-constexpr std::size_t FileNameBufferSize = HostNameSize;
-constexpr std::size_t FileNameCapacity = FileNameBufferSize - 1;
-extern unsigned char* FileNameBuffer;
-extern std::size_t FileNameLength;
 
 constexpr int InputSlotCount = 8;   // 0 primary, 1 secondary, 2 EQ, 3..7 command files
 constexpr int OutputSlotCount = 3;  // 0 primary, 1 secondary, 2 E%
@@ -49,8 +42,6 @@ extern int CurrentInput;
 extern int CurrentOutput;
 extern int32_t FormFeedFlag;  // -1 when the last page read ended with a form feed
 
-// Writes to the terminal output stream; returns the number of bytes taken.
-std::size_t Zfwrite(const void* bytes, std::size_t count);
 // Writes to a file stream; returns the number of bytes taken.
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);
 // SYS with the host's text for the last failed file call.
@@ -132,6 +123,3 @@ int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 int AdvancePage();
 // The work of EC: writes the buffer and the rest of the input, closes the files.
 int FinishFiles();
-// Exit-time cleanup: closes the inputs, deletes unfinished outputs, releases
-// the storage, types CR LF.
-void ReleaseAll();

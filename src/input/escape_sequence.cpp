@@ -1,6 +1,6 @@
 // VT200 mode: an ESC that a function-key sequence follows at once starts it. ESC [ 2 4 ~ enters BS and
 // ESC [ 2 5 ~ enters LF as plain characters; anything else is explained.
-#include "core/interpreter.h"
+#include "base/command_text.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"

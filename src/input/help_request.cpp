@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/interpreter.h"
+#include "base/command_text.h"
+#include "base/interrupt.h"
 #include "help/help.h"
 #include "host/host.h"
-#include "input/input.h"
 #include "input/line_editor.h"
 
 namespace {

@@ -1,9 +1,6 @@
 // Command-string input: the key reader and the line editor of the prompt.
 #pragma once
 
-#include "core/interpreter.h"
-#include "host/host.h"
-
 // Reads one complete command string into CommandBuffer and sets CommandEnd.
 void ReadCommandString();
 // The next key 0..255, or -1 when noWait is set and no key is waiting.
@@ -14,15 +11,6 @@ bool KeyWasPasted();
 // In VT200 mode, true when the ESC just read introduces a function-key
 // sequence; any other ESC is the ESC key.
 bool KeyBeginsSequence();
-// The reaction to a ^C key or interrupt.
-void HandleCtrlC();
-// Handles an interrupt that arrived while commands run as a ^C key would be;
-// true when execution must stop (AbortFlag is set). Inline: the driver asks
-// after every command.
-inline bool AbortRequested() {
-  if (HostTakeInterrupt()) HandleCtrlC();
-  return AbortFlag != 0;
-}
 void RingBell();
 void MoveCursorUp();
 void EraseToEndOfLine();

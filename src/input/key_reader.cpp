@@ -7,13 +7,14 @@
 #include <algorithm>
 #include <array>
 
-#include "core/flags.h"
-#include "core/interpreter.h"
-#include "core/leaving.h"
+#include "base/ending.h"
+#include "base/interrupt.h"
+#include "base/mode_flags.h"
+#include "files/leaving.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 int PendingLineFeed = 0;
 
@@ -89,18 +90,6 @@ int ReadKey(bool noWait) {
 bool KeyWasPasted() { return LastKeyPasted; }
 
 bool KeyBeginsSequence() { return EtBit(EtVt200) && LastKeySequence; }
-
-// A termination signal noted at a terminal raises the interrupt too: every
-// place that polls for it is a safe point at which the editor then ends.
-void HandleCtrlC() {
-  if (HostTerminationSignal() != 0) LeaveForTermination();
-  if (EtBit(EtAbsorbCtrlC)) {
-    ModeFlags.ET = static_cast<int16_t>(static_cast<uint16_t>(ModeFlags.ET) & ~EtAbsorbCtrlC);
-    return;
-  }
-  if (EtBit(EtExitOnError)) CleanUpAndExit(0);
-  AbortFlag = 1;
-}
 
 void RingBell() { HostRingBell(); }
 

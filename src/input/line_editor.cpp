@@ -4,12 +4,14 @@
 // abandons the string: it runs when the user types the terminators.
 #include "input/line_editor.h"
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/ending.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
-#include "core/leaving.h"
+#include "buffer/show.h"
 #include "errors/errors.h"
+#include "files/leaving.h"
 #include "host/host.h"
 #include "input/help_request.h"
 #include "input/input.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 enum class InputStateValue : unsigned char {
   AfterCtrlC,

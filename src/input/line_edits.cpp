@@ -1,8 +1,8 @@
 // The corrections of the command-string editor: rubout, deletion of the
 // current line, retyping after ^G, and the help-line test.
-#include "core/dispatch.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"

@@ -1,8 +1,9 @@
 // A string longer than the command buffer: the buffer grows while the text
 // limit and the heap allow; past that the string is refused, and its keys
 // are read to its end so that none of them becomes a command.
-#include "core/flags.h"
-#include "core/interpreter.h"
+#include "base/command_text.h"
+#include "base/mode_flags.h"
+#include "input/command_buffer.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"

@@ -1,8 +1,9 @@
 // The prompt: before a new string gets its first character, some keys are
 // immediate commands that act at once and leave the previous string intact.
 // A pasted key is never one of them: it begins the string.
-#include "core/flags.h"
-#include "core/interpreter.h"
+#include "base/command_text.h"
+#include "base/mode_flags.h"
+#include "buffer/show.h"
 #include "errors/errors.h"
 #include "input/input.h"
 #include "input/keys.h"

@@ -1,14 +1,17 @@
-// The Q-register commands: G, Q, U, %, X, ^U and the push-down list [ and ].
+// The Q-register commands: G, Q, U, %, X, ^U, ^Z and the push-down list [ and ].
+#include <algorithm>
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
+#include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
-#include "files/streams.h"
 #include "qregisters/qregisters.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 
@@ -178,4 +181,11 @@ int CmdRightBracket() {
   CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
   return colon ? PushNumber(-1) : 0;
+}
+
+// Each text fits a number, but their total may not: it stops at INT32_MAX.
+int CmdCtrlZ() {
+  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
+  const std::size_t total = commandLength + GlobalTextTotal();
+  return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }

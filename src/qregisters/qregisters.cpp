@@ -8,10 +8,10 @@
 #include <array>
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "buffer/edit_buffer.h"
 #include "core/dispatch.h"
-#include "core/interpreter.h"
-#include "core/macros.h"
 #include "errors/errors.h"
 #include "host/host.h"
 

@@ -73,3 +73,5 @@ int CmdX();
 int CmdCtrlU();
 int CmdLeftBracket();
 int CmdRightBracket();
+// ^Z: the bytes the command text and the global registers hold.
+int CmdCtrlZ();

@@ -1,7 +1,7 @@
 // Register names inside texts that are not the command text: the name is
 // read by the one reader of names, with the command text's cursor and end
 // pointed into that text for the moment.
-#include "core/interpreter.h"
+#include "base/command_text.h"
 #include "qregisters/qregisters.h"
 
 int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {

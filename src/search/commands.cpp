@@ -2,9 +2,9 @@
 // take (the comma form first, then the double colon) with ILL naming the
 // form, runs its kind of search, and clears the modifiers on success.
 #include "buffer/edit_buffer.h"
-#include "buffer/editing.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
+#include "editing/editing.h"
 #include "errors/errors.h"
 #include "search/matcher.h"
 #include "search/search.h"

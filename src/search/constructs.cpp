@@ -6,13 +6,14 @@
 
 #include <algorithm>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
-#include "search/search_string.h"
 
 namespace {
 

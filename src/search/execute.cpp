@@ -5,19 +5,21 @@
 // reported as SRH (leaving an open iteration).
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
+#include "buffer/show.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
 #include "core/skip.h"
 #include "errors/errors.h"
+#include "interpreter/text_argument.h"
 #include "search/matcher.h"
 #include "search/search.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
 
 namespace {
 

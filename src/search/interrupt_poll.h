@@ -7,7 +7,7 @@
 
 #include <cstddef>
 
-#include "input/input.h"
+#include "base/interrupt.h"
 
 constexpr ptrdiff_t ComparisonsBetweenPolls = 256;
 

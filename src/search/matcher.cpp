@@ -7,15 +7,15 @@
 #include <array>
 #include <cstring>
 
+#include "base/char_class.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
-#include "core/dispatch.h"
-#include "core/flags.h"
 #include "errors/errors.h"
 #include "search/constructs.h"
 #include "search/interrupt_poll.h"
 #include "search/runs.h"
 #include "search/scan.h"
-#include "search/search_string.h"
 
 ptrdiff_t MatchStart = 0;
 ptrdiff_t MatchEnd = 0;

@@ -2,8 +2,8 @@
 // page once the current one holds no further occurrence: N and FN write the
 // page they leave, _ and F_ drop it unless that would lose text meant for an
 // open output, E_ drops it always. At the end of the input the search fails.
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
-#include "core/flags.h"
 #include "errors/errors.h"
 #include "files/streams.h"
 #include "search/search.h"

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
 #include "errors/errors.h"
 #include "search/interrupt_poll.h"
 #include "search/matcher.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/search_string.h"
 #include "buffer/edit_buffer.h"
 #include "search/interrupt_poll.h"
-#include "search/search_string.h"
 
 namespace {
 

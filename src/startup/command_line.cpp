@@ -4,12 +4,14 @@
 
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/ending.h"
 #include "core/expression.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
+#include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 #include "startup/command_words.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/interpreter.h"
+#include "base/ending.h"
 #include "host/host.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "files/streams.h"
 #include "qregisters/qregisters.h"
 #include "startup/command_line.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "host/host.h"
-#include "startup/allowed_startup_file.h"
+#include "services/allowed_startup_file.h"
 
 namespace {
 

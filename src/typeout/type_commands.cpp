@@ -1,17 +1,20 @@
 // The commands that type text and numbers (T, V, W, =, ^A, ^T, ^L) and the
 // ones that yield the date, the time and the operating-system code (^B, ^H, EJ).
-#include "typeout/typeout.h"
 
 #include <cstring>
 
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
+#include "buffer/show.h"
+#include "core/buffer_arguments.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "errors/errors.h"
 #include "host/host.h"
 #include "input/input.h"
+#include "terminal/terminal.h"
+#include "typeout/typeout.h"
 
 namespace {
 

@@ -1,47 +1,8 @@
-// Terminal output: every byte the editor shows passes through ZOutByte or
-// ZDspBf; EchoChar and TypeText add the visible notation of characters.
+// The type-out commands: T, V, W, =, ^A, ^T and ^L type text and numbers;
+// ^B, ^H and EJ yield the date, the time and the operating-system code.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-
-constexpr std::size_t NumberBufferSize = 13;
-constexpr char DigitTable[] = "0123456789ABCDEF";
-
-extern unsigned char* NumberBuffer;  // filled by FormatNumber
-extern std::size_t NumberLength;     // write position after FormatNumber
-extern bool TerminalWriteFailed;     // set once a terminal write has failed
-
-// Test seam: while set, every terminal write is handed to it whole instead of
-// reaching the output stream.
-using TerminalSink = void (*)(const void* bytes, std::size_t count);
-extern TerminalSink TerminalSinkForTests;
-
-void ZOutByte(unsigned char byte);
-void ZDspBf(const void* bytes, std::size_t count);
-// Makes the output visible before a key is read; a failure ends the program.
-void ZFlush();
-// The editor's own line end: CR LF at a terminal, LF alone where standard
-// output is a pipe or a file.
-bool LineEndsAreCrLf();
-void TypeLineEnd();
-// Types a text of the editor's own whose line ends are written CR LF (or
-// LF CR): as it is at a terminal, each of them one LF elsewhere.
-void TypeOwnText(const char* text, std::size_t length);
-// The line end at the exit, which leaves the cursor at the start of a fresh
-// row; a pipe or a file gets nothing of the editor's own at the end.
-void TypeClosingLineEnd();
-void EchoChar(unsigned char c);
-void TypeText(const unsigned char* start, const unsigned char* end);
-// Types text positions from .. to-1 of the edit buffer, on both sides of the gap.
-void TypePositions(ptrdiff_t from, ptrdiff_t to);
-struct TextPieceList;
-// Types the pieces of a range of the edit buffer, the one before the gap first.
-void TypePieces(const TextPieceList& pieces);
-// Types the lines that nT types: after the pointer for n > 0, before it otherwise.
-void TypeLines(int32_t n);
-void FormatNumber(int32_t value, int radix);
-void ShowAroundPointer(int16_t v);
 
 struct HostDateTime;
 // The values of ^B, ((year - 1900) * 16 + month) * 32 + day, and of ^H,

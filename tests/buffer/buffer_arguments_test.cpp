@@ -6,7 +6,11 @@
 #include <string>
 
 #include "buffer_fixture.h"
-#include "core/interpreter.h"
+
+#include "base/command_text.h"
+#include "core/buffer_arguments.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
 
 namespace {
 

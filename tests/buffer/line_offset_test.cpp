@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/char_class.h"
 #include "buffer_fixture.h"
 
 namespace {

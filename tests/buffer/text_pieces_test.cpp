@@ -4,6 +4,7 @@
 #include <string>
 
 #include "buffer_fixture.h"
+#include "core/buffer_arguments.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The character classes, checked byte by byte against the table of ranges.
 #include <gtest/gtest.h>
 
-#include "core/dispatch.h"
+#include "base/char_class.h"
 
 namespace {
 

@@ -7,17 +7,19 @@
 #include <ostream>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
-#include "core/quick_forms.h"
 #include "errors/errors.h"
 #include "host/host.h"
+#include "interpreter/interpreter.h"
+#include "interpreter/quick_forms.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "startup/start_up.h"
+#include "terminal/terminal.h"
 
 namespace {
 

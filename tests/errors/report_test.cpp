@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "core/macros.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
 #include "errors/errors.h"
 #include "typeout/terminal_capture.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "base/file_name.h"
 #include "files/directory_search.h"
-#include "files/streams.h"
 #include "support/scratch_directory.h"
 
 namespace fs = std::filesystem;

@@ -6,8 +6,10 @@
 #include <cstring>
 #include <string>
 
-#include "core/interpreter.h"
+#include "base/command_text.h"
 #include "host/host.h"
+#include "input/command_buffer.h"
+#include "startup/start_up.h"
 
 namespace {
 

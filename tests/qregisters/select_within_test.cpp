@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "core/interpreter.h"
-#include "core/macros.h"
+#include "base/command_text.h"
+#include "base/macro_stack.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -4,6 +4,8 @@
 // register name was read inside the argument.
 #include <string>
 
+#include "base/command_text.h"
+#include "interpreter/text_argument.h"
 #include "qregisters/qregisters.h"
 #include "search_fixture.h"
 

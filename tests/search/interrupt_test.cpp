@@ -8,9 +8,12 @@
 #include <ostream>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/mode_flags.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
+#include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 #include "search/interrupt_poll.h"
 #include "search_fixture.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/command_text.h"
 #include "qregisters/qregisters.h"
 #include "search/matcher.h"
 #include "search/probe_scan.h"

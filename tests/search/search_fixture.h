@@ -8,13 +8,13 @@
 #include <cstring>
 #include <string>
 
+#include "base/command_text.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
 #include "buffer/buffer_fixture.h"
-#include "core/flags.h"
-#include "core/interpreter.h"
 #include "core/loops.h"
-#include "core/macros.h"
-#include "search/search_string.h"
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 class SearchTest : public BufferTest {
  protected:

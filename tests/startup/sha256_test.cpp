@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "startup/sha256.h"
+#include "services/sha256.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include "errors/errors.h"
 #include "host/host.h"
 #include "typeout/terminal_capture.h"
+#include "typeout/typeout.h"
 
 namespace {
 

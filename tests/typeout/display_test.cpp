@@ -3,6 +3,7 @@
 #include <string>
 
 #include "buffer/edit_buffer.h"
+#include "buffer/show.h"
 #include "typeout/terminal_capture.h"
 
 namespace {

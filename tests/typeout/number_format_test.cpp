@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "typeout/typeout.h"
+#include "terminal/terminal.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/flags.h"
-#include "core/interpreter.h"
-#include "typeout/typeout.h"
+#include "base/command_text.h"
+#include "base/mode_flags.h"
+#include "terminal/terminal.h"
 
 class TerminalTest : public testing::Test {
  protected:

@@ -1,0 +1,52 @@
+// The arguments that name places in the buffer, taken from the expression
+// stack: moving the pointer for C, R and J, checking an m,n range, the lone minus.
+#include "core/buffer_arguments.h"
+
+#include "base/command_text.h"
+#include "buffer/edit_buffer.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "errors/errors.h"
+
+int MovePointer(int32_t n) {
+  const bool colon = ModifierFlags & ColonFlag;
+  ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  const int64_t target = int64_t{Dot()} + n;
+  const bool possible = target >= 0 && target <= TextSize();
+  if (possible) MoveGap(n);
+  if (colon) return PushNumber(possible ? -1 : 0);
+  if (!possible) return FailWithChar(POP, *CommandCursor);
+  ClearArguments();
+  return 0;
+}
+
+int ComputeRange() {
+  if (MArg < 0) return Fail(NCA);
+  if (NumArg < 0) return FailWithString(POP, RangeCommandName);
+  if (MArg > NumArg) {
+    const int32_t m = MArg;
+    MArg = NumArg;
+    NumArg = m;
+  }
+  RangeStart = PositionOffset(MArg);
+  RangeEnd = PositionOffset(ptrdiff_t{NumArg} - 1);
+  if (RangeStart > EditBuffer.TextEnd || RangeEnd > EditBuffer.TextEnd) {
+    return FailWithString(POP, RangeCommandName);
+  }
+  return 0;
+}
+
+void ResolveLoneMinus() {
+  if (ExprTop != ExprBase + 1) return;
+  ExprEntry& entry = ExprStack[ExprTop];
+  if (entry.Kind == OperatorKind && entry.Value == '-') entry = {-1, OperandKind};
+}
+
+int PopCount(int32_t absent, int32_t& n) {
+  n = absent;
+  if (LevelIsEmpty()) return 0;
+  ResolveLoneMinus();
+  if (PopNumber()) return -1;
+  n = NumArg;
+  return 0;
+}

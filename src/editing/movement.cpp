@@ -1,0 +1,52 @@
+// The commands that move the pointer, C and R by characters, J to a position
+// and L by lines, and ^Q, which gives the distance L would move.
+#include <algorithm>
+#include <cstdint>
+
+#include "buffer/edit_buffer.h"
+#include "core/buffer_arguments.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "editing/editing.h"
+
+namespace {
+
+int32_t Negated(int32_t n) { return static_cast<int32_t>(0u - static_cast<uint32_t>(n)); }
+
+int MoveByCharacters(bool backward) {
+  int32_t n = 1;
+  if (PopCount(1, n)) return -1;
+  return MovePointer(backward ? Negated(n) : n);
+}
+
+}  // namespace
+
+int CmdC() { return MoveByCharacters(false); }
+
+int CmdR() { return MoveByCharacters(true); }
+
+int CmdJ() {
+  int32_t n = 0;
+  if (!LevelIsEmpty()) {
+    if (PopNumber()) return -1;
+    n = NumArg;
+  }
+  // n - dot is below the 32-bit range only for a negative n, which must fail.
+  const int64_t distance = std::max<int64_t>(int64_t{n} - Dot(), INT32_MIN);
+  return MovePointer(static_cast<int32_t>(distance));
+}
+
+int CmdL() {
+  int32_t n = 1;
+  if (PopCount(1, n)) return -1;
+  MoveGap(LineOffset(n));
+  ClearArguments();
+  return 0;
+}
+
+int CmdCtrlQ() {
+  ModifierFlags = 0;
+  if (LevelIsEmpty()) return PushNumber(0);
+  if (PopNumber()) return -1;
+  return PushNumber(static_cast<int32_t>(LineOffset(NumArg)));
+}

@@ -1,0 +1,30 @@
+// ^V and ^W: the case conversion that later text arguments of searches, file
+// names and tags receive (inserted text is never converted).
+#include "base/search_string.h"
+#include "core/expression.h"
+#include "editing/editing.h"
+#include "errors/errors.h"
+
+namespace {
+
+constexpr int LowerCaseMode = 0;
+constexpr int NoConversion = 1;
+constexpr int UpperCaseMode = 2;
+
+// Without an argument the command's own mode; the argument 0 turns conversion off.
+int SetTextCaseMode(int mode) {
+  if (!LevelIsEmpty()) {
+    if (PopNumber()) return -1;
+    if (NumArg != 0) return Fail(ARG);
+    mode = NoConversion;
+  }
+  TextCaseMode = mode;
+  ClearArguments();
+  return 0;
+}
+
+}  // namespace
+
+int CmdCtrlV() { return SetTextCaseMode(LowerCaseMode); }
+
+int CmdCtrlW() { return SetTextCaseMode(UpperCaseMode); }

@@ -1,0 +1,70 @@
+// The command buffer's block: one guard byte, then CommandBuffer.
+#include "input/command_buffer.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "base/command_text.h"
+#include "buffer/edit_buffer.h"
+#include "host/host.h"
+
+namespace {
+
+unsigned char* CommandBufferBlock = nullptr;  // the guard byte, then CommandBuffer
+
+}  // namespace
+
+bool AllocateCommandBuffer() {
+  CommandBufferBlock = static_cast<unsigned char*>(AllocateBlock(CommandBufferSize + 1));
+  if (CommandBufferBlock == nullptr) return false;
+  CommandBuffer = CommandBufferBlock + 1;
+  CommandAreaSize = CommandBufferSize;
+  return true;
+}
+
+void ReleaseCommandBuffer() {
+  FreeBlock(CommandBufferBlock);
+  CommandBufferBlock = CommandBuffer = nullptr;
+  CommandAreaSize = 0;
+}
+
+namespace {
+
+// A command text pointer that may point into the command buffer (its guard
+// byte and the byte after its end included), kept as an offset while the
+// block moves.
+class BufferPointer {
+ public:
+  explicit BufferPointer(const unsigned char*& pointer) : pointer_(pointer) {
+    const std::less_equal<const unsigned char*> notAfter;
+    inside_ = pointer != nullptr && notAfter(CommandBufferBlock, pointer) &&
+              notAfter(pointer, CommandBuffer + CommandAreaSize);
+    offset_ = inside_ ? pointer - CommandBuffer : 0;
+  }
+  void Rebase() const {
+    if (inside_) pointer_ = CommandBuffer + offset_;
+  }
+
+ private:
+  const unsigned char*& pointer_;
+  bool inside_;
+  std::ptrdiff_t offset_;
+};
+
+}  // namespace
+
+// The area doubles, up to the text limit, so that a long paste costs few moves.
+bool GrowCommandBuffer(std::size_t size) {
+  if (size <= CommandAreaSize) return true;
+  if (!TextMayGrow(0, size)) return false;
+  const std::size_t grown = std::max(size, std::min(2 * CommandAreaSize, TextRoom(0)));
+  const BufferPointer pointers[] = {BufferPointer(CommandStart), BufferPointer(CommandCursor),
+                                    BufferPointer(CommandEnd)};
+  void* block = ResizeBlock(CommandBufferBlock, grown + 1);
+  if (block == nullptr) return false;
+  CommandBufferBlock = static_cast<unsigned char*>(block);
+  CommandBuffer = CommandBufferBlock + 1;
+  CommandAreaSize = grown;
+  for (const BufferPointer& pointer : pointers) pointer.Rebase();
+  return true;
+}

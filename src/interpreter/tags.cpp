@@ -1,0 +1,117 @@
+// Branches to tags: O scans its command text from the start of the innermost
+// iteration for a !tag!, passing over whole commands and keeping the loop
+// stack in step with the < and > it passes.
+#include "interpreter/tags.h"
+
+#include <cstring>
+
+#include "base/command_text.h"
+#include "core/dispatch.h"
+#include "core/expression.h"
+#include "core/loops.h"
+#include "core/skip.h"
+#include "errors/errors.h"
+#include "interpreter/text_argument.h"
+#include "terminal/terminal.h"
+
+namespace {
+
+constexpr std::size_t TagNameSize = 1000;  // holds at most 999 characters
+
+unsigned char TagName[TagNameSize];
+
+struct TagSelection {
+  const unsigned char* Start;
+  std::size_t Length;
+};
+
+// Element n of the comma-separated list, or a null start when there is none.
+TagSelection SelectElement(const unsigned char* name, std::size_t length, int32_t n) {
+  if (n < 0) return {nullptr, 0};
+  std::size_t begin = 0;
+  for (int32_t commas = 0; commas < n; ++commas) {
+    const void* comma = std::memchr(name + begin, ',', length - begin);
+    if (comma == nullptr) return {nullptr, 0};
+    begin = static_cast<std::size_t>(static_cast<const unsigned char*>(comma) - name) + 1;
+  }
+  const void* next = std::memchr(name + begin, ',', length - begin);
+  const std::size_t end = next ? static_cast<std::size_t>(static_cast<const unsigned char*>(next) - name) : length;
+  if (end == begin) return {nullptr, 0};
+  return {name + begin, end - begin};
+}
+
+// A command passed over at the very end may leave the cursor beyond the
+// text; it is put back at the end, so that the report types only the text.
+int FailMissingTag(const TagSelection& tag) {
+  if (CommandCursor > CommandEnd + 1) CommandCursor = CommandEnd + 1;
+  ReportErrorWithRange(TAG, tag.Start, tag.Start + tag.Length);
+  return -1;
+}
+
+// The tag just located by FindTextArgument matches when its text begins with
+// the name and the character right after the name is '!'.
+bool TagMatches(const TagSelection& tag) {
+  if (TextArgStart + tag.Length > CommandEnd) return false;
+  return std::memcmp(TextArgStart, tag.Start, tag.Length) == 0 && TextArgStart[tag.Length] == '!';
+}
+
+// Passes over the command at the cursor while scanning, keeping iterations in step.
+int PassOver() {
+  switch (*CommandCursor) {
+    case '<':
+      if (LoopTop >= LoopStackSize - 1) return Fail(PDO);
+      LoopStack[++LoopTop] = LoopEntry{-1, CommandCursor};
+      ModifierFlags = 0;
+      return 0;
+    case '>':
+      if (!IterationOpen()) return Fail(BNI);
+      --LoopTop;
+      ModifierFlags = 0;
+      return 0;
+    default:
+      return SkipCommand();
+  }
+}
+
+int ScanForTag(const TagSelection& tag) {
+  for (;;) {
+    if (CommandCursor > CommandEnd) return FailMissingTag(tag);
+    if (*CommandCursor != '!') {
+      if (CommandCursor == CommandEnd) return FailMissingTag(tag);
+      if (PassOver() < 0) return -1;
+      ++CommandCursor;
+      continue;
+    }
+    if (TraceMode == 1) {
+      if (ModifierFlags & AtSignFlag) ZOutByte('@');
+      ZOutByte('!');
+    }
+    if (FindTextArgument('!') < 0) return -1;
+    // A tag passed over clears the modifiers, as skipping it would, so that
+    // an @ before it does not reach the next command scanned.
+    ModifierFlags = 0;
+    if (TagMatches(tag)) return 0;
+    ++CommandCursor;
+  }
+}
+
+int ReadTagName(std::size_t& length) { return BuildTextArgument(TagName, TagNameSize - 1, length); }
+
+}  // namespace
+
+int CmdO() {
+  std::size_t length = 0;
+  if (ReadTagName(length) < 0) return -1;
+  TagSelection tag{TagName, length};
+  if (!LevelIsEmpty()) {
+    if (PopNumber() < 0) return -1;
+    tag = SelectElement(TagName, length, NumArg);
+    if (tag.Start == nullptr) {
+      ModifierFlags = 0;
+      return 0;
+    }
+  }
+  CommandCursor = IterationOpen() ? LoopStack[LoopTop].Start + 1 : CommandStart;
+  ModifierFlags = 0;
+  return ScanForTag(tag);
+}

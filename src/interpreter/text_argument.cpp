@@ -1,0 +1,170 @@
+// Building a text argument: the characters between TextArgStart and the
+// terminator are read once, left to right, and the result is written into the
+// caller's area, never beyond its capacity. Register names inside the argument
+// are read by SelectQRegister with the end of the command text moved onto the
+// terminator, so that a name cannot run past the argument.
+#include "interpreter/text_argument.h"
+
+#include <cstring>
+
+#include "base/char_class.h"
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
+#include "core/dispatch.h"
+#include "errors/errors.h"
+#include "qregisters/qregisters.h"
+
+namespace {
+
+constexpr unsigned char Escape = 27;
+constexpr unsigned char CtrlE = 5;
+constexpr unsigned char CtrlQ = 17;
+constexpr unsigned char CtrlR = 18;
+constexpr unsigned char CtrlV = 22;
+constexpr unsigned char CtrlW = 23;
+constexpr int LowerCaseMode = 0;
+constexpr int UpperCaseMode = 2;
+
+struct Builder {
+  const unsigned char* Cursor;      // the next character of the argument
+  const unsigned char* Terminator;  // the delimiter that ends it
+  unsigned char* Out;
+  std::size_t Length;
+  std::size_t Capacity;
+  int CaseMode;  // ArgumentCaseMode: starts from TextCaseMode, ^V^V and ^W^W change it
+};
+
+int Take(Builder& b, unsigned char& c, ErrorCode missing) {
+  if (b.Cursor == b.Terminator) return Fail(missing);
+  c = *b.Cursor++;
+  return 0;
+}
+
+int Store(Builder& b, unsigned char c) {
+  if (b.Length >= b.Capacity) return Fail(STL);
+  b.Out[b.Length++] = c;
+  return 0;
+}
+
+int StoreText(Builder& b, const unsigned char* text, std::size_t count) {
+  if (count > b.Capacity - b.Length) return Fail(STL);
+  if (count > 0) std::memcpy(b.Out + b.Length, text, count);
+  b.Length += count;
+  return 0;
+}
+
+unsigned char Converted(int mode, unsigned char c) {
+  if (mode == LowerCaseMode) return FoldLower(c);
+  if (mode == UpperCaseMode) return FoldUpper(c);
+  return c;
+}
+
+// c has just been taken; a caret (unless ED makes it ordinary) joins the
+// character after it into one control character.
+int ApplyCaret(Builder& b, unsigned char& c) {
+  if (c != '^' || EdBit(EdCaretIsOrdinary)) return 0;
+  unsigned char typed = 0;
+  if (Take(b, typed, ISS) < 0) return -1;
+  const unsigned char folded = FoldUpper(typed);
+  if (folded < 64 || folded > 95) return FailWithChar(IUC, typed);
+  c = static_cast<unsigned char>(folded - 64);
+  return 0;
+}
+
+// Selects the register named at `name` and moves the builder past the name.
+// The name must lie inside the argument: a '.' right before the terminator
+// leaves a local name without its character (ISS), so the terminator is never
+// read as part of a name and the builder never steps past it.
+int SelectRegisterAt(Builder& b, const unsigned char* name) {
+  if (*name == '.' && name + 1 == b.Terminator) return Fail(ISS);
+  const unsigned char* lastOfName = nullptr;
+  if (SelectQRegisterWithin(name, b.Terminator, lastOfName) < 0) return -1;
+  b.Cursor = lastOfName + 1;
+  return 0;
+}
+
+int InsertNamedText(Builder& b) {
+  unsigned char name = 0;
+  if (Take(b, name, ISS) < 0) return -1;
+  if (name == '*') return StoreText(b, FileNameBuffer, FileNameLength);
+  if (name == '_') return StoreText(b, SearchString, SearchStringLength);
+  if (SelectRegisterAt(b, b.Cursor - 1) < 0) return -1;
+  return StoreText(b, CurrentQRegister->TextStart, TextLength(*CurrentQRegister));
+}
+
+int InsertRegisterNumber(Builder& b) {
+  if (b.Cursor == b.Terminator) return Fail(ISS);
+  if (SelectRegisterAt(b, b.Cursor) < 0) return -1;
+  return Store(b, static_cast<unsigned char>(CurrentQRegister->Number & 0xFF));
+}
+
+int BuildECommand(Builder& b) {
+  unsigned char d = 0;
+  if (Take(b, d, ICE) < 0) return -1;
+  const unsigned char folded = FoldUpper(d);
+  if (folded == 'Q') return InsertNamedText(b);
+  if (folded == 'U') return InsertRegisterNumber(b);
+  if (Store(b, CtrlE) < 0) return -1;
+  return Store(b, d);
+}
+
+int BuildCaseCharacter(Builder& b, unsigned char command) {
+  unsigned char d = 0;
+  if (Take(b, d, ISS) < 0 || ApplyCaret(b, d) < 0) return -1;
+  const int mode = command == CtrlV ? LowerCaseMode : UpperCaseMode;
+  if (d == command) {
+    b.CaseMode = mode;
+    return 0;
+  }
+  return Store(b, Converted(mode, d));
+}
+
+int BuildCharacter(Builder& b) {
+  unsigned char c = 0;
+  if (Take(b, c, ISS) < 0 || ApplyCaret(b, c) < 0) return -1;
+  switch (c) {
+    case CtrlE:
+      return BuildECommand(b);
+    case CtrlQ:
+    case CtrlR:
+      if (Take(b, c, ISS) < 0) return -1;
+      return Store(b, c);
+    case CtrlV:
+    case CtrlW:
+      return BuildCaseCharacter(b, c);
+    default:
+      return Store(b, Converted(b.CaseMode, c));
+  }
+}
+
+// An argument without a caret that joins, a character that builds or quotes
+// and a case conversion is its own bytes, which are copied as they stand.
+bool IsPlain(const unsigned char* p, const unsigned char* end) {
+  if (TextCaseMode == LowerCaseMode || TextCaseMode == UpperCaseMode) return false;
+  const bool caretJoins = !EdBit(EdCaretIsOrdinary);
+  for (; p != end; ++p) {
+    const unsigned char c = *p;
+    if ((c == '^' && caretJoins) || c == CtrlE || c == CtrlQ || c == CtrlR || c == CtrlV || c == CtrlW) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
+  if (FindTextArgument(Escape) < 0) return -1;
+  const auto plainLength = static_cast<std::size_t>(CommandCursor - TextArgStart);
+  if (plainLength <= capacity && IsPlain(TextArgStart, CommandCursor)) {
+    if (plainLength > 0) std::memcpy(area, TextArgStart, plainLength);
+    length = plainLength;
+    return 0;
+  }
+  Builder b{TextArgStart, CommandCursor, area, 0, capacity, TextCaseMode};
+  while (b.Cursor != b.Terminator) {
+    if (BuildCharacter(b) < 0) return -1;
+  }
+  length = b.Length;
+  return 0;
+}

@@ -1,0 +1,47 @@
+// The lowest output layer: every byte shown on the terminal goes out through
+// one write here. A failed write ends the program with status 1, and from
+// then on nothing more is written, so the exit work runs once and silently.
+#include "terminal/terminal.h"
+
+#include "base/ending.h"
+#include "host/host.h"
+
+bool TerminalWriteFailed = false;
+TerminalSink TerminalSinkForTests = nullptr;
+
+namespace {
+
+[[noreturn]] void EndAfterFailedWrite() {
+  TerminalWriteFailed = true;
+  CleanUpAndExit(1);
+}
+
+// True when the bytes were all taken, or are dropped after an earlier failure.
+bool WriteToTerminal(const void* bytes, std::size_t count) {
+  if (TerminalWriteFailed) return true;
+  if (TerminalSinkForTests != nullptr) {
+    TerminalSinkForTests(bytes, count);
+    return true;
+  }
+  return Zfwrite(bytes, count) == count;
+}
+
+}  // namespace
+
+std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+
+void ZOutByte(unsigned char byte) {
+  if (!WriteToTerminal(&byte, 1)) EndAfterFailedWrite();
+}
+
+void ZDspBf(const void* bytes, std::size_t count) {
+  if (WriteToTerminal(bytes, count)) return;
+  // The terminal output has just failed: the message goes where it can be seen.
+  static const char message[] = "\nZDspBf: Zfwrite() failed, unable to write to terminal\n";
+  HostWriteError(message, sizeof message - 1);
+  EndAfterFailedWrite();
+}
+
+void ZFlush() {
+  if (!TerminalWriteFailed && !HostFlush()) EndAfterFailedWrite();
+}

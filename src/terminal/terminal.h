@@ -1,0 +1,38 @@
+// Terminal output: every byte the editor shows passes through ZOutByte or
+// ZDspBf; EchoChar and TypeText add the visible notation of characters.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t NumberBufferSize = 13;
+constexpr char DigitTable[] = "0123456789ABCDEF";
+
+extern unsigned char* NumberBuffer;  // filled by FormatNumber
+extern std::size_t NumberLength;     // write position after FormatNumber
+extern bool TerminalWriteFailed;     // set once a terminal write has failed
+
+// Test seam: while set, every terminal write is handed to it whole instead of
+// reaching the output stream.
+using TerminalSink = void (*)(const void* bytes, std::size_t count);
+extern TerminalSink TerminalSinkForTests;
+
+// Writes to the terminal output stream; returns the number of bytes taken.
+std::size_t Zfwrite(const void* bytes, std::size_t count);
+void ZOutByte(unsigned char byte);
+void ZDspBf(const void* bytes, std::size_t count);
+// Makes the output visible before a key is read; a failure ends the program.
+void ZFlush();
+// The editor's own line end: CR LF at a terminal, LF alone where standard
+// output is a pipe or a file.
+bool LineEndsAreCrLf();
+void TypeLineEnd();
+// Types a text of the editor's own whose line ends are written CR LF (or
+// LF CR): as it is at a terminal, each of them one LF elsewhere.
+void TypeOwnText(const char* text, std::size_t length);
+// The line end at the exit, which leaves the cursor at the start of a fresh
+// row; a pipe or a file gets nothing of the editor's own at the end.
+void TypeClosingLineEnd();
+void EchoChar(unsigned char c);
+void TypeText(const unsigned char* start, const unsigned char* end);
+void FormatNumber(int32_t value, int radix);

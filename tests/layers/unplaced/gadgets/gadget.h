@@ -1,0 +1,2 @@
+// A folder the order of the layers does not name.
+#pragma once

@@ -1,0 +1,4 @@
+// A low layer that reaches up: the check refuses it.
+#pragma once
+
+#include "startup/start_up.h"
