@@ -22,6 +22,7 @@ namespace {
 constexpr std::size_t TextBytes = 100u << 20;
 
 // None of these words holds "fox", "cat" or the absent words below.
+// clang-format off
 const char* const Vocabulary[] = {
     "the", "of", "and", "to", "in", "is", "was", "that", "for", "it", "with", "as", "his", "on",
     "be", "at", "by", "had", "not", "are", "but", "from", "or", "have", "an", "they", "which",
@@ -37,6 +38,7 @@ const char* const Vocabulary[] = {
     "while", "last", "might", "us", "great", "old", "year", "off", "come", "since", "against",
     "go", "came", "right", "used", "take", "three", "water", "light", "house", "river",
 };
+// clang-format on
 
 // Lines of about 60 characters, the first word capitalised, "fox" in about
 // one line of ten.
@@ -96,7 +98,7 @@ void BM_SearchAbsentMixedCase(benchmark::State& state) { RunSearchCommand(state,
 BENCHMARK(BM_SearchAbsentMixedCase)->Unit(benchmark::kMillisecond);
 
 // The first construct is ^X, any character: the scan tests only the bytes after it.
-void BM_SearchAbsentClassFirst(benchmark::State& state) { RunSearchCommand(state, "J:S\x18" "aterfox\x1b", 0); }
+void BM_SearchAbsentClassFirst(benchmark::State& state) { RunSearchCommand(state, "J:S\030aterfox\x1b", 0); }
 BENCHMARK(BM_SearchAbsentClassFirst)->Unit(benchmark::kMillisecond);
 
 void BM_CountWord(benchmark::State& state) {
@@ -110,7 +112,7 @@ BENCHMARK(BM_CountWord)->Unit(benchmark::kMillisecond);
 // Each pass replaces every fox by cat, the next every cat by fox again.
 void BM_ReplaceAll(benchmark::State& state) {
   LoadProse();
-  const std::string commands[] = {"J<FSfox\x1b" "cat\x1b;>", "J<FScat\x1b" "fox\x1b;>"};
+  const std::string commands[] = {"J<FSfox\033cat\x1b;>", "J<FScat\033fox\x1b;>"};
   int pass = 0;
   for (auto _ : state) benchmark::DoNotOptimize(RunText(commands[pass++ & 1]));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));

@@ -35,7 +35,11 @@ std::size_t Size(const benchmark::State& state) { return static_cast<std::size_t
 void BM_NegatedRepetition(benchmark::State& state) {
   SearchGrowing(state, std::string(Size(state), 'a'), "J:S\x05X\x0e\x05Mab\x1b");
 }
-BENCHMARK(BM_NegatedRepetition)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NegatedRepetition)
+    ->RangeMultiplier(2)
+    ->Range(64 << 10, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // The same through ^ES over a text of spaces.
 void BM_NegatedBlanks(benchmark::State& state) {
@@ -66,19 +70,27 @@ BENCHMARK(BM_RepetitionAfterAlternatives)
 // A register set after the first construct, at every candidate of a text of
 // a's: the set of the register's 4096 characters is built once per search.
 void BM_RegisterSetAfterFirst(benchmark::State& state) {
-  RunText("^UA\x1b" "4096<:^UAb\x1b>");
+  RunText("^UA\0334096<:^UAb\x1b>");
   SearchGrowing(state, std::string(Size(state), 'a'), "J:S\x05Xa\x05GA\x1b");
 }
-BENCHMARK(BM_RegisterSetAfterFirst)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RegisterSetAfterFirst)
+    ->RangeMultiplier(2)
+    ->Range(64 << 10, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 // Z occurrences of one letter each, counted through the whole text.
 void BM_CountEveryLetter(benchmark::State& state) {
   std::string text;
   while (text.size() < Size(state)) text += "abcdefghij";
   text.resize(Size(state));
-  SearchGrowing(state, text, "JZ:S\x05" "A\x1b");
+  SearchGrowing(state, text, "JZ:S\005A\x1b");
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
-BENCHMARK(BM_CountEveryLetter)->RangeMultiplier(2)->Range(64 << 10, 1 << 20)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CountEveryLetter)
+    ->RangeMultiplier(2)
+    ->Range(64 << 10, 1 << 20)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 struct FileCommandProgram {
   std::vector<std::string> CommandStrings;  // each ends in ESC ESC
-  std::set<std::string> WrittenNames;        // every name a command may write, backups included
+  std::set<std::string> WrittenNames;       // every name a command may write, backups included
 };
 
 // The names the commands are given; command files are only ever read.

@@ -89,6 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string expected = trip.KeepsFormFeeds || ordinary ? contents : WithoutFormFeeds(contents);
   const std::string result = ReadScratchFile(trip.Result);
   if (result != expected) Differ(trip, trip.Result, expected, result);
-  if (trip.Exits && ReadScratchFile("in.bak") != contents) Differ(trip, "the backup", contents, ReadScratchFile("in.bak"));
+  if (trip.Exits && ReadScratchFile("in.bak") != contents)
+    Differ(trip, "the backup", contents, ReadScratchFile("in.bak"));
   return 0;
 }

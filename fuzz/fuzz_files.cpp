@@ -289,7 +289,8 @@ int HostRewindFile(HostFile* file) {
 }
 
 int HostCheckName(HostFile* file, const char* name) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   if (!Usable(name)) return -1;
   if (Refused() || fstat(file->Descriptor, &open) != 0 ||
       fstatat(ScratchDirectory(), name, &named, AT_SYMLINK_NOFOLLOW) != 0) {

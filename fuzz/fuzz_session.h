@@ -40,7 +40,9 @@ void RunAsMacro(const unsigned char* data, std::size_t size, After after) {
   static const unsigned char call[] = {'M', 'A'};
   if (LoadMacro(data, size)) after(RunCommandString(call, sizeof call));
 }
-inline void RunAsMacro(const unsigned char* data, std::size_t size) { RunAsMacro(data, size, [](int) {}); }
+inline void RunAsMacro(const unsigned char* data, std::size_t size) {
+  RunAsMacro(data, size, [](int) {});
+}
 // An end after a failed close, and the start of another program, skip the
 // release of the normal exit, which the process's end would make; the next
 // input starts from new work areas.

@@ -32,7 +32,7 @@ char DiskRootName[] = "/tmp/vinkx-fuzz.XXXXXX";
 char* UsedRoot = RootName;
 int Root = -1;
 int Directory = -1;
-bool Restored = false;                 // the seed files were written once
+bool Restored = false;                  // the seed files were written once
 std::vector<std::string> ChangedNames;  // files an input made, changed or removed
 std::size_t BytesLeft = BytesPerInput;
 int FilesLeft = FilesPerInput;
@@ -198,7 +198,8 @@ std::string ReadScratchFile(const char* name) {
   const int descriptor = openat(ScratchDirectory(), name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (descriptor < 0) return bytes;
   char piece[4096];
-  for (ssize_t got; (got = read(descriptor, piece, sizeof piece)) > 0;) bytes.append(piece, static_cast<std::size_t>(got));
+  for (ssize_t got; (got = read(descriptor, piece, sizeof piece)) > 0;)
+    bytes.append(piece, static_cast<std::size_t>(got));
   close(descriptor);
   return bytes;
 }

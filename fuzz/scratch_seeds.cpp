@@ -19,7 +19,7 @@ struct SeedFile {
 // Pages, CR LF pairs, NUL bytes, bytes above 127, vertical tabs, a missing
 // final newline, an empty file, form feeds in a row and a command file.
 constexpr char Pages[] = "one\ntwo foo\r\n\fthree\r\nfoo four\n\f\ffive";
-constexpr char Binary[] = "\x00\x01\x7f\x80\xff\r\n\x0b\x00" "foo\x0c\x00";
+constexpr char Binary[] = "\x00\x01\x7f\x80\xff\r\n\x0b\000foo\x0c\x00";
 constexpr char Commands[] = "1UA\x1b\x1bQA=\x1b\x1b";
 // A line longer than a line piece in a page of its own, then a page of short
 // lines large enough that reading both makes the edit buffer grow.

@@ -16,16 +16,10 @@ inline bool IsUpper(unsigned char c) { return CharClass[c] & UpperCaseBit; }
 inline bool IsLower(unsigned char c) { return CharClass[c] & LowerCaseBit; }
 inline bool IsLetter(unsigned char c) { return CharClass[c] & (UpperCaseBit | LowerCaseBit); }
 inline bool IsDigit(unsigned char c) { return CharClass[c] & DigitBit; }
-inline bool IsAlphanumeric(unsigned char c) {
-  return CharClass[c] & (UpperCaseBit | LowerCaseBit | DigitBit);
-}
+inline bool IsAlphanumeric(unsigned char c) { return CharClass[c] & (UpperCaseBit | LowerCaseBit | DigitBit); }
 inline bool IsLineTerminator(unsigned char c) { return CharClass[c] & LineTerminatorBit; }
-inline unsigned char FoldUpper(unsigned char c) {
-  return IsLower(c) ? static_cast<unsigned char>(c - 32) : c;
-}
-inline unsigned char FoldLower(unsigned char c) {
-  return IsUpper(c) ? static_cast<unsigned char>(c + 32) : c;
-}
+inline unsigned char FoldUpper(unsigned char c) { return IsLower(c) ? static_cast<unsigned char>(c - 32) : c; }
+inline unsigned char FoldLower(unsigned char c) { return IsUpper(c) ? static_cast<unsigned char>(c + 32) : c; }
 inline int InputClass(unsigned char c) { return CharClass[c] & InputClassMask; }
 // The value of a digit of radix 16 at most: 0..9, then 10..15 for A..F in
 // either case.

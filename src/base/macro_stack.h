@@ -14,7 +14,7 @@ struct MacroFrame {
   const unsigned char* SavedCursor;  // on the last character of the macro command
   const unsigned char* SavedEnd;
   int SavedExprBase;
-  int SavedExprTop;                  // after the argument has been taken
+  int SavedExprTop;  // after the argument has been taken
   int SavedLoopBase;
   int SavedLoopTop;
   QRegister* LocalQRegisters;        // the macro's own set, or nullptr when it shares its caller's

@@ -32,9 +32,7 @@ void WidenGap(ptrdiff_t k) {
 }
 
 // The longest a text may grow: the test switch may lower the editor's limit.
-std::size_t TextLimit() {
-  return HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength;
-}
+std::size_t TextLimit() { return HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength; }
 
 // -count, or the most negative number when -count does not fit.
 int32_t NegatedLength(std::size_t count) {
@@ -94,9 +92,7 @@ void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count)
   if (count > 0) std::memmove(dest, src, count);
 }
 
-int InsertText(const unsigned char* text, std::size_t count) {
-  return InsertPieces(nullptr, text, count);
-}
+int InsertText(const unsigned char* text, std::size_t count) { return InsertPieces(nullptr, text, count); }
 
 int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count) {
   return InsertPieces(&first, text, count);

@@ -8,11 +8,11 @@
 #include <span>
 
 struct EditBufferState {
-  unsigned char* Block;   // TextStart: the first byte of the block
-  ptrdiff_t GapStart;     // first byte of the gap; the pointer (dot)
-  ptrdiff_t GapEnd;       // last byte of the gap
-  ptrdiff_t TextEnd;      // last byte of the text after the gap
-  ptrdiff_t StorageEnd;   // last byte of the block
+  unsigned char* Block;  // TextStart: the first byte of the block
+  ptrdiff_t GapStart;    // first byte of the gap; the pointer (dot)
+  ptrdiff_t GapEnd;      // last byte of the gap
+  ptrdiff_t TextEnd;     // last byte of the text after the gap
+  ptrdiff_t StorageEnd;  // last byte of the block
 };
 
 extern EditBufferState EditBuffer;
@@ -27,8 +27,8 @@ bool TextMayGrow(std::size_t length, std::size_t more);
 std::size_t TextRoom(std::size_t length);
 
 constexpr ptrdiff_t InitialBufferSize = 128000;
-constexpr ptrdiff_t GapReserve = 64000;   // gap left after a growth
-constexpr ptrdiff_t FreeReserve = 1000;   // free area kept when the gap borrows from it
+constexpr ptrdiff_t GapReserve = 64000;  // gap left after a growth
+constexpr ptrdiff_t FreeReserve = 1000;  // free area kept when the gap borrows from it
 
 extern int32_t LastStringLength;  // minus the length of the last string inserted or found
 extern ptrdiff_t RangeStart;      // offset of the first character of the computed range

@@ -105,8 +105,7 @@ ptrdiff_t ScanBackward(const unsigned char* start, const unsigned char* end, uin
 ptrdiff_t LineOffset(int32_t n) {
   const unsigned char* block = EditBuffer.Block;
   if (n > 0) {
-    return ScanForward(block + (EditBuffer.GapEnd + 1), block + (EditBuffer.TextEnd + 1),
-                       static_cast<uint64_t>(n));
+    return ScanForward(block + (EditBuffer.GapEnd + 1), block + (EditBuffer.TextEnd + 1), static_cast<uint64_t>(n));
   }
   return ScanBackward(block, block + EditBuffer.GapStart, static_cast<uint64_t>(1 - int64_t{n}));
 }

@@ -18,10 +18,9 @@ struct FCommand {
 
 // The F commands.
 constexpr FCommand FList[] = {
-    {'\'', CmdFApostrophe},   {'<', CmdFLessThan},     {'>', CmdFGreaterThan},
-    {'|', CmdFVerticalBar},    {'B', CmdFB},             {'C', CmdFC},
-    {'D', CmdFD},              {'K', CmdFK},             {'N', CmdFN},
-    {'R', CmdFR},              {'S', CmdFS},             {'_', CmdFUnderscore},
+    {'\'', CmdFApostrophe}, {'<', CmdFLessThan}, {'>', CmdFGreaterThan}, {'|', CmdFVerticalBar},
+    {'B', CmdFB},           {'C', CmdFC},        {'D', CmdFD},           {'K', CmdFK},
+    {'N', CmdFN},           {'R', CmdFR},        {'S', CmdFS},           {'_', CmdFUnderscore},
 };
 
 }  // namespace

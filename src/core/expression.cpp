@@ -22,9 +22,7 @@ int32_t Radix = 10;
 namespace {
 
 bool IsOperand(int index) { return ExprStack[index].Kind == OperandKind; }
-bool IsOperator(int index, int32_t op) {
-  return ExprStack[index].Kind == OperatorKind && ExprStack[index].Value == op;
-}
+bool IsOperator(int index, int32_t op) { return ExprStack[index].Kind == OperatorKind && ExprStack[index].Value == op; }
 
 int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
 

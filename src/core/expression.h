@@ -18,11 +18,11 @@ struct ExprEntry {
 };
 
 extern ExprEntry ExprStack[ExprStackSize];
-extern int ExprTop;    // index of the top entry
-extern int ExprBase;   // last entry of the calling level; the current level is above it
-extern int32_t NumArg; // value taken by the last PopNumber
-extern int32_t MArg;   // m of an m,n pair, valid while CommaFlag is set
-extern int32_t Radix;  // 8, 10 or 16
+extern int ExprTop;     // index of the top entry
+extern int ExprBase;    // last entry of the calling level; the current level is above it
+extern int32_t NumArg;  // value taken by the last PopNumber
+extern int32_t MArg;    // m of an m,n pair, valid while CommaFlag is set
+extern int32_t Radix;   // 8, 10 or 16
 
 // Folds the current level after a push; NAB from the complement operator.
 int FoldLevel();

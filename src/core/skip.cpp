@@ -127,6 +127,7 @@ int SkipFCommand() {
   // clang-format on
 }
 
+// clang-format off
 constexpr CommandEntry SkipList[] = {
     {0, CmdNoOp},            {10, CmdNoOp},           {13, CmdNoOp},          {' ', CmdNoOp},
     {1, SkipCtrlAText},      {9, SkipTextArgument},   {'I', SkipTextArgument}, {'N', SkipTextArgument},
@@ -136,6 +137,7 @@ constexpr CommandEntry SkipList[] = {
     {']', SkipQName},        {'!', SkipTagText},      {'"', SkipConditionLetter}, {'@', CmdAtSign},
     {'E', SkipECommand},     {'F', SkipFCommand},     {'^', SkipCaretCommand},
 };
+// clang-format on
 
 void EchoWhereStopped() {
   if (TraceMode == 1) EchoChar(*CommandCursor);

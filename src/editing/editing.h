@@ -15,4 +15,3 @@ int CmdL();
 int CmdCtrlQ();
 int CmdCtrlV();
 int CmdCtrlW();
-

@@ -83,8 +83,7 @@ char* FormatMessageChar(unsigned char c, char* position) {
   return position;
 }
 
-std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, const unsigned char* end,
-                                char* line) {
+std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, const unsigned char* end, char* line) {
   const char* text = ErrorText(code);
   const char* percent = std::strchr(text, '%');
   const char* rest = percent == nullptr ? "" : percent + (percent[1] == 's' ? 2 : 1);

@@ -44,8 +44,7 @@ char* FormatMessageChar(unsigned char c, char* position);
 // Builds "?", the table text and the bytes first .. end-1 in place of its
 // "%s" into line (MessageLineSize bytes, NUL-terminated) and returns the
 // length. An insertion too long for the line is cut and ends with "...".
-std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, const unsigned char* end,
-                                char* line);
+std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, const unsigned char* end, char* line);
 // Types the line at the verbosity of EH and records the code as LastError.
 void EmitErrorMessage(ErrorCode code, const char* line);
 

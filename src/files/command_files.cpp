@@ -31,7 +31,7 @@ constexpr unsigned char Escape = 27;
 struct CommandFileBlock {
   unsigned char* Bytes;  // nullptr while no command file runs on the slot
   std::size_t Size;
-  std::size_t Fill;      // bytes read and not yet run
+  std::size_t Fill;  // bytes read and not yet run
 };
 
 CommandFileBlock Blocks[InputSlotCount];

@@ -18,11 +18,11 @@
 namespace {
 
 struct Asking {
-  bool Begun;         // the first prompt has been reached
-  long StringsRun;    // command strings run since then
-  bool Warned;        // a way out was refused
-  WayOut WarnedWay;   // which one
-  long WarnedUntil;   // the value of StringsRun at which it may be given again
+  bool Begun;        // the first prompt has been reached
+  long StringsRun;   // command strings run since then
+  bool Warned;       // a way out was refused
+  WayOut WarnedWay;  // which one
+  long WarnedUntil;  // the value of StringsRun at which it may be given again
 };
 
 Asking State = {};
@@ -42,14 +42,10 @@ bool OutputsAreLost(WayOut way) { return way != WayOut::EX && way != WayOut::EG 
 
 const char* WayName(WayOut way) {
   switch (way) {
-    case WayOut::EX:
-      return "EX";
-    case WayOut::EG:
-      return "EG";
-    case WayOut::CtrlZKeys:
-      return "^Z^Z^Z";
-    default:
-      return "^C^C";
+    case WayOut::EX: return "EX";
+    case WayOut::EG: return "EG";
+    case WayOut::CtrlZKeys: return "^Z^Z^Z";
+    default: return "^C^C";
   }
 }
 

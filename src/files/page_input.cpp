@@ -46,8 +46,8 @@ std::size_t EndOfPiece(const unsigned char* bytes, std::size_t n, bool lines, bo
 constexpr std::size_t DirectReadPiece = 512 * 1024;
 
 bool ReadsDirectly(const InputSlot& s, bool lines, std::size_t count, std::size_t limit) {
-  return !lines && count >= DirectReadPiece && limit - count >= DirectReadPiece &&
-         HostRemainingBytes(s.Stream) >= 0 && HostFileBufferIsEmpty(s.Stream);
+  return !lines && count >= DirectReadPiece && limit - count >= DirectReadPiece && HostRemainingBytes(s.Stream) >= 0 &&
+         HostFileBufferIsEmpty(s.Stream);
 }
 
 // Reads the next bytes of a page straight to destination + count. The bytes

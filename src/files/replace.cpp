@@ -132,8 +132,8 @@ int RescueText(OutputSlot& s) {
   char kept[HostNameSize];
   HostFile* copy = HostCreateTemporary(s.TargetName, kept);
   if (copy == nullptr && HostErrorIsMissing()) copy = HostCreateTemporary(LastComponent(s.TargetName), kept);
-  const bool copied = copy != nullptr && HostRewindFile(s.Stream) == 0 && CopyStream(s.Stream, copy) == 0 &&
-                      HostSyncFile(copy) == 0;
+  const bool copied =
+      copy != nullptr && HostRewindFile(s.Stream) == 0 && CopyStream(s.Stream, copy) == 0 && HostSyncFile(copy) == 0;
   const bool closed = copy == nullptr || HostCloseFile(copy) == 0;
   if (!copied || !closed) ReportHostError();
   if (copied && closed && HostCheckName(s.Stream, s.WrittenName) == 0) HostUnlink(s.WrittenName);

@@ -27,13 +27,13 @@ struct InputSlot {
 struct OutputSlot {
   bool Open;
   HostFile* Stream;
-  bool Backup;                     // the old file becomes name.bak on close
-  bool InPlace;                    // a device or FIFO written as it is: never deleted or renamed
-  bool NewFile;                    // no file had the target name at open: none is replaced
-  char WrittenName[HostNameSize];  // the file the stream writes
-  char TargetName[HostNameSize];   // the name it finally takes; empty when written in place
+  bool Backup;                      // the old file becomes name.bak on close
+  bool InPlace;                     // a device or FIFO written as it is: never deleted or renamed
+  bool NewFile;                     // no file had the target name at open: none is replaced
+  char WrittenName[HostNameSize];   // the file the stream writes
+  char TargetName[HostNameSize];    // the name it finally takes; empty when written in place
   HostFileIdentity TargetIdentity;  // the version of the target the new text replaces
-  bool TargetChanged;              // another version came meanwhile: it becomes the backup
+  bool TargetChanged;               // another version came meanwhile: it becomes the backup
 };
 
 extern InputSlot InputSlots[InputSlotCount];

@@ -70,7 +70,8 @@ std::vector<std::string> TopicText(const HelpTopic& topic, std::size_t width) {
 std::vector<std::string> UnknownTopic(const std::string& name, std::size_t width) {
   std::string text = "No help on \"" + name + "\". The nearest topics:";
   const std::string_view compared = std::string_view(name).substr(0, LongestCompared);
-  for (std::string_view nearest : NearestHelpTopics(compared, NearestShown)) text.append(" ").append(nearest).append(",");
+  for (std::string_view nearest : NearestHelpTopics(compared, NearestShown))
+    text.append(" ").append(nearest).append(",");
   text.back() = '.';
   text += " HELP TOPICS lists them all.";
   return WrapHelpLine(HelpLine{0, 0, text.c_str()}, width);

@@ -11,6 +11,5 @@ HostDateTime HostNow() {
   if (localtime_r(&now, &local) == nullptr) {
     return HostDateTime{1970, 1, 1, 0, 0, 0};
   }
-  return HostDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                      local.tm_hour,        local.tm_min,     local.tm_sec};
+  return HostDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
 }

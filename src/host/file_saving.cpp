@@ -58,7 +58,8 @@ unsigned HostNewFileMode() {
 }
 
 int HostCheckName(HostFile* file, const char* name) {
-  struct stat open {}, named {};
+  struct stat open {};
+  struct stat named {};
   if (FileCallFails(FileCall::Stat) || fstat(DescriptorOf(file), &open) != 0 || stat(name, &named) != 0) return Fail();
   if (open.st_dev == named.st_dev && open.st_ino == named.st_ino) return 0;
   errno = ENOENT;
@@ -103,12 +104,13 @@ int HostRenameNoReplace(const char* from, const char* to) {
 }
 
 bool HostMayRemove(const char* name) {
-  struct stat file {}, directory {};
+  struct stat file {};
+  struct stat directory {};
   char directoryName[HostNameSize];
   if (lstat(name, &file) != 0) return errno == ENOENT || Fail() == 0;
   if (S_ISDIR(file.st_mode)) errno = EISDIR;
-  if (S_ISDIR(file.st_mode) || FormDirectoryName(name, directoryName) < 0 ||
-      access(directoryName, W_OK | X_OK) != 0 || stat(directoryName, &directory) != 0) {
+  if (S_ISDIR(file.st_mode) || FormDirectoryName(name, directoryName) < 0 || access(directoryName, W_OK | X_OK) != 0 ||
+      stat(directoryName, &directory) != 0) {
     return Fail() == 0;
   }
   const uid_t user = geteuid();

@@ -188,9 +188,7 @@ HostOwnFile OpenOrdinaryUnfollowed(const char* name, HostFile*& file, bool anyOw
 
 HostOwnFile HostOpenOwnFile(const char* name, HostFile*& file) { return OpenOrdinaryUnfollowed(name, file, false); }
 
-HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file) {
-  return OpenOrdinaryUnfollowed(name, file, true);
-}
+HostOwnFile HostOpenOrdinaryFile(const char* name, HostFile*& file) { return OpenOrdinaryUnfollowed(name, file, true); }
 
 HostFile* HostCreateForWriting(const char* name) {
   if (FileCallFails(FileCall::Open)) return Fail(), nullptr;
@@ -219,9 +217,9 @@ std::size_t CopyDirectory(const char* name, std::size_t length, char* to) {
 // the system would find too long is cut to make room for what is added.
 HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary kind) {
   char added[48];
-  const auto addedLength = static_cast<std::size_t>(std::snprintf(
-      added, sizeof added, "%s%ld-%sXXXXXX", TemporaryMark, static_cast<long>(getpid()),
-      kind == HostTemporary::OldText ? "old-" : ""));
+  const auto addedLength = static_cast<std::size_t>(std::snprintf(added, sizeof added, "%s%ld-%sXXXXXX", TemporaryMark,
+                                                                  static_cast<long>(getpid()),
+                                                                  kind == HostTemporary::OldText ? "old-" : ""));
   const char* slash = std::strrchr(target, '/');
   const std::size_t directoryLength = slash ? static_cast<std::size_t>(slash - target) + 1 : 0;
   const std::size_t directory = CopyDirectory(target, directoryLength, written);

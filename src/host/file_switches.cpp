@@ -24,7 +24,7 @@ constexpr int KillProcess = -1;  // the "error" of an entry that kills the proce
 
 struct Failure {
   FileCall Kind;
-  long Call;   // the n-th call of the kind, counted from 1
+  long Call;  // the n-th call of the kind, counted from 1
   int Error;
 };
 
@@ -37,8 +37,8 @@ struct Named {
   int Value;
 };
 
-constexpr const char* KindNames[] = {"open", "read", "write", "close", "fsync", "mkstemp",
-                                     "chmod", "chown", "link", "rename", "unlink", "stat", "glob", "access"};
+constexpr const char* KindNames[] = {"open",  "read", "write",  "close",  "fsync", "mkstemp", "chmod",
+                                     "chown", "link", "rename", "unlink", "stat",  "glob",    "access"};
 static_assert(sizeof KindNames / sizeof KindNames[0] == static_cast<int>(FileCall::Count));
 
 // clang-format off

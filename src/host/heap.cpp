@@ -17,8 +17,8 @@ std::size_t HostTextLimit = 0;
 
 namespace {
 
-long CallsBeforeFailure = 0;  // the failing call is this many calls away; 0: none fails
-long CallsMade = 0;           // allocations and resizes since start-up
+long CallsBeforeFailure = 0;      // the failing call is this many calls away; 0: none fails
+long CallsMade = 0;               // allocations and resizes since start-up
 const char* CountFile = nullptr;  // where the count goes at exit, when set
 
 bool ThisCallFails() {
@@ -34,9 +34,7 @@ std::size_t AtLeastOne(std::size_t size) { return size > 0 ? size : 1; }
 
 }  // namespace
 
-void* AllocateBlock(std::size_t size) {
-  return ThisCallFails() ? nullptr : std::malloc(AtLeastOne(size));
-}
+void* AllocateBlock(std::size_t size) { return ThisCallFails() ? nullptr : std::malloc(AtLeastOne(size)); }
 
 void* ResizeBlock(void* block, std::size_t size) {
   return ThisCallFails() ? nullptr : std::realloc(block, AtLeastOne(size));
@@ -55,7 +53,8 @@ void WriteCallCount() {
   const int length = std::snprintf(text, sizeof text, "%ld\n", CallsMade);
   const int descriptor = open(CountFile, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (descriptor < 0) return;
-  if (write(descriptor, text, static_cast<std::size_t>(length)) != length) std::fputs("allocation count cut short\n", stderr);
+  if (write(descriptor, text, static_cast<std::size_t>(length)) != length)
+    std::fputs("allocation count cut short\n", stderr);
   close(descriptor);
 }
 

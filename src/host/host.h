@@ -11,11 +11,10 @@
 
 // Ignores SIGPIPE and SIGXFSZ, installs the interrupt, termination, stop and
 // continue handlers (SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGVTALRM,
-// SIGPROF, SIGXCPU and a SIGALRM sent by another process end the process with status 128 plus the signal's number, the terminal given back
-// and unfinished outputs deleted; while the keyboard is a terminal the first
-// of them is only noted, see HostTerminationSignal), puts the keyboard in raw mode for running commands when it is a
-// terminal (with bracketed paste when the output is one too) and reads the
-// test switches.
+// SIGPROF, SIGXCPU and a SIGALRM sent by another process end the process with status 128 plus the signal's number, the
+// terminal given back and unfinished outputs deleted; while the keyboard is a terminal the first of them is only noted,
+// see HostTerminationSignal), puts the keyboard in raw mode for running commands when it is a terminal (with bracketed
+// paste when the output is one too) and reads the test switches.
 void HostInitialize();
 // At the prompt the interrupt character (^C) is a key that arrives in its
 // place among the others; while commands run it raises the interrupt, so that
@@ -140,14 +139,14 @@ struct HostFileTimes {
 };
 
 struct HostFileStatus {
-  unsigned Mode;          // the permission bits (07777)
+  unsigned Mode;  // the permission bits (07777)
   int64_t Owner;
   int64_t Group;
   uint64_t LinkCount;
-  bool Regular;           // an ordinary file, not a device, FIFO or directory
+  bool Regular;  // an ordinary file, not a device, FIFO or directory
   HostFileTimes Times;
   bool Fifo;
-  bool BlockDevice;       // a disk or a part of one
+  bool BlockDevice;  // a disk or a part of one
 };
 
 // False, with the error EINVAL, when the name of `length` bytes holds a NUL.

@@ -21,7 +21,23 @@ void TakeTypedAheadCtrlC();
 
 // The host file calls that the test switch can make fail; a failed glob is
 // one that found no memory, a failed access a file that may not be written.
-enum class FileCall { Open, Read, Write, Close, Fsync, Mkstemp, Chmod, Chown, Link, Rename, Unlink, Stat, Glob, Access, Count };
+enum class FileCall {
+  Open,
+  Read,
+  Write,
+  Close,
+  Fsync,
+  Mkstemp,
+  Chmod,
+  Chown,
+  Link,
+  Rename,
+  Unlink,
+  Stat,
+  Glob,
+  Access,
+  Count
+};
 // Reads VINKX_FAIL_FILE_CALL: a comma-separated list of kind:n:error, each
 // making the n-th call of that kind from start-up fail with that error
 // (a name such as EXDEV, or a number), or KILL to kill the process just

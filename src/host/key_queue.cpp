@@ -99,20 +99,14 @@ Wait WaitUntilReadable() {
 KeyWait WaitForQueuedByte() {
   while (QueuedCount() == 0) {
     switch (WaitUntilReadable()) {
-      case Wait::Interrupt:
-        return KeyWait::Interrupt;
-      case Wait::Failed:
-        return KeyWait::Failed;
-      case Wait::Again:
-        continue;
+      case Wait::Interrupt: return KeyWait::Interrupt;
+      case Wait::Failed: return KeyWait::Failed;
+      case Wait::Again: continue;
       case Wait::Readable:
         switch (ReadMore()) {
-          case ReadResult::End:
-            return KeyWait::End;
-          case ReadResult::Failed:
-            return KeyWait::Failed;
-          default:
-            break;
+          case ReadResult::End: return KeyWait::End;
+          case ReadResult::Failed: return KeyWait::Failed;
+          default: break;
         }
     }
   }

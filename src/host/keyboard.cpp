@@ -198,14 +198,10 @@ int HostReadKey(bool passSequences) {
   }
   for (;;) {
     switch (WaitForQueuedByte()) {
-      case KeyWait::Interrupt:
-        return HostTerminationSignal() != 0 ? HostTerminated : CtrlC;
-      case KeyWait::End:
-        return HostEndOfInput;
-      case KeyWait::Failed:
-        return HostReadFailed;
-      case KeyWait::Byte:
-        break;
+      case KeyWait::Interrupt: return HostTerminationSignal() != 0 ? HostTerminated : CtrlC;
+      case KeyWait::End: return HostEndOfInput;
+      case KeyWait::Failed: return HostReadFailed;
+      case KeyWait::Byte: break;
     }
     const int key = HostKeyboardIsTerminal() ? TerminalKey(passSequences) : PipedKey(passSequences);
     if (key != NoKey) return key;

@@ -15,8 +15,8 @@
 namespace {
 
 struct UnfinishedFiles {
-  char names[HostUnfinishedFileCount][HostNameSize];           // terminated
-  volatile std::sig_atomic_t held[HostUnfinishedFileCount];    // 1 while names[k] is to be deleted
+  char names[HostUnfinishedFileCount][HostNameSize];         // terminated
+  volatile std::sig_atomic_t held[HostUnfinishedFileCount];  // 1 while names[k] is to be deleted
 };
 
 UnfinishedFiles Unfinished = {};

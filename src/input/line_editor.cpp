@@ -126,8 +126,8 @@ void ActOnCtrlZ() {
     StayAtPrompt();
     return;
   }
-  InputState = InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ
-                                                             : InputStateValue::AfterOneCtrlZ;
+  InputState =
+      InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ : InputStateValue::AfterOneCtrlZ;
 }
 
 void ActOnCtrlC() {
@@ -162,29 +162,17 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
       if (!EtBit(EtKeepLowerCase)) CommandBuffer[WritePosition] = FoldUpper(c);
       ZOutByte(CommandBuffer[WritePosition]);
       break;
-    case ClassDelete:
-      RubOut();
-      break;
-    case ClassCtrlU:
-      DeleteLine();
-      break;
-    case ClassReturn:
-      ActOnLineEnd(c);
-      break;
+    case ClassDelete: RubOut(); break;
+    case ClassCtrlU: DeleteLine(); break;
+    case ClassReturn: ActOnLineEnd(c); break;
     case ClassLineFeed:
-    case ClassBackspace:
-      ActOnLineStep(c);
-      break;
-    case ClassPageBreak:
-      WriteText("\r\n\n\n\n\n");
-      break;
+    case ClassBackspace: ActOnLineStep(c); break;
+    case ClassPageBreak: WriteText("\r\n\n\n\n\n"); break;
     case ClassControl:
       ZOutByte('^');
       ZOutByte(static_cast<unsigned char>(c + 64));
       break;
-    default:
-      ZOutByte(c);
-      break;
+    default: ZOutByte(c); break;
   }
   InputState = InputStateValue::Normal;
 }
@@ -216,22 +204,12 @@ bool ActOnStoredCharacter() {
   const unsigned char c = CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
   switch (inputClass) {
-    case ClassEscape:
-      return ActOnEscape();
-    case ClassGrave:
-      return ActOnGrave();
-    case ClassBell:
-      ActOnBell();
-      return false;
-    case ClassCtrlZ:
-      ActOnCtrlZ();
-      return false;
-    case ClassCtrlC:
-      ActOnCtrlC();
-      return false;
-    default:
-      ActOnEditingKey(c, inputClass);
-      return false;
+    case ClassEscape: return ActOnEscape();
+    case ClassGrave: return ActOnGrave();
+    case ClassBell: ActOnBell(); return false;
+    case ClassCtrlZ: ActOnCtrlZ(); return false;
+    case ClassCtrlC: ActOnCtrlC(); return false;
+    default: ActOnEditingKey(c, inputClass); return false;
   }
 }
 

@@ -41,11 +41,8 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
       }
       break;
     case KeyTab:
-    case KeyReturn:
-      RedrawLineUpTo(position);
-      break;
-    case KeyDelete:
-      break;
+    case KeyReturn: RedrawLineUpTo(position); break;
+    case KeyDelete: break;
     default:
       if (c < 32 && c != KeyEscape) {
         WriteText("\b \b\b \b");

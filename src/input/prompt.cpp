@@ -57,9 +57,7 @@ int ReadFirstCharacter() {
     if (KeyWasPasted()) return key;
     switch (key) {
       case KeyCtrlU:
-      case KeyDelete:
-        ZOutByte(KeyReturn);
-        break;
+      case KeyDelete: ZOutByte(KeyReturn); break;
       case '/':
         if (LastError == -1) return key;
         ZOutByte('/');
@@ -73,8 +71,7 @@ int ReadFirstCharacter() {
       case '*':
         if (!SavePreviousString()) return KeyCtrlC;
         break;
-      default:
-        return key;
+      default: return key;
     }
   }
 }

@@ -68,8 +68,7 @@ int PassOver() {
       --LoopTop;
       ModifierFlags = 0;
       return 0;
-    default:
-      return SkipCommand();
+    default: return SkipCommand();
   }
 }
 

@@ -125,17 +125,14 @@ int BuildCharacter(Builder& b) {
   unsigned char c = 0;
   if (Take(b, c, ISS) < 0 || ApplyCaret(b, c) < 0) return -1;
   switch (c) {
-    case CtrlE:
-      return BuildECommand(b);
+    case CtrlE: return BuildECommand(b);
     case CtrlQ:
     case CtrlR:
       if (Take(b, c, ISS) < 0) return -1;
       return Store(b, c);
     case CtrlV:
-    case CtrlW:
-      return BuildCaseCharacter(b, c);
-    default:
-      return Store(b, Converted(b.CaseMode, c));
+    case CtrlW: return BuildCaseCharacter(b, c);
+    default: return Store(b, Converted(b.CaseMode, c));
   }
 }
 

@@ -19,11 +19,9 @@ extern QRegister GlobalQRegisters[QRegisterCount];
 extern QRegister TopLevelLocalQRegisters[QRegisterCount];
 extern QRegister* CurrentQRegister;  // the register selected last
 extern QRegister QRegisterStack[QRegisterStackSize];
-extern int QRegisterStackDepth;      // top entry of the push-down list, -1 when empty
+extern int QRegisterStackDepth;  // top entry of the push-down list, -1 when empty
 
-inline std::size_t TextLength(const QRegister& q) {
-  return static_cast<std::size_t>(q.TextEnd - q.TextStart);
-}
+inline std::size_t TextLength(const QRegister& q) { return static_cast<std::size_t>(q.TextEnd - q.TextStart); }
 
 // The index of a register name character: 0..9 for digits, 10..35 for
 // letters of either case, -1 for anything else.

@@ -9,8 +9,8 @@
 namespace byte_frequency_detail {
 
 // a .. z in running prose.
-constexpr uint16_t LowerLetters[26] = {650, 120, 220, 340, 1020, 180, 160, 490, 560, 10, 60, 320, 200,
-                                       560, 600, 150, 8,   480, 510, 730, 220, 80,  190, 12, 160, 6};
+constexpr uint16_t LowerLetters[26] = {650, 120, 220, 340, 1020, 180, 160, 490, 560, 10,  60, 320, 200,
+                                       560, 600, 150, 8,   480,  510, 730, 220, 80,  190, 12, 160, 6};
 
 constexpr uint16_t FrequencyOf(int c) {
   if (c >= 'a' && c <= 'z') return LowerLetters[c - 'a'];

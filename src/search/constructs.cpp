@@ -28,9 +28,8 @@ struct ClassCommand {
 };
 
 constexpr ClassCommand ClassCommands[] = {
-    {'A', IsLetter}, {'B', IsNotAlphanumeric}, {'C', IsSymbolChar}, {'D', IsDigit},
-    {'L', IsLineTerminator}, {'R', IsAlphanumeric}, {'S', IsBlank}, {'V', IsLower},
-    {'W', IsUpper}, {'X', IsAnyChar},
+    {'A', IsLetter},       {'B', IsNotAlphanumeric}, {'C', IsSymbolChar}, {'D', IsDigit}, {'L', IsLineTerminator},
+    {'R', IsAlphanumeric}, {'S', IsBlank},           {'V', IsLower},      {'W', IsUpper}, {'X', IsAnyChar},
 };
 
 // The sets of the ^E letters that stand for a class, indexed by letter.
@@ -171,8 +170,7 @@ int ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c) {
 }
 
 // ^EM c: a match of c, then every following position that c's class holds.
-int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position,
-                    ConstructTest& test) {
+int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position, ConstructTest& test) {
   if (operand == m.PatternEnd) return Fail(ICE);
   if (MatchConstruct(m, operand, position, test) < 0) return -1;
   test.Reach = Extent::Run;
@@ -203,19 +201,11 @@ int MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t p
 int ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c) {
   c = Construct{};
   switch (*p) {
-    case ConstructCtrlX:
-      c.Class = ClassOf('X');
-      break;
-    case ConstructCtrlS:
-      c.Class = ClassOf('B');
-      break;
-    case ConstructCtrlN:
-      return ReadNegation(m, p, c);
-    case ConstructCtrlE:
-      return ReadECommand(m, p, c);
-    default:
-      c.Class = OrdinaryByteClass(*p, m.CaseBlind);
-      break;
+    case ConstructCtrlX: c.Class = ClassOf('X'); break;
+    case ConstructCtrlS: c.Class = ClassOf('B'); break;
+    case ConstructCtrlN: return ReadNegation(m, p, c);
+    case ConstructCtrlE: return ReadECommand(m, p, c);
+    default: c.Class = OrdinaryByteClass(*p, m.CaseBlind); break;
   }
   c.Next = p + 1;
   return 0;

@@ -72,5 +72,4 @@ int ReadConstruct(const MatchContext& context, const unsigned char* p, Construct
 int OctalCodeValue(const unsigned char* p);
 // Tests the construct at p at the text position (which is at most the limit),
 // reading it once on the way.
-int MatchConstruct(const MatchContext& context, const unsigned char* p, ptrdiff_t position,
-                   ConstructTest& test);
+int MatchConstruct(const MatchContext& context, const unsigned char* p, ptrdiff_t position, ConstructTest& test);

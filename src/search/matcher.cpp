@@ -126,8 +126,8 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
 // When the first run is reached through single positions only, a later
 // candidate up to `passable` positions on would start that run inside the
 // same stretch, end it at the same place and meet the same mismatch after it.
-int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward,
-                      Comparison& result, ptrdiff_t& passable) {
+int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward, Comparison& result,
+                      ptrdiff_t& passable) {
   const std::array<unsigned char, 256>& fold = m.CaseBlind ? CaseBlindFold : ExactFold;
   result = Comparison::Mismatch;
   passable = 0;
@@ -156,8 +156,8 @@ int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t&
 
 // The comparison at one candidate, counted as one comparison for each byte of
 // the pattern it passed; runs count their own.
-int CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward,
-                Comparison& result, ptrdiff_t& passable) {
+int CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward, Comparison& result,
+                ptrdiff_t& passable) {
   const unsigned char* p = rest;
   if (CompareConstructs(m, p, end, forward, result, passable) < 0) return -1;
   return SearchMustStop(p - rest + 1) ? -1 : 0;

@@ -7,8 +7,8 @@
 #include "search/constructs.h"
 #include "search/scan.h"
 
-extern ptrdiff_t MatchStart;        // first position of the occurrence
-extern ptrdiff_t MatchEnd;          // last position of the occurrence (inclusive)
+extern ptrdiff_t MatchStart;  // first position of the occurrence
+extern ptrdiff_t MatchEnd;    // last position of the occurrence (inclusive)
 extern bool SearchFound;
 
 // The first construct of a search string, read and planned once.

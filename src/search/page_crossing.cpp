@@ -35,9 +35,7 @@ int DiscardAndAdvance(bool& anotherPage) {
 }
 
 // Text in the buffer would be lost for an open output, unless ED allows it.
-bool DropRefused() {
-  return !EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0;
-}
+bool DropRefused() { return !EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0; }
 
 }  // namespace
 

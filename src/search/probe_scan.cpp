@@ -161,8 +161,8 @@ __attribute__((target("avx2"))) inline uint32_t Marks32(__m256i passes) {
 // Two vectors a step, then a single one.
 template <int N, bool Pairs>
 struct Find32 {
-  __attribute__((target("avx2"))) static ptrdiff_t Run(const ProbeSet& set, const unsigned char* base,
-                                                       ptrdiff_t count, ptrdiff_t& scanned) {
+  __attribute__((target("avx2"))) static ptrdiff_t Run(const ProbeSet& set, const unsigned char* base, ptrdiff_t count,
+                                                       ptrdiff_t& scanned) {
     Wide32 t[N];
     for (int k = 0; k < N; ++k) t[k] = Spread32(set.Tests[k]);
     ptrdiff_t i = 0;

@@ -25,8 +25,7 @@ struct ProbeSet;
 // which all the tests pass, or -1. Only whole blocks are tested: `scanned`
 // tells how many candidates were, and those after them are left to the
 // caller. Reads no byte beyond base[count - 1 + Reach].
-using ProbeKernel = ptrdiff_t (*)(const ProbeSet& set, const unsigned char* base, ptrdiff_t count,
-                                  ptrdiff_t& scanned);
+using ProbeKernel = ptrdiff_t (*)(const ProbeSet& set, const unsigned char* base, ptrdiff_t count, ptrdiff_t& scanned);
 
 // The first Count tests (1 to 3) must all pass. Pairs tells that some test
 // has two bytes differing in more than one bit, whose WantB differs from

@@ -20,8 +20,7 @@ namespace {
 void PlacePointer(ptrdiff_t position) { MoveGap(position - Dot()); }
 
 bool CrossesPages(SearchKind kind) {
-  return kind == SearchKind::WritingPages || kind == SearchKind::ReadingPages ||
-         kind == SearchKind::DiscardingPages;
+  return kind == SearchKind::WritingPages || kind == SearchKind::ReadingPages || kind == SearchKind::DiscardingPages;
 }
 
 // Forward the text from the pointer through the occurrence goes; backward the

@@ -132,14 +132,12 @@ const unsigned char* FindInPiece(const ScanPlan& plan, const unsigned char* firs
   if (first == end) return nullptr;
   switch (plan.How) {
     case ScanPlan::Method::NoChar:
-    case ScanPlan::Method::Probed:
-      return nullptr;
-    case ScanPlan::Method::AnyChar:
-      return first;
+    case ScanPlan::Method::Probed: return nullptr;
+    case ScanPlan::Method::AnyChar: return first;
     case ScanPlan::Method::OneByte:
-      return static_cast<const unsigned char*>(std::memchr(first, plan.OnlyByte, static_cast<std::size_t>(end - first)));
-    case ScanPlan::Method::Table:
-      break;
+      return static_cast<const unsigned char*>(
+          std::memchr(first, plan.OnlyByte, static_cast<std::size_t>(end - first)));
+    case ScanPlan::Method::Table: break;
   }
   const unsigned char* p = first;
   while (p != end && plan.Members[*p] == 0) ++p;
@@ -166,8 +164,7 @@ ptrdiff_t FindLastInPiece(const CharSet& set, const unsigned char* base, ptrdiff
 
 }  // namespace
 
-void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t length, bool caseBlind,
-              ScanPlan& plan) {
+void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t length, bool caseBlind, ScanPlan& plan) {
   plan.First = first;
   const int count = first.Count();
   Probe* const tests = plan.Probes.Tests;

@@ -12,7 +12,7 @@
 
 struct ScanPlan {
   enum class Method { NoChar, AnyChar, OneByte, Probed, Table } How = Method::Table;
-  CharSet First;  // the class of the first construct
+  CharSet First;                             // the class of the first construct
   unsigned char OnlyByte = 0;                // OneByte
   ProbeSet Probes;                           // Probed
   bool FirstTested = false;                  // Probed: the first test is that of First
@@ -24,8 +24,7 @@ struct ScanPlan {
 // that the positions 1 .. length after a candidate must match (under the
 // case rule): the prefilter tests the first position, when its class has
 // one or two bytes, and the rarest of those bytes, three positions in all.
-void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t length, bool caseBlind,
-              ScanPlan& plan);
+void PlanScan(const CharSet& first, const unsigned char* following, ptrdiff_t length, bool caseBlind, ScanPlan& plan);
 // The first position from .. to (inclusive, from <= to) holding a member that
 // passes the prefilter, or -1: no candidate before it can match. A position
 // the prefilter tests beyond the end of the text passes.

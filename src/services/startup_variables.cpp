@@ -22,10 +22,10 @@ struct KeywordName {
   EGKeyword Keyword;
 };
 
-constexpr KeywordName KeywordNames[] = {
-    {"INI", EGKeyword::Init},     {"LIB", EGKeyword::Library},         {"MEM", EGKeyword::Memory},
-    {"VTE", EGKeyword::Terminal}, {"REM", EGKeyword::MemoryFile},      {"DIR", EGKeyword::StartupFile},
-    {"WHY", EGKeyword::InputOnly}};
+constexpr KeywordName KeywordNames[] = {{"INI", EGKeyword::Init},       {"LIB", EGKeyword::Library},
+                                        {"MEM", EGKeyword::Memory},     {"VTE", EGKeyword::Terminal},
+                                        {"REM", EGKeyword::MemoryFile}, {"DIR", EGKeyword::StartupFile},
+                                        {"WHY", EGKeyword::InputOnly}};
 
 // The editor's own name of a variable.
 const char* VariableName(EGKeyword keyword) {

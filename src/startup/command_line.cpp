@@ -21,9 +21,7 @@ bool HoldsBlank(const char* argument) { return std::strpbrk(argument, " \t") != 
 
 // A word after "--" is put between double quotes too, so that the macro
 // takes it as a name even when it begins like an option.
-bool IsQuoted(int argc, char** argv, int k) {
-  return HoldsBlank(argv[k]) || k >= FirstNameOnlyArgument(argc, argv);
-}
+bool IsQuoted(int argc, char** argv, int k) { return HoldsBlank(argv[k]) || k >= FirstNameOnlyArgument(argc, argv); }
 
 bool HoldsQuote(const char* argument) { return std::strchr(argument, '"') != nullptr; }
 

@@ -18,10 +18,9 @@ struct SlashOption {
   bool Colon;
 };
 
-constexpr SlashOption SlashOptions[] = {
-    {"NOINI", 3, false},  {"NOMEMORY", 3, false}, {"NOCREATE", 3, false}, {"NOPAGE", 3, false},
-    {"NORENAME", 3, false}, {"VTEDIT", 2, false}, {"SCROLL", 2, true},    {"INSPECT", 2, false},
-    {"FIND", 2, false}};
+constexpr SlashOption SlashOptions[] = {{"NOINI", 3, false},  {"NOMEMORY", 3, false}, {"NOCREATE", 3, false},
+                                        {"NOPAGE", 3, false}, {"NORENAME", 3, false}, {"VTEDIT", 2, false},
+                                        {"SCROLL", 2, true},  {"INSPECT", 2, false},  {"FIND", 2, false}};
 
 bool StartsWithFold(const char* word, const char* prefix) {
   for (; *prefix != '\0'; ++word, ++prefix) {
@@ -88,8 +87,7 @@ int FirstNameOnlyArgument(int argc, char** argv) {
 }
 
 bool IsEndOfOptions(int argc, char** argv, int k) {
-  return TakesFileName(argc, argv) && k == FirstNameOnlyArgument(argc, argv) - 1 &&
-         std::strcmp(argv[k], "--") == 0;
+  return TakesFileName(argc, argv) && k == FirstNameOnlyArgument(argc, argv) - 1 && std::strcmp(argv[k], "--") == 0;
 }
 
 void RefuseMisreadWords(int argc, char** argv) {

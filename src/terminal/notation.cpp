@@ -31,22 +31,15 @@ std::size_t ControlForm(unsigned char c, unsigned char* out) {
     case 8:
     case 9:
     case 10:
-    case 13:
-      out[0] = c;
-      return 1;
-    case 12:
-      out[0] = '\r';
-      return 1 + Repeat(out + 1, '\n', 4);
-    case 11:
-      return Repeat(out, '\n', 4);
+    case 13: out[0] = c; return 1;
+    case 12: out[0] = '\r'; return 1 + Repeat(out + 1, '\n', 4);
+    case 11: return Repeat(out, '\n', 4);
     case 7:
       out[0] = 7;
       out[1] = '^';
       out[2] = 'G';
       return 3;
-    case 27:
-      out[0] = '$';
-      return 1;
+    case 27: out[0] = '$'; return 1;
     default:
       out[0] = '^';
       out[1] = static_cast<unsigned char>(c + 64);

@@ -11,7 +11,8 @@ namespace {
 using TextPiecesTest = BufferTest;
 
 std::string Joined(const TextPieceList& pieces) {
-  return std::string(pieces.Before.begin(), pieces.Before.end()) + std::string(pieces.After.begin(), pieces.After.end());
+  return std::string(pieces.Before.begin(), pieces.Before.end()) +
+         std::string(pieces.After.begin(), pieces.After.end());
 }
 
 TEST_F(TextPiecesTest, EveryRangeAtEveryPointerReadsItsText) {
@@ -39,7 +40,8 @@ TEST_F(TextPiecesTest, TheCheckedRangeReadsAsItsPositions) {
     MArg = pair[0];
     NumArg = pair[1];
     ASSERT_EQ(ComputeRange(), 0);
-    EXPECT_EQ(Joined(RangePieces()), text.substr(static_cast<std::size_t>(MArg), static_cast<std::size_t>(NumArg - MArg)))
+    EXPECT_EQ(Joined(RangePieces()),
+              text.substr(static_cast<std::size_t>(MArg), static_cast<std::size_t>(NumArg - MArg)))
         << pair[0] << "," << pair[1];
   }
 }

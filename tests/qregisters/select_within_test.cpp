@@ -16,9 +16,9 @@ namespace {
 void Ignore(const void*, std::size_t) {}
 
 struct NameCase {
-  const char* Text;   // the name is its first character on, the end its last
+  const char* Text;  // the name is its first character on, the end its last
   int Result;
-  int Error;          // -1 when none
+  int Error;  // -1 when none
   QRegister* Selected;
   std::ptrdiff_t LastOfName;
 };
