@@ -55,15 +55,15 @@ void RecordBytes(std::string& out, std::span<const unsigned char> bytes) {
 // what the immediate ? would type, and the top level of the stacks.
 void RecordRun(std::string& out, int result) {
   Record(out, result);
-  Record(out, CommandCursor - CommandStart);
+  Record(out, Command.CommandCursor - Command.CommandStart);
   Record(out, CommandBudget);
   if (result < 0) ShowErroneousCommand();
-  Record(out, ExprTop);
-  for (int i = 0; i <= ExprTop && i < ExprStackSize; ++i) Record(out, ExprStack[i]);
-  Record(out, LoopTop);
-  Record(out, ModifierFlags);
-  Record(out, NumArg);
-  Record(out, MArg);
+  Record(out, Core.ExprTop);
+  for (int i = 0; i <= Core.ExprTop && i < ExprStackSize; ++i) Record(out, Core.ExprStack[i]);
+  Record(out, Core.LoopTop);
+  Record(out, Core.ModifierFlags);
+  Record(out, Core.NumArg);
+  Record(out, Core.MArg);
 }
 
 void RecordRegisters(std::string& out, const QRegister* set) {
@@ -93,9 +93,9 @@ void RecordState(std::string& out) {
   Record(out, SelectedRegister());
   Record(out, QRegisterStackDepth);
   Record(out, ModeFlags);
-  Record(out, Radix);
-  Record(out, TraceMode);
-  Record(out, AbortFlag);
+  Record(out, Core.Radix);
+  Record(out, Command.TraceMode);
+  Record(out, Command.AbortFlag);
   Record(out, LastError);
   Record(out, LastStringLength);
   Record(out, TextCaseMode);

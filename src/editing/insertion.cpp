@@ -22,12 +22,12 @@ constexpr unsigned char Tab = 9;
 // text there is nothing to insert.
 int InsertCode() {
   if (PopNumber()) return -1;
-  const auto code = static_cast<unsigned char>(NumArg & 0xFF);
-  if (ModifierFlags & AtSignFlag) {
+  const auto code = static_cast<unsigned char>(Core.NumArg & 0xFF);
+  if (Core.ModifierFlags & AtSignFlag) {
     if (SkipEmptyDelimitedText()) return -1;
-  } else if (CommandCursor == CommandEnd) {
-    return MacroDepth < 0 ? Fail(UTC) : 0;
-  } else if (CommandCursor[1] != Escape) {
+  } else if (Command.CommandCursor == Command.CommandEnd) {
+    return Macros.MacroDepth < 0 ? Fail(UTC) : 0;
+  } else if (Command.CommandCursor[1] != Escape) {
     return Fail(IIA);
   }
   return InsertText(&code, 1);
@@ -35,7 +35,7 @@ int InsertCode() {
 
 int InsertTextArgument() {
   if (FindTextArgument(Escape)) return -1;
-  return InsertText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart));
+  return InsertText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart));
 }
 
 // Reads an optional sign and the digits of the current radix after the
@@ -50,7 +50,7 @@ int32_t ReadNumberAfterPointer() {
     --LastStringLength;
   }
   while (Dot() < TextSize() && IsRadixDigit(CharAt(Dot()))) {
-    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
+    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
     MoveGap(1);
     --LastStringLength;
   }
@@ -67,8 +67,8 @@ int CmdI() {
 
 int CmdCtrlI() {
   if (FindTextArgument(Escape)) return -1;
-  const auto length = static_cast<std::size_t>(CommandCursor - TextArgStart);
-  if (InsertTextAfterChar(Tab, TextArgStart, length)) return -1;
+  const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+  if (InsertTextAfterChar(Tab, Core.TextArgStart, length)) return -1;
   ClearArguments();
   return 0;
 }
@@ -76,11 +76,11 @@ int CmdCtrlI() {
 int CmdBackslash() {
   if (!HasArgument()) {
     const int32_t value = ReadNumberAfterPointer();
-    ModifierFlags = 0;
+    Core.ModifierFlags = 0;
     return PushNumber(value);
   }
   if (PopNumber()) return -1;
-  FormatNumber(NumArg, Radix);
+  FormatNumber(Core.NumArg, Core.Radix);
   if (InsertText(NumberBuffer, NumberLength)) return -1;
   ClearArguments();
   return 0;

@@ -132,7 +132,7 @@ void ReportErrorWithRange(ErrorCode code, const unsigned char* first, const unsi
   EmitErrorMessage(code, line);
 }
 
-void ReportUnterminated() { ReportError(MacroDepth < 0 ? UTC : UTM); }
+void ReportUnterminated() { ReportError(Macros.MacroDepth < 0 ? UTC : UTM); }
 
 void ShowExplanation(int code) {
   TypeLineEnd();
@@ -146,7 +146,8 @@ void ShowExplanation(int code) {
 }
 
 void ShowErroneousCommand() {
-  if (CommandStart != nullptr && CommandCursor > CommandStart) TypeText(CommandStart, CommandCursor);
+  if (Command.CommandStart != nullptr && Command.CommandCursor > Command.CommandStart)
+    TypeText(Command.CommandStart, Command.CommandCursor);
   ZOutByte('?');
   TypeLineEnd();
 }

@@ -99,7 +99,7 @@ void ReleaseBlock(int slot) {
 // An empty name runs nothing: the arguments are discarded, and inside a
 // command file the modifiers too.
 int SkipEmptyName() {
-  if (CommandFileDepth > NoCommandFile) ModifierFlags = 0;
+  if (CommandFileDepth > NoCommandFile) Core.ModifierFlags = 0;
   EmptyLevel();
   return 0;
 }

@@ -92,7 +92,7 @@ void ReleaseDirectoryMatchList() { ReleaseList(); }
 
 int CmdEN() {
   if (BuildFileName() < 0) return -1;
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   if (FileNameLength != 0) {
     SetDirectoryPattern();
     ClearArguments();

@@ -23,7 +23,7 @@ unsigned char NameBeingBuilt[FileNameCapacity];
 
 // Takes the colon modifier and clears the modifiers and arguments.
 bool TakeColon() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   return colon;
 }

@@ -98,7 +98,7 @@ void LeaveAfterFailedKeyRead() {
 }
 
 int CmdCtrlC() {
-  const bool twice = CommandCursor < CommandEnd && CommandCursor[1] == 3;
+  const bool twice = Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 3;
   if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
   return -1;

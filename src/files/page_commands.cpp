@@ -35,16 +35,18 @@ int CharacterCode(int32_t n) {
 }
 
 bool TakeW() {
-  if (CommandCursor >= CommandEnd || (CommandCursor[1] != 'W' && CommandCursor[1] != 'w')) return false;
+  if (Command.CommandCursor >= Command.CommandEnd ||
+      (Command.CommandCursor[1] != 'W' && Command.CommandCursor[1] != 'w'))
+    return false;
   NextCommandChar();
   return true;
 }
 
 int WriteRange(int32_t n, bool w) {
-  if (MArg == n) return 0;
+  if (Core.MArg == n) return 0;
   static_assert(sizeof RangeCommandName >= sizeof "m,nPW");
   std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
-  NumArg = n;
+  Core.NumArg = n;
   if (ComputeRange() < 0) return -1;
   return WritePage(CurrentOutput, RangePieces(), false);
 }
@@ -67,7 +69,7 @@ int CmdY() {
 }
 
 int CmdEY() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   EmptyText();
   if (InputAtEnd()) return colon ? PushNumber(0) : 0;
@@ -76,8 +78,8 @@ int CmdEY() {
 }
 
 int CmdA() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
-  ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
+  Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   if (LevelIsEmpty()) {
     ClearArguments();
     if (InputAtEnd()) return colon ? PushNumber(0) : 0;
@@ -94,12 +96,12 @@ int CmdA() {
 
 int CmdP() {
   const bool atEnd = InputAtEnd();
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
-  const bool range = (ModifierFlags & CommaFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
+  const bool range = (Core.ModifierFlags & CommaFlag) != 0;
   int32_t n = 1;
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    n = NumArg;
+    n = Core.NumArg;
   }
   if (!range && n <= 0) return Fail(IPA);
   const bool w = TakeW();
@@ -112,7 +114,7 @@ int CmdP() {
 int CmdCtrlE() {
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
-    FormFeedFlag = NumArg == -1 ? -1 : 0;
+    FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
     ClearArguments();
     return 0;
   }

@@ -67,7 +67,7 @@ int CmdEQ() {
 int CmdEPercent() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   if (OpenOutputFile(RegisterOutputSlot, !colon, false) < 0) return colon ? PushNumber(0) : -1;
   HostFile* stream = OutputSlots[RegisterOutputSlot].Stream;

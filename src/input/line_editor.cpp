@@ -30,7 +30,7 @@ bool ActOnTerminator() {
     return false;
   }
   TypeLineEnd();
-  CommandEnd = CommandBuffer + WritePosition;
+  Command.CommandEnd = Command.CommandBuffer + WritePosition;
   return true;
 }
 
@@ -46,7 +46,7 @@ bool ActOnEscape() {
 bool ActOnGrave() {
   ZOutByte('`');
   if (EtBit(EtGraveIsEscape)) {
-    CommandBuffer[WritePosition] = KeyEscape;
+    Command.CommandBuffer[WritePosition] = KeyEscape;
     return ActOnTerminator();
   }
   InputState = InputStateValue::Normal;
@@ -131,7 +131,7 @@ void ActOnCtrlZ() {
 }
 
 void ActOnCtrlC() {
-  AbortFlag = 0;
+  Command.AbortFlag = 0;
   WriteText("^C");
   if (InputState == InputStateValue::AfterCtrlC) {
     if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(OrdinaryExitStatus());
@@ -159,8 +159,8 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
       }
       break;
     case ClassLowerCase:
-      if (!EtBit(EtKeepLowerCase)) CommandBuffer[WritePosition] = FoldUpper(c);
-      ZOutByte(CommandBuffer[WritePosition]);
+      if (!EtBit(EtKeepLowerCase)) Command.CommandBuffer[WritePosition] = FoldUpper(c);
+      ZOutByte(Command.CommandBuffer[WritePosition]);
       break;
     case ClassDelete: RubOut(); break;
     case ClassCtrlU: DeleteLine(); break;
@@ -183,7 +183,7 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
 // ^@, DEL not at all), with none of its meaning.
 void ShowPastedCharacter() {
   InputState = InputStateValue::Normal;
-  const unsigned char c = CommandBuffer[WritePosition];
+  const unsigned char c = Command.CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
   if (inputClass == ClassReturn || inputClass == ClassLineFeed) {
     ZOutByte(c);
@@ -201,7 +201,7 @@ bool ActOnStoredCharacter() {
     ShowPastedCharacter();
     return false;
   }
-  const unsigned char c = CommandBuffer[WritePosition];
+  const unsigned char c = Command.CommandBuffer[WritePosition];
   const int inputClass = InputClass(c);
   switch (inputClass) {
     case ClassEscape: return ActOnEscape();
@@ -220,11 +220,11 @@ bool ReadStoredString() {
   InputState = InputStateValue::Normal;
   const int first = ReadFirstCharacter();
   WritePosition = 0;
-  CommandBuffer[0] = static_cast<unsigned char>(first);
+  Command.CommandBuffer[0] = static_cast<unsigned char>(first);
   LastError = -1;
   while (!ActOnStoredCharacter()) {
     if (!AdvanceWritePosition()) return false;
-    CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));
+    Command.CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));
   }
   return true;
 }
@@ -233,7 +233,7 @@ bool ReadStoredString() {
 
 ptrdiff_t LineStartBefore(ptrdiff_t position) {
   ptrdiff_t start = position;
-  while (start > 0 && !IsLineTerminator(CommandBuffer[start - 1])) start -= 1;
+  while (start > 0 && !IsLineTerminator(Command.CommandBuffer[start - 1])) start -= 1;
   return start;
 }
 
@@ -244,9 +244,9 @@ ptrdiff_t LineStartBefore(ptrdiff_t position) {
 // string's end.
 void ReadCommandString() {
   while (!ReadStoredString()) {
-    CommandStringFailed = true;
+    Command.CommandStringFailed = true;
     DropRestOfString();
-    CommandCursor = CommandBuffer + WritePosition + 1;
+    Command.CommandCursor = Command.CommandBuffer + WritePosition + 1;
     ReportError(MEM);
   }
 }

@@ -36,7 +36,7 @@ bool AdvanceWritePosition() {
 void DropRestOfString() {
   for (;;) {
     const int key = ReadKey(false);
-    AbortFlag = 0;
+    Command.AbortFlag = 0;
     EchoChar(static_cast<unsigned char>(key));
     if (!IsTerminatorKey(key)) {
       InputState = InputStateValue::Normal;

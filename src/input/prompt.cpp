@@ -15,8 +15,8 @@ namespace {
 // A key, or -1 when a ^C arrived with it (the flag is cleared then).
 int ReadAbortableKey() {
   const int key = ReadKey(false);
-  if (AbortFlag == 0) return key;
-  AbortFlag = 0;
+  if (Command.AbortFlag == 0) return key;
+  Command.AbortFlag = 0;
   return -1;
 }
 

@@ -152,13 +152,13 @@ bool IsPlain(const unsigned char* p, const unsigned char* end) {
 
 int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
   if (FindTextArgument(Escape) < 0) return -1;
-  const auto plainLength = static_cast<std::size_t>(CommandCursor - TextArgStart);
-  if (plainLength <= capacity && IsPlain(TextArgStart, CommandCursor)) {
-    if (plainLength > 0) std::memcpy(area, TextArgStart, plainLength);
+  const auto plainLength = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+  if (plainLength <= capacity && IsPlain(Core.TextArgStart, Command.CommandCursor)) {
+    if (plainLength > 0) std::memcpy(area, Core.TextArgStart, plainLength);
     length = plainLength;
     return 0;
   }
-  Builder b{TextArgStart, CommandCursor, area, 0, capacity, TextCaseMode};
+  Builder b{Core.TextArgStart, Command.CommandCursor, area, 0, capacity, TextCaseMode};
   while (b.Cursor != b.Terminator) {
     if (BuildCharacter(b) < 0) return -1;
   }

@@ -27,9 +27,9 @@ struct Text {
 
 int NameOfText(Text& text) {
   if (NextCommandChar() < 0) return -1;
-  if (*CommandCursor == '*') {
+  if (*Command.CommandCursor == '*') {
     text = {FileNameBuffer, FileNameLength};
-  } else if (*CommandCursor == '_') {
+  } else if (*Command.CommandCursor == '_') {
     text = {SearchString, SearchStringLength};
   } else {
     if (SelectQRegister() < 0) return -1;
@@ -45,7 +45,7 @@ int CmdG() {
   if (NameOfText(text) < 0) return -1;
   if (text.Length == 0) {
     LastStringLength = 0;
-  } else if (ModifierFlags & ColonFlag) {
+  } else if (Core.ModifierFlags & ColonFlag) {
     TypeText(text.Start, text.Start + text.Length);
   } else if (InsertText(text.Start, text.Length) < 0) {
     return -1;
@@ -59,12 +59,12 @@ int CmdQ() {
   const QRegister& q = *CurrentQRegister;
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
-    const bool inside = NumArg >= 0 && static_cast<std::size_t>(NumArg) < TextLength(q);
+    const bool inside = Core.NumArg >= 0 && static_cast<std::size_t>(Core.NumArg) < TextLength(q);
     EmptyLevel();
-    return PushNumber(inside ? q.TextStart[NumArg] : -1);
+    return PushNumber(inside ? q.TextStart[Core.NumArg] : -1);
   }
-  if (ModifierFlags & ColonFlag) {
-    ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  if (Core.ModifierFlags & ColonFlag) {
+    Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
     return PushNumber(static_cast<int32_t>(TextLength(q)));
   }
   return PushNumber(q.Number);
@@ -73,10 +73,10 @@ int CmdQ() {
 int CmdU() {
   if (LevelIsEmpty()) return Fail(NAU);
   if (PopNumber() < 0) return -1;
-  const int32_t n = NumArg;
+  const int32_t n = Core.NumArg;
   if (StepOntoName() < 0) return -1;
   CurrentQRegister->Number = n;
-  if (ModifierFlags & CommaFlag) return PushNumber(MArg);
+  if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
   return 0;
 }
@@ -123,11 +123,11 @@ int AppendLines(int32_t n) {
 // validated, so an X that then fails leaves it empty.
 int CmdX() {
   if (StepOntoName() < 0) return -1;
-  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
-  if (ModifierFlags & CommaFlag) {
-    if (MArg != n && AppendRange() < 0) return -1;
+  if (Core.ModifierFlags & CommaFlag) {
+    if (Core.MArg != n && AppendRange() < 0) return -1;
   } else if (AppendLines(n) < 0) {
     return -1;
   }
@@ -137,15 +137,16 @@ int CmdX() {
 
 int CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
-  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    if ((ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
-    const auto c = static_cast<unsigned char>(NumArg & 0xFF);
+    if ((Core.ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
+    const auto c = static_cast<unsigned char>(Core.NumArg & 0xFF);
     if (AppendQRegisterText(&c, 1) < 0) return -1;
   } else {
     if (FindTextArgument(27) < 0) return -1;
-    if (AppendQRegisterText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart)) < 0) return -1;
+    if (AppendQRegisterText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)) < 0)
+      return -1;
   }
   ClearArguments();
   return 0;
@@ -170,8 +171,8 @@ int CmdLeftBracket() {
 // The top entry's text block moves into the register, so the pop itself
 // needs no memory and cannot fail half-way.
 int CmdRightBracket() {
-  const bool colon = ModifierFlags & ColonFlag;
-  ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  const bool colon = Core.ModifierFlags & ColonFlag;
+  Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   if (StepOntoName() < 0) return -1;
   if (QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
   QRegister& entry = QRegisterStack[QRegisterStackDepth--];
@@ -185,7 +186,7 @@ int CmdRightBracket() {
 
 // Each text fits a number, but their total may not: it stops at INT32_MAX.
 int CmdCtrlZ() {
-  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
+  const auto commandLength = static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1);
   const std::size_t total = commandLength + GlobalTextTotal();
   return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }

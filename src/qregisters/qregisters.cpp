@@ -26,8 +26,8 @@ namespace {
 unsigned char* BlockOf(unsigned char* textStart) { return textStart - 1; }
 
 QRegister* LocalSet() {
-  for (int depth = MacroDepth; depth >= 0; --depth) {
-    if (MacroStack[depth].LocalQRegisters != nullptr) return MacroStack[depth].LocalQRegisters;
+  for (int depth = Macros.MacroDepth; depth >= 0; --depth) {
+    if (Macros.MacroStack[depth].LocalQRegisters != nullptr) return Macros.MacroStack[depth].LocalQRegisters;
   }
   return TopLevelLocalQRegisters;
 }
@@ -49,7 +49,7 @@ constexpr std::array<signed char, 256> NameIndex = BuildNameIndex();
 int QRegisterIndex(unsigned char c) { return NameIndex[c]; }
 
 int SelectQRegister() {
-  unsigned char name = *CommandCursor;
+  unsigned char name = *Command.CommandCursor;
   if (name != '.') {
     const int index = NameIndex[name];
     if (index < 0) return FailWithChar(IQN, name);
@@ -57,7 +57,7 @@ int SelectQRegister() {
     return 0;
   }
   if (NextCommandChar() < 0) return -1;
-  name = *CommandCursor;
+  name = *Command.CommandCursor;
   const int index = NameIndex[name];
   if (index < 0) return FailWithChar(IQN, name);
   CurrentQRegister = &LocalSet()[index];
@@ -133,6 +133,7 @@ int StorePreviousCommandString(const unsigned char* name, int length) {
   if (index < 0) return FailWithChar(IQN, nameChar);
   CurrentQRegister = local ? &LocalSet()[index] : &GlobalQRegisters[index];
   EmptyQRegister(*CurrentQRegister);
-  if (CommandEnd < CommandStart) return 0;
-  return AppendQRegisterText(CommandStart, static_cast<std::size_t>(CommandEnd - CommandStart + 1));
+  if (Command.CommandEnd < Command.CommandStart) return 0;
+  return AppendQRegisterText(Command.CommandStart,
+                             static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1));
 }

@@ -74,8 +74,8 @@ int SearchBackwardFor(SearchKind kind, int32_t n) {
 
 // ComputeRange for m != n; an empty range is only checked to lie in 0..Z.
 int CheckRange(int32_t m, int32_t n) {
-  MArg = m;
-  NumArg = n;
+  Core.MArg = m;
+  Core.NumArg = n;
   if (m != n) return ComputeRange();
   if (m < 0) return Fail(NCA);
   return n > TextSize() ? FailWithString(POP, RangeCommandName) : 0;
@@ -114,8 +114,8 @@ int RunSearch(SearchKind kind, int32_t n) {
 }
 
 int RunBoundedSearch(int32_t n, bool replacing) {
-  const bool rangeForm = ModifierFlags & CommaFlag;
-  if ((rangeForm ? SearchRange(MArg, n, replacing) : SearchLines(n)) < 0) return -1;
+  const bool rangeForm = Core.ModifierFlags & CommaFlag;
+  if ((rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n)) < 0) return -1;
   if (SearchFound) PlacePointer(MatchEnd + 1);
   return 0;
 }

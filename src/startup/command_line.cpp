@@ -91,13 +91,13 @@ void BuildCommandLine(int argc, char** argv) {
   }
   QRegister& lineEnds = TopLevelLocalQRegisters[QRegisterIndex('M')];
   lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
-  CommandStart = CommandCursor = ClparsText;
-  CommandEnd = ClparsText + ClparsTextLength - 1;
+  Command.CommandStart = Command.CommandCursor = ClparsText;
+  Command.CommandEnd = ClparsText + ClparsTextLength - 1;
   ClearArguments();
   const int base = QRegisterStackDepth;
   const bool started = RunCommandText() == 0;
   lineEnds.Number = 0;
   if (started) return;
   PutBackAfterFailedStart(base);
-  CommandStringFailed = true;
+  Command.CommandStringFailed = true;
 }

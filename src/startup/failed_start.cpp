@@ -42,7 +42,7 @@ void PutBackET(int32_t value) {
 
 void PutBackSetting(char which, int32_t value) {
   switch (which) {
-    case 'r': Radix = value == 8 || value == 16 ? value : 10; break;
+    case 'r': Core.Radix = value == 8 || value == 16 ? value : 10; break;
     case 'x': ModeFlags.CtrlX = Word(value); break;
     case 'd': ModeFlags.ED = Word(value); break;
     case 'u': ModeFlags.EU = Word(value); break;
@@ -80,8 +80,9 @@ bool BufferHoldsUserText() {
   static constexpr char tag[] = "!firstpage!";
   const unsigned char* end = ClparsText + ClparsTextLength;
   const unsigned char* firstPage = std::search(ClparsText, end, tag, tag + sizeof tag - 1);
-  const bool inMacro = CommandStart == ClparsText && CommandCursor >= ClparsText && CommandCursor < end;
-  return !inMacro || CommandCursor > firstPage;
+  const bool inMacro =
+      Command.CommandStart == ClparsText && Command.CommandCursor >= ClparsText && Command.CommandCursor < end;
+  return !inMacro || Command.CommandCursor > firstPage;
 }
 
 // While the user's start-up commands run, the macro's own settings are

@@ -18,7 +18,7 @@ class ArgumentTest : public BufferTest {
  protected:
   void SetUp() override {
     BufferTest::SetUp();
-    CommandCursor = &CommandChar;
+    Command.CommandCursor = &CommandChar;
   }
   static constexpr unsigned char CommandChar = 'C';
 };
@@ -28,12 +28,12 @@ TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
   EXPECT_EQ(MovePointer(1), -1);
   EXPECT_EQ(LastError, POP);
   EXPECT_EQ(Dot(), 3);
-  ExprTop = 0;
-  ModifierFlags = AtSignFlag;
+  Core.ExprTop = 0;
+  Core.ModifierFlags = AtSignFlag;
   EXPECT_EQ(MovePointer(-3), 0);
   EXPECT_EQ(Dot(), 0);
-  EXPECT_EQ(ModifierFlags, 0);
-  EXPECT_EQ(ExprTop, ExprBase);
+  EXPECT_EQ(Core.ModifierFlags, 0);
+  EXPECT_EQ(Core.ExprTop, Core.ExprBase);
   const int32_t refused[] = {-1, 4, INT32_MIN, INT32_MAX};
   for (int32_t n : refused) {
     LastError = -1;
@@ -46,20 +46,20 @@ TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
 
 TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
   Load("abc", 3);
-  ModifierFlags = ColonFlag | AtSignFlag;
+  Core.ModifierFlags = ColonFlag | AtSignFlag;
   EXPECT_EQ(MovePointer(1), 0);
   EXPECT_EQ(LastError, -1);
   EXPECT_EQ(Dot(), 3);
-  ASSERT_EQ(ExprTop, 0);
-  EXPECT_EQ(ExprStack[0].Kind, OperandKind);
-  EXPECT_EQ(ExprStack[0].Value, 0);
-  EXPECT_EQ(ModifierFlags, AtSignFlag);
-  ExprTop = -1;
-  ModifierFlags = ColonFlag;
+  ASSERT_EQ(Core.ExprTop, 0);
+  EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind);
+  EXPECT_EQ(Core.ExprStack[0].Value, 0);
+  EXPECT_EQ(Core.ModifierFlags, AtSignFlag);
+  Core.ExprTop = -1;
+  Core.ModifierFlags = ColonFlag;
   EXPECT_EQ(MovePointer(-2), 0);
   EXPECT_EQ(Dot(), 1);
-  ASSERT_EQ(ExprTop, 0);
-  EXPECT_EQ(ExprStack[0].Value, -1);
+  ASSERT_EQ(Core.ExprTop, 0);
+  EXPECT_EQ(Core.ExprStack[0].Value, -1);
 }
 
 struct RangeCase {
@@ -91,12 +91,12 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
   for (const RangeCase& c : cases) {
     Load(text, 4);
     LastError = -1;
-    MArg = c.M;
-    NumArg = c.N;
+    Core.MArg = c.M;
+    Core.NumArg = c.N;
     EXPECT_EQ(ComputeRange(), c.Error < 0 ? 0 : -1) << c.M << "," << c.N;
     EXPECT_EQ(LastError, c.Error) << c.M << "," << c.N;
-    EXPECT_EQ(MArg, c.First) << c.M << "," << c.N;
-    EXPECT_EQ(NumArg, c.End) << c.M << "," << c.N;
+    EXPECT_EQ(Core.MArg, c.First) << c.M << "," << c.N;
+    EXPECT_EQ(Core.NumArg, c.End) << c.M << "," << c.N;
     if (c.Error >= 0) continue;
     EXPECT_EQ(RangeText(), text.substr(static_cast<std::size_t>(c.First), static_cast<std::size_t>(c.End - c.First)))
         << c.M << "," << c.N;
@@ -105,8 +105,8 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
 
 TEST_F(ArgumentTest, AStraddlingRangeHasTwoPiecesOfTheRightLength) {
   Load("abcdefghij", 4);
-  MArg = 1;
-  NumArg = 9;
+  Core.MArg = 1;
+  Core.NumArg = 9;
   ASSERT_EQ(ComputeRange(), 0);
   ASSERT_LT(RangeStart, EditBuffer.GapStart);
   ASSERT_GT(RangeEnd, EditBuffer.GapEnd);
@@ -130,13 +130,13 @@ TEST_F(ArgumentTest, OnlyALoneMinusCountsAsMinusOne) {
       {-1, {}, 0, false},
   };
   for (const LevelCase& c : cases) {
-    for (int i = 0; i < c.Count; ++i) ExprStack[i] = c.Entries[i];
-    ExprBase = c.Base;
-    ExprTop = c.Count - 1;
+    for (int i = 0; i < c.Count; ++i) Core.ExprStack[i] = c.Entries[i];
+    Core.ExprBase = c.Base;
+    Core.ExprTop = c.Count - 1;
     ResolveLoneMinus();
-    EXPECT_EQ(ExprTop, c.Count - 1);
+    EXPECT_EQ(Core.ExprTop, c.Count - 1);
     if (c.Count == 0) continue;
-    const ExprEntry top = ExprStack[ExprTop];
+    const ExprEntry top = Core.ExprStack[Core.ExprTop];
     const ExprEntry expected = c.Resolved ? ExprEntry{-1, OperandKind} : c.Entries[c.Count - 1];
     EXPECT_EQ(top.Value, expected.Value) << c.Base << " " << c.Count;
     EXPECT_EQ(top.Kind, expected.Kind) << c.Base << " " << c.Count;

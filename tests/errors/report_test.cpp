@@ -16,12 +16,12 @@ class ReportTest : public TerminalTest {
   void SetUp() override {
     TerminalTest::SetUp();
     LastError = -1;
-    savedStart_ = CommandStart;
-    savedCursor_ = CommandCursor;
+    savedStart_ = Command.CommandStart;
+    savedCursor_ = Command.CommandCursor;
   }
   void TearDown() override {
-    CommandStart = savedStart_;
-    CommandCursor = savedCursor_;
+    Command.CommandStart = savedStart_;
+    Command.CommandCursor = savedCursor_;
     LastError = -1;
     TerminalTest::TearDown();
   }
@@ -29,8 +29,8 @@ class ReportTest : public TerminalTest {
   // The command text an error was found in, with the cursor that many bytes into it.
   void InCommand(const std::string& text, std::ptrdiff_t cursor) {
     command_ = text;
-    CommandStart = Bytes(command_);
-    CommandCursor = CommandStart + cursor;
+    Command.CommandStart = Bytes(command_);
+    Command.CommandCursor = Command.CommandStart + cursor;
   }
 
  private:
@@ -78,7 +78,7 @@ TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
   ReportErrorWithChar(ILL, 16);
   EXPECT_EQ(Output(), OwnLines("?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n"));
   ModeFlags.EH = 5;
-  CommandCursor = CommandStart;
+  Command.CommandCursor = Command.CommandStart;
   ReportError(NAE);
   EXPECT_EQ(Output(), OwnLines("?NAE\r\n?\r\n"));
 }
@@ -99,15 +99,15 @@ TEST_F(ReportTest, ReportErrorShowsTheTableTextAsItIs) {
 }
 
 TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
-  const int saved = MacroDepth;
-  MacroDepth = -1;
+  const int saved = Macros.MacroDepth;
+  Macros.MacroDepth = -1;
   ReportUnterminated();
   EXPECT_EQ(Output(), OwnLines("?UTC   Unterminated command\r\n"));
-  MacroDepth = 0;
+  Macros.MacroDepth = 0;
   ReportUnterminated();
   EXPECT_EQ(Output(), OwnLines("?UTM   Unterminated macro\r\n"));
   EXPECT_EQ(LastError, UTM);
-  MacroDepth = saved;
+  Macros.MacroDepth = saved;
 }
 
 TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {

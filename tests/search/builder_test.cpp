@@ -38,7 +38,7 @@ class BuilderTest : public SearchTest {
 TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
   ASSERT_EQ(Build("Sabc\x1b", 3), 0);
   EXPECT_EQ(Built(), "abc");
-  EXPECT_EQ(*CommandCursor, 27);
+  EXPECT_EQ(*Command.CommandCursor, 27);
   EXPECT_TRUE(GuardsIntact(3));
   EXPECT_EQ(Build("Sabcd\x1b", 3), -1);
   EXPECT_EQ(LastError, STL);
@@ -64,13 +64,13 @@ TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
   const std::string command = "S^EQ.~\033Iz\033";
   ASSERT_EQ(Build(command, 10), -1);
   EXPECT_EQ(LastError, IQN);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   const std::string good = "Sa^EUb\033Iz\033";
   GlobalQRegisters[11].Number = 0x141;
   ASSERT_EQ(Build(good, 10), 0);
   EXPECT_EQ(Built(), "aA");
-  EXPECT_EQ(CommandCursor, CommandStart + 6);
-  EXPECT_EQ(CommandEnd, CommandStart + good.size() - 1);
+  EXPECT_EQ(Command.CommandCursor, Command.CommandStart + 6);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + good.size() - 1);
   GlobalQRegisters[11].Number = 0;
 }
 

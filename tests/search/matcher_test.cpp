@@ -264,19 +264,19 @@ TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2), 0);
   const std::string command = "Sxyz";
   SetCommandText(command);
-  ++CommandCursor;
-  const unsigned char* const cursor = CommandCursor;
+  ++Command.CommandCursor;
+  const unsigned char* const cursor = Command.CommandCursor;
   SetSearchString(std::string(1, CtrlE) + "Gq");
   ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
   EXPECT_TRUE(SearchFound);
   EXPECT_EQ(MatchStart, 2);
-  EXPECT_EQ(CommandCursor, cursor);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EXPECT_EQ(Command.CommandCursor, cursor);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   SetSearchString(std::string(1, CtrlE) + "G.%");
   EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1);
   EXPECT_EQ(LastError, IQN);
-  EXPECT_EQ(CommandCursor, cursor);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EXPECT_EQ(Command.CommandCursor, cursor);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   EmptyQRegister(GlobalQRegisters[26]);
 }
 

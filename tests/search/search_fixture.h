@@ -13,6 +13,7 @@
 #include "base/mode_flags.h"
 #include "base/search_string.h"
 #include "buffer/buffer_fixture.h"
+#include "core/core_state.h"
 #include "core/loops.h"
 #include "terminal/terminal.h"
 
@@ -28,9 +29,7 @@ class SearchTest : public BufferTest {
     SearchString = string_;
     SearchStringLength = 0;
     TextCaseMode = 1;
-    MacroDepth = -1;
-    LoopBase = LoopTop = -1;
-    TraceMode = 0;
+    Command.TraceMode = 0;
   }
   void TearDown() override {
     SearchString = savedString_;
@@ -55,8 +54,7 @@ class SearchTest : public BufferTest {
   // Points the command text at `text`, with the cursor on its first character.
   static void SetCommandText(const std::string& text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text.data());
-    CommandStart = CommandCursor = start;
-    CommandEnd = start + text.size() - 1;
+    BeginCommandText(start, start + text.size() - 1);
   }
 
  private:

@@ -1,5 +1,6 @@
 // The value commands of the typeout subsystem: the date and time codes, and
 // the flag that makes W refuse.
+#include "core/core_state.h"
 #include "core/expression.h"
 #include "errors/errors.h"
 #include "host/host.h"
@@ -12,8 +13,7 @@ class TypeoutCommandTest : public TerminalTest {
  protected:
   void SetUp() override {
     TerminalTest::SetUp();
-    ExprBase = ExprTop = -1;
-    ModifierFlags = 0;
+    BeginCommandText(nullptr, nullptr);
     LastError = -1;
   }
 };
@@ -33,18 +33,18 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
   ASSERT_EQ(CmdCtrlB(), 0);
   ASSERT_EQ(CmdCtrlH(), 0);
   const int32_t timeAfter = TimeCode(HostNow());
-  ASSERT_EQ(ExprTop, 1);
-  EXPECT_GE(ExprStack[0].Value, dateBefore);
-  EXPECT_LE(ExprStack[0].Value, DateCode(HostNow()));
-  EXPECT_TRUE(ExprStack[1].Value == timeBefore || ExprStack[1].Value == timeAfter);
+  ASSERT_EQ(Core.ExprTop, 1);
+  EXPECT_GE(Core.ExprStack[0].Value, dateBefore);
+  EXPECT_LE(Core.ExprStack[0].Value, DateCode(HostNow()));
+  EXPECT_TRUE(Core.ExprStack[1].Value == timeBefore || Core.ExprStack[1].Value == timeAfter);
 }
 
 TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
-  ModifierFlags = ColonFlag;
+  Core.ModifierFlags = ColonFlag;
   ASSERT_EQ(PushNumber(3), 0);
   EXPECT_EQ(CmdW(), 0);
-  EXPECT_EQ(ModifierFlags, 0);
-  EXPECT_EQ(ExprTop, 0);  // the argument stays
+  EXPECT_EQ(Core.ModifierFlags, 0);
+  EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
   EXPECT_EQ(Output(), "");
   ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
   EXPECT_EQ(CmdW(), -1);

@@ -1,0 +1,60 @@
+// The whole program's state put back to the values it has when the process
+// starts, for a new run of the interpreter in the same process.
+#include "startup/start_up.h"
+
+#include "base/command_text.h"
+#include "base/file_name.h"
+#include "base/macro_stack.h"
+#include "base/mode_flags.h"
+#include "base/search_string.h"
+#include "buffer/edit_buffer.h"
+#include "core/core_state.h"
+#include "errors/errors.h"
+#include "files/command_files.h"
+#include "files/directory_search.h"
+#include "files/streams.h"
+#include "input/input.h"
+#include "input/line_editor.h"
+#include "qregisters/qregisters.h"
+#include "search/interrupt_poll.h"
+#include "search/matcher.h"
+#include "search/runs.h"
+#include "terminal/terminal.h"
+
+void ResetProgramState() {
+  Command = CommandTextState{};
+  Macros = MacroStackState{};
+  ModeFlags = ModeFlagWords{0, 0, 0, 0, -1, 0, 0, 0};
+  FileNameLength = 0;
+  SearchStringLength = 0;
+  TextCaseMode = 1;
+  NumberLength = 0;
+  TerminalWriteFailed = false;
+  LastError = -1;
+  LastStringLength = 0;
+  RangeStart = 0;
+  RangeEnd = -1;
+  RangeCommandName[0] = '\0';
+  TextChanged = false;
+  Core = CoreState{};
+  for (QRegister& q : GlobalQRegisters) q = QRegister{};
+  for (QRegister& q : TopLevelLocalQRegisters) q = QRegister{};
+  for (QRegister& q : QRegisterStack) q = QRegister{};
+  CurrentQRegister = nullptr;
+  QRegisterStackDepth = -1;
+  for (InputSlot& s : InputSlots) s = InputSlot{};
+  for (OutputSlot& s : OutputSlots) s = OutputSlot{};
+  CurrentInput = 0;
+  CurrentOutput = 0;
+  FormFeedFlag = 0;
+  CommandFileDepth = NoCommandFile;
+  DirectoryMatchList = {};
+  MatchStart = MatchEnd = 0;
+  SearchFound = false;
+  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  ForgetRunStretches();
+  InputState = InputStateValue::Normal;
+  CarriageReturnCount = 0;
+  WritePosition = -1;
+  PendingLineFeed = 0;
+}
