@@ -71,7 +71,7 @@ const std::string& Prose() {
 // Puts the prose in the buffer with the pointer at 0, so that the text lies
 // after the gap in one piece, as memchr and memmem see it.
 void LoadProse() {
-  if (SearchString == nullptr) AllocateWorkAreas();
+  if (SearchArea.SearchString == nullptr) AllocateWorkAreas();
   if (EditBuffer.Block == nullptr) AllocateEditBuffer();
   EmptyText();
   InsertText(reinterpret_cast<const unsigned char*>(Prose().data()), Prose().size());

@@ -96,11 +96,11 @@ void RecordState(std::string& out) {
   Record(out, Core.Radix);
   Record(out, Command.TraceMode);
   Record(out, Command.AbortFlag);
-  Record(out, LastError);
-  Record(out, LastStringLength);
-  Record(out, TextCaseMode);
-  RecordBytes(out, {SearchString, SearchStringLength});
-  RecordBytes(out, {FileNameBuffer, FileNameLength});
+  Record(out, Errors.LastError);
+  Record(out, EditBuffer.LastStringLength);
+  Record(out, SearchArea.TextCaseMode);
+  RecordBytes(out, {SearchArea.SearchString, SearchArea.SearchStringLength});
+  RecordBytes(out, {FileName.FileNameBuffer, FileName.FileNameLength});
   Record(out, FormFeedFlag);
 }
 

@@ -22,16 +22,16 @@ int MovePointer(int32_t n) {
 
 int ComputeRange() {
   if (Core.MArg < 0) return Fail(NCA);
-  if (Core.NumArg < 0) return FailWithString(POP, RangeCommandName);
+  if (Core.NumArg < 0) return FailWithString(POP, EditBuffer.RangeCommandName);
   if (Core.MArg > Core.NumArg) {
     const int32_t m = Core.MArg;
     Core.MArg = Core.NumArg;
     Core.NumArg = m;
   }
-  RangeStart = PositionOffset(Core.MArg);
-  RangeEnd = PositionOffset(ptrdiff_t{Core.NumArg} - 1);
-  if (RangeStart > EditBuffer.TextEnd || RangeEnd > EditBuffer.TextEnd) {
-    return FailWithString(POP, RangeCommandName);
+  EditBuffer.RangeStart = PositionOffset(Core.MArg);
+  EditBuffer.RangeEnd = PositionOffset(ptrdiff_t{Core.NumArg} - 1);
+  if (EditBuffer.RangeStart > EditBuffer.TextEnd || EditBuffer.RangeEnd > EditBuffer.TextEnd) {
+    return FailWithString(POP, EditBuffer.RangeCommandName);
   }
   return 0;
 }

@@ -142,10 +142,10 @@ int CmdH() {
   return PushNumber(TextSize());
 }
 
-int CmdCtrlS() { return PushNumber(LastStringLength); }
+int CmdCtrlS() { return PushNumber(EditBuffer.LastStringLength); }
 
 int CmdCtrlY() {
-  Core.MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(LastStringLength));
+  Core.MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(EditBuffer.LastStringLength));
   Core.ModifierFlags |= CommaFlag;
   return PushNumber(Dot());
 }

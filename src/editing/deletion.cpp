@@ -33,7 +33,7 @@ void DeletePositions(int32_t m, int32_t n) {
 int KillRange(int32_t n) {
   if (Core.MArg != n) {
     const bool isD = *Command.CommandCursor == 'D' || *Command.CommandCursor == 'd';
-    std::strcpy(RangeCommandName, isD ? "m,nD" : "m,nK");
+    std::strcpy(EditBuffer.RangeCommandName, isD ? "m,nD" : "m,nK");
     Core.NumArg = n;
     if (ComputeRange()) return -1;
     DeletePositions(Core.MArg, Core.NumArg);

@@ -41,18 +41,18 @@ int InsertTextArgument() {
 // Reads an optional sign and the digits of the current radix after the
 // pointer, moving over them; the value wraps like all arithmetic.
 int32_t ReadNumberAfterPointer() {
-  LastStringLength = 0;
+  EditBuffer.LastStringLength = 0;
   uint32_t value = 0;
   bool negative = false;
   if (Dot() < TextSize() && (CharAt(Dot()) == '-' || CharAt(Dot()) == '+')) {
     negative = CharAt(Dot()) == '-';
     MoveGap(1);
-    --LastStringLength;
+    --EditBuffer.LastStringLength;
   }
   while (Dot() < TextSize() && IsRadixDigit(CharAt(Dot()))) {
     value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
     MoveGap(1);
-    --LastStringLength;
+    --EditBuffer.LastStringLength;
   }
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
@@ -81,7 +81,7 @@ int CmdBackslash() {
   }
   if (PopNumber()) return -1;
   FormatNumber(Core.NumArg, Core.Radix);
-  if (InsertText(NumberBuffer, NumberLength)) return -1;
+  if (InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength)) return -1;
   ClearArguments();
   return 0;
 }

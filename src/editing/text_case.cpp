@@ -18,7 +18,7 @@ int SetTextCaseMode(int mode) {
     if (Core.NumArg != 0) return Fail(ARG);
     mode = NoConversion;
   }
-  TextCaseMode = mode;
+  SearchArea.TextCaseMode = mode;
   ClearArguments();
   return 0;
 }

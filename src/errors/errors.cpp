@@ -11,7 +11,7 @@
 #include "base/mode_flags.h"
 #include "terminal/terminal.h"
 
-int LastError = -1;
+ErrorState Errors;
 
 namespace {
 
@@ -108,7 +108,7 @@ void EmitErrorMessage(ErrorCode code, const char* line) {
   if (level == 3) ShowExplanation(code);
   TypeLineEnd();
   if (FlagBit(ModeFlags.EH, EhShowCommand)) ShowErroneousCommand();
-  LastError = code;
+  Errors.LastError = code;
 }
 
 void ReportError(ErrorCode code) {

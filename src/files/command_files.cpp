@@ -142,7 +142,7 @@ void ReleaseCommandFiles() {
 
 int CmdEI() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SkipEmptyName();
+  if (FileName.FileNameLength == 0) return SkipEmptyName();
   const int slot = CommandFileDepth + 1;
   if (slot > DeepestCommandFile) return Fail(MEM);
   if (OpenInputFile(slot, true, true) < 0) return -1;

@@ -54,7 +54,7 @@ int InputOnlyReason(const char*& reason) {
 int FailOutput(bool colon) {
   if (colon) return PushNumber(0);
   ReportHostError();
-  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
 
@@ -81,14 +81,14 @@ void WarnInputOnly(const char* reason) {
 int BuildFileName() {
   std::size_t length = 0;
   if (BuildTextArgument(NameBeingBuilt, FileNameCapacity, length) < 0) return -1;
-  std::memcpy(FileNameBuffer, NameBeingBuilt, length);
-  FileNameLength = length;
+  std::memcpy(FileName.FileNameBuffer, NameBeingBuilt, length);
+  FileName.FileNameLength = length;
   return 0;
 }
 
 int CmdER() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SelectPrimarySlot(CurrentInput);
+  if (FileName.FileNameLength == 0) return SelectPrimarySlot(CurrentInput);
   const bool colon = TakeColon();
   const int result = OpenInputFile(CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
@@ -99,7 +99,7 @@ int CmdER() {
 
 int CmdEW() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SelectPrimarySlot(CurrentOutput);
+  if (FileName.FileNameLength == 0) return SelectPrimarySlot(CurrentOutput);
   const bool colon = TakeColon();
   if (OpenOutputFile(CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
   NoteOpenedForEditing(false);

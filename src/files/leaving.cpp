@@ -35,7 +35,7 @@ bool SomeoneToAsk() { return State.Begun && HostKeyboardIsTerminal() && CommandF
 // other ways out discard every output.
 bool BufferIsLost(WayOut way) {
   const bool saved = (way == WayOut::EX || way == WayOut::EG) && OutputSlots[CurrentOutput].Open;
-  return TextChanged && !saved;
+  return EditBuffer.TextChanged && !saved;
 }
 
 bool OutputsAreLost(WayOut way) { return way != WayOut::EX && way != WayOut::EG && OutputsHoldChangedText(); }
@@ -68,7 +68,7 @@ void Warn(WayOut way, bool buffer, bool outputs) {
 
 void BeginAsking() {
   State.Begun = true;
-  TextChanged = false;
+  EditBuffer.TextChanged = false;
 }
 
 void NoteCommandStringRun() { ++State.StringsRun; }

@@ -14,14 +14,14 @@
 namespace {
 
 const char* TerminatedName() {
-  FileNameBuffer[FileNameLength] = '\0';
-  return reinterpret_cast<const char*>(FileNameBuffer);
+  FileName.FileNameBuffer[FileName.FileNameLength] = '\0';
+  return reinterpret_cast<const char*>(FileName.FileNameBuffer);
 }
 
 int FailOpen(ErrorCode code, bool report) {
   if (!report) return -1;
   ReportHostError();
-  ReportErrorWithRange(code, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(code, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
 
@@ -47,9 +47,9 @@ void KeepRefusal(const char* denied, const char* otherwise) {
 // Only the last component of the path says whether the name has a type:
 // a period in a directory ("../replace", "./sub/hello") does not.
 bool LastComponentHasPeriod() {
-  const auto* end = FileNameBuffer + FileNameLength;
+  const auto* end = FileName.FileNameBuffer + FileName.FileNameLength;
   const auto* start = end;
-  while (start > FileNameBuffer && start[-1] != '/') --start;
+  while (start > FileName.FileNameBuffer && start[-1] != '/') --start;
   return std::memchr(start, '.', static_cast<std::size_t>(end - start)) != nullptr;
 }
 
@@ -57,9 +57,9 @@ int AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
   if (LastComponentHasPeriod()) return 0;
-  if (FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
-  std::memcpy(FileNameBuffer + FileNameLength, defaultType, typeLength);
-  FileNameLength += typeLength;
+  if (FileName.FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
+  std::memcpy(FileName.FileNameBuffer + FileName.FileNameLength, defaultType, typeLength);
+  FileName.FileNameLength += typeLength;
   return 0;
 }
 
@@ -68,7 +68,7 @@ int AddDefaultType() {
 HostFile* OpenInLibrary() {
   const char* library = GetEditorVariable("VIN$LIBRARY");
   if (library == nullptr) return nullptr;
-  return HostOpenForReadingAfter(library, TerminatedName(), FileNameLength);
+  return HostOpenForReadingAfter(library, TerminatedName(), FileName.FileNameLength);
 }
 
 void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
@@ -80,7 +80,7 @@ constexpr int BlockDeviceRefused = -2;
 int RefuseOpen(const char* why, bool report) {
   if (!report) return -1;
   ReportErrorWithString(SYS, why);
-  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
 
@@ -147,7 +147,7 @@ int TryLink(const char* name, const char* target, bool exists) {
 // written in place.
 int OpenWrittenFile(OutputSlot& s, bool backup) {
   const char* name = TerminatedName();
-  if (!HostNameIsUsable(name, FileNameLength)) return -1;
+  if (!HostNameIsUsable(name, FileName.FileNameLength)) return -1;
   char resolved[HostNameSize];
   const int link = HostResolveLink(name, resolved);
   if (link < 0) return -1;
@@ -176,7 +176,7 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
   if (defaultType && AddDefaultType() < 0) return -1;
   InputSlot& s = InputSlots[slot];
-  s.Stream = HostOpenForReading(TerminatedName(), FileNameLength);
+  s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return 3;

@@ -44,8 +44,8 @@ bool TakeW() {
 
 int WriteRange(int32_t n, bool w) {
   if (Core.MArg == n) return 0;
-  static_assert(sizeof RangeCommandName >= sizeof "m,nPW");
-  std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
+  static_assert(sizeof EditBuffer.RangeCommandName >= sizeof "m,nPW");
+  std::strcpy(EditBuffer.RangeCommandName, w ? "m,nPW" : "m,nP");
   Core.NumArg = n;
   if (ComputeRange() < 0) return -1;
   return WritePage(CurrentOutput, RangePieces(), false);

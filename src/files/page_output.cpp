@@ -34,11 +34,11 @@ int WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
 // character it was on, and the last string stays the last string.
 int InsertAtFront(const unsigned char* bytes, std::size_t count) {
   const ptrdiff_t dot = Dot();
-  const int32_t lastString = LastStringLength;
+  const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
   const int inserted = InsertText(bytes, count);
   MoveGap(dot);
-  LastStringLength = lastString;
+  EditBuffer.LastStringLength = lastString;
   return inserted;
 }
 
@@ -47,7 +47,7 @@ int InsertAtFront(const unsigned char* bytes, std::size_t count) {
 // none stays.
 int InsertFileAtFront(HostFile* in) {
   const ptrdiff_t dot = Dot();
-  const int32_t lastString = LastStringLength;
+  const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
   std::ptrdiff_t n = 0;
   for (;;) {
@@ -58,7 +58,7 @@ int InsertFileAtFront(HostFile* in) {
   }
   if (n != 0) DeleteBeforePointer(Dot());
   MoveGap(dot);
-  LastStringLength = lastString;
+  EditBuffer.LastStringLength = lastString;
   return n == 0 ? 0 : -1;
 }
 

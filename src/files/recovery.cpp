@@ -165,7 +165,7 @@ void AnnounceLeftFiles() {
 
 void NoteTextWritten(int slot) {
   Written.Pages[slot] = true;
-  Written.Changed[slot] = Written.Changed[slot] || TextChanged;
+  Written.Changed[slot] = Written.Changed[slot] || EditBuffer.TextChanged;
 }
 
 void NoteOutputOpened(int slot) {
@@ -181,7 +181,7 @@ bool OutputsHoldChangedText() {
 // the keys) finds nothing more to keep.
 void KeepUnsavedText() {
   static bool kept = false;
-  if (kept || (!TextChanged && !OutputsHoldChangedText())) return;
+  if (kept || (!EditBuffer.TextChanged && !OutputsHoldChangedText())) return;
   kept = true;
   KeepWrittenOutput(0);
   KeepWrittenOutput(1);
@@ -189,12 +189,12 @@ void KeepUnsavedText() {
 }
 
 void KeepChangedBuffer() {
-  if (TextChanged && TextSize() > 0) WriteRecoveryFile();
+  if (EditBuffer.TextChanged && TextSize() > 0) WriteRecoveryFile();
 }
 
 void NoteEditedFile() {
-  std::memcpy(EditedName, FileNameBuffer, FileNameLength);
-  EditedName[FileNameLength] = '\0';
+  std::memcpy(EditedName, FileName.FileNameBuffer, FileName.FileNameLength);
+  EditedName[FileName.FileNameLength] = '\0';
   Left.Count = 0;
   HostFindBeside(EditedName, FoundBeside);
   AnnounceLeftFiles();

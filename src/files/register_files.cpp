@@ -20,7 +20,7 @@ int TakeRegisterAndName(QRegister*& q) {
   if (NextCommandChar() < 0 || SelectQRegister() < 0) return -1;
   q = CurrentQRegister;
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return FailUnterminated();
+  if (FileName.FileNameLength == 0) return FailUnterminated();
   return 0;
 }
 

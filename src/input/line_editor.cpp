@@ -221,7 +221,7 @@ bool ReadStoredString() {
   const int first = ReadFirstCharacter();
   WritePosition = 0;
   Command.CommandBuffer[0] = static_cast<unsigned char>(first);
-  LastError = -1;
+  Errors.LastError = -1;
   while (!ActOnStoredCharacter()) {
     if (!AdvanceWritePosition()) return false;
     Command.CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));

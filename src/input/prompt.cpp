@@ -59,12 +59,12 @@ int ReadFirstCharacter() {
       case KeyCtrlU:
       case KeyDelete: ZOutByte(KeyReturn); break;
       case '/':
-        if (LastError == -1) return key;
+        if (Errors.LastError == -1) return key;
         ZOutByte('/');
-        ShowExplanation(LastError);
+        ShowExplanation(Errors.LastError);
         break;
       case '?':
-        if (LastError == -1) return key;
+        if (Errors.LastError == -1) return key;
         ZOutByte('?');
         ShowErroneousCommand();
         break;

@@ -28,9 +28,9 @@ struct Text {
 int NameOfText(Text& text) {
   if (NextCommandChar() < 0) return -1;
   if (*Command.CommandCursor == '*') {
-    text = {FileNameBuffer, FileNameLength};
+    text = {FileName.FileNameBuffer, FileName.FileNameLength};
   } else if (*Command.CommandCursor == '_') {
-    text = {SearchString, SearchStringLength};
+    text = {SearchArea.SearchString, SearchArea.SearchStringLength};
   } else {
     if (SelectQRegister() < 0) return -1;
     text = {CurrentQRegister->TextStart, TextLength(*CurrentQRegister)};
@@ -44,7 +44,7 @@ int CmdG() {
   Text text{};
   if (NameOfText(text) < 0) return -1;
   if (text.Length == 0) {
-    LastStringLength = 0;
+    EditBuffer.LastStringLength = 0;
   } else if (Core.ModifierFlags & ColonFlag) {
     TypeText(text.Start, text.Start + text.Length);
   } else if (InsertText(text.Start, text.Length) < 0) {
@@ -106,7 +106,7 @@ int AppendPieces(const TextPieceList& pieces) {
 }
 
 int AppendRange() {
-  std::strcpy(RangeCommandName, "m,nX");
+  std::strcpy(EditBuffer.RangeCommandName, "m,nX");
   if (ComputeRange() < 0) return -1;
   return AppendPieces(RangePieces());
 }

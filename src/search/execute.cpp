@@ -34,8 +34,8 @@ int TakeSearchString() {
   if (EscapeFollows()) return NextCommandChar();
   std::size_t length = 0;
   if (BuildTextArgument(ScratchString, SearchStringCapacity, length) < 0) return -1;
-  std::memcpy(SearchString, ScratchString, length);
-  SearchStringLength = length;
+  std::memcpy(SearchArea.SearchString, ScratchString, length);
+  SearchArea.SearchStringLength = length;
   return 0;
 }
 
@@ -74,7 +74,7 @@ int ReportOutcome() {
     Verify();
     return 0;
   }
-  ReportErrorWithRange(SRH, SearchString, SearchString + SearchStringLength);
+  ReportErrorWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
   return IterationOpen() ? SkipToEndOfLoop() : -1;
 }
 

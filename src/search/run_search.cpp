@@ -78,13 +78,13 @@ int CheckRange(int32_t m, int32_t n) {
   Core.NumArg = n;
   if (m != n) return ComputeRange();
   if (m < 0) return Fail(NCA);
-  return n > TextSize() ? FailWithString(POP, RangeCommandName) : 0;
+  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : 0;
 }
 
 // The range runs forward when m < n; an occurrence must begin inside it but
 // may run on to the end of the text.
 int SearchRange(int32_t m, int32_t n, bool replacing) {
-  std::strcpy(RangeCommandName, replacing ? "m,nFC" : "m,nFB");
+  std::strcpy(EditBuffer.RangeCommandName, replacing ? "m,nFC" : "m,nFB");
   if (CheckRange(m, n) < 0) return -1;
   const ptrdiff_t low = std::min(m, n);
   const ptrdiff_t high = std::max(m, n);

@@ -24,18 +24,12 @@
 void ResetProgramState() {
   Command = CommandTextState{};
   Macros = MacroStackState{};
-  ModeFlags = ModeFlagWords{0, 0, 0, 0, -1, 0, 0, 0};
-  FileNameLength = 0;
-  SearchStringLength = 0;
-  TextCaseMode = 1;
-  NumberLength = 0;
-  TerminalWriteFailed = false;
-  LastError = -1;
-  LastStringLength = 0;
-  RangeStart = 0;
-  RangeEnd = -1;
-  RangeCommandName[0] = '\0';
-  TextChanged = false;
+  ModeFlags = ModeFlagWords{};
+  FileName = FileNameState{};
+  SearchArea = SearchStringState{};
+  TerminalOut = TerminalOutputState{};
+  Errors = ErrorState{};
+  EditBuffer = EditBufferState{};
   Core = CoreState{};
   for (QRegister& q : GlobalQRegisters) q = QRegister{};
   for (QRegister& q : TopLevelLocalQRegisters) q = QRegister{};

@@ -21,7 +21,7 @@ namespace {
 // m,nT with m different from n: the range, in one or two pieces around the gap.
 int TypeRange(int32_t n) {
   Core.NumArg = n;
-  std::memcpy(RangeCommandName, "m,nT", sizeof "m,nT");
+  std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
   if (ComputeRange() < 0) return -1;
   TypePieces(RangePieces());
   return 0;
@@ -79,7 +79,7 @@ int CmdEquals() {
     }
   }
   FormatNumber(Core.NumArg, radix);
-  ZDspBf(NumberBuffer, NumberLength);
+  ZDspBf(TerminalOut.NumberBuffer, TerminalOut.NumberLength);
   if (Core.ModifierFlags & ColonFlag) {
     Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   } else {

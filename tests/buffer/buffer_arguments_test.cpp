@@ -26,7 +26,7 @@ class ArgumentTest : public BufferTest {
 TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
   Load("abc", 3);
   EXPECT_EQ(MovePointer(1), -1);
-  EXPECT_EQ(LastError, POP);
+  EXPECT_EQ(Errors.LastError, POP);
   EXPECT_EQ(Dot(), 3);
   Core.ExprTop = 0;
   Core.ModifierFlags = AtSignFlag;
@@ -36,9 +36,9 @@ TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
   EXPECT_EQ(Core.ExprTop, Core.ExprBase);
   const int32_t refused[] = {-1, 4, INT32_MIN, INT32_MAX};
   for (int32_t n : refused) {
-    LastError = -1;
+    Errors.LastError = -1;
     EXPECT_EQ(MovePointer(n), -1) << n;
-    EXPECT_EQ(LastError, POP) << n;
+    EXPECT_EQ(Errors.LastError, POP) << n;
     EXPECT_EQ(Dot(), 0) << n;
   }
   EXPECT_EQ(Text(), "abc");
@@ -48,7 +48,7 @@ TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
   Load("abc", 3);
   Core.ModifierFlags = ColonFlag | AtSignFlag;
   EXPECT_EQ(MovePointer(1), 0);
-  EXPECT_EQ(LastError, -1);
+  EXPECT_EQ(Errors.LastError, -1);
   EXPECT_EQ(Dot(), 3);
   ASSERT_EQ(Core.ExprTop, 0);
   EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind);
@@ -74,10 +74,10 @@ std::string RangeText() {
   auto piece = [block](ptrdiff_t from, ptrdiff_t to) {
     return std::string(reinterpret_cast<const char*>(block + from), static_cast<std::size_t>(to - from + 1));
   };
-  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
-    return piece(RangeStart, EditBuffer.GapStart - 1) + piece(EditBuffer.GapEnd + 1, RangeEnd);
+  if (EditBuffer.RangeStart < EditBuffer.GapStart && EditBuffer.RangeEnd > EditBuffer.GapEnd) {
+    return piece(EditBuffer.RangeStart, EditBuffer.GapStart - 1) + piece(EditBuffer.GapEnd + 1, EditBuffer.RangeEnd);
   }
-  return piece(RangeStart, RangeEnd);
+  return piece(EditBuffer.RangeStart, EditBuffer.RangeEnd);
 }
 
 TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
@@ -87,14 +87,14 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
       {4, 5, -1, 4, 5},      {3, 4, -1, 3, 4},    {0, 11, POP, 0, 11},   {-1, 3, NCA, -1, 3}, {3, -1, POP, 3, -1},
       {11, 12, POP, 11, 12}, {12, 3, POP, 3, 12}, {-5, -1, NCA, -5, -1},
   };
-  std::strcpy(RangeCommandName, "m,nT");
+  std::strcpy(EditBuffer.RangeCommandName, "m,nT");
   for (const RangeCase& c : cases) {
     Load(text, 4);
-    LastError = -1;
+    Errors.LastError = -1;
     Core.MArg = c.M;
     Core.NumArg = c.N;
     EXPECT_EQ(ComputeRange(), c.Error < 0 ? 0 : -1) << c.M << "," << c.N;
-    EXPECT_EQ(LastError, c.Error) << c.M << "," << c.N;
+    EXPECT_EQ(Errors.LastError, c.Error) << c.M << "," << c.N;
     EXPECT_EQ(Core.MArg, c.First) << c.M << "," << c.N;
     EXPECT_EQ(Core.NumArg, c.End) << c.M << "," << c.N;
     if (c.Error >= 0) continue;
@@ -108,9 +108,9 @@ TEST_F(ArgumentTest, AStraddlingRangeHasTwoPiecesOfTheRightLength) {
   Core.MArg = 1;
   Core.NumArg = 9;
   ASSERT_EQ(ComputeRange(), 0);
-  ASSERT_LT(RangeStart, EditBuffer.GapStart);
-  ASSERT_GT(RangeEnd, EditBuffer.GapEnd);
-  EXPECT_EQ((EditBuffer.GapStart - RangeStart) + (RangeEnd - EditBuffer.GapEnd), 9 - 1);
+  ASSERT_LT(EditBuffer.RangeStart, EditBuffer.GapStart);
+  ASSERT_GT(EditBuffer.RangeEnd, EditBuffer.GapEnd);
+  EXPECT_EQ((EditBuffer.GapStart - EditBuffer.RangeStart) + (EditBuffer.RangeEnd - EditBuffer.GapEnd), 9 - 1);
 }
 
 struct LevelCase {

@@ -17,8 +17,8 @@ class BufferTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocateEditBuffer());
-    LastStringLength = 0;
-    LastError = -1;
+    EditBuffer.LastStringLength = 0;
+    Errors.LastError = -1;
     BeginCommandText(nullptr, nullptr);
   }
   void TearDown() override {

@@ -36,7 +36,7 @@ class ExpressionFold : public testing::Test {
  protected:
   void SetUp() override {
     BeginCommandText(nullptr, nullptr);
-    LastError = -1;
+    Errors.LastError = -1;
   }
 };
 
@@ -78,23 +78,23 @@ TEST_F(ExpressionFold, ArithmeticWrapsAndDivisionNeverTraps) {
 
 TEST_F(ExpressionFold, ComplementNeedsAnOperandBeforeIt) {
   EXPECT_EQ(PushExpression("5+~"), -1);
-  EXPECT_EQ(LastError, NAB);
+  EXPECT_EQ(Errors.LastError, NAB);
   EXPECT_EQ(Core.ExprStack[Core.ExprTop].Value, ComplementOperator);
 }
 
 TEST_F(ExpressionFold, LoneComplementAtTheBottomIsNotFolded) {
   EXPECT_EQ(PushExpression("~"), 0);
-  EXPECT_EQ(LastError, -1);
+  EXPECT_EQ(Errors.LastError, -1);
   EXPECT_FALSE(HasArgument());
   EXPECT_EQ(PopNumber(), -1);
-  EXPECT_EQ(LastError, IFE);
+  EXPECT_EQ(Errors.LastError, IFE);
   EXPECT_EQ(Core.ExprTop, 0);
 }
 
 TEST_F(ExpressionFold, SixtyFifthEntryOverflows) {
   for (int i = 0; i < ExprStackSize; ++i) ASSERT_EQ(PushNumber('(', OperatorKind), 0);
   EXPECT_EQ(PushNumber(1), -1);
-  EXPECT_EQ(LastError, PDO);
+  EXPECT_EQ(Errors.LastError, PDO);
   EXPECT_EQ(Core.ExprTop, ExprStackSize - 1);
 }
 

@@ -44,7 +44,7 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   ModeFlags.EH = 0;
   Command.TraceMode = 0;
   Command.AbortFlag = 0;
-  LastError = -1;
+  Errors.LastError = -1;
   GlobalQRegisters[QRegisterIndex('A')].Number = 0;
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
   BeginCommandText(start, start + text.size() - 1);
@@ -53,7 +53,7 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   HostInterruptPending.store(false);
   QuickFormsEnabled = savedQuick;
   TerminalSinkForTests = nullptr;
-  return Stop{result, Command.CommandCursor - start, GlobalQRegisters[QRegisterIndex('A')].Number, LastError};
+  return Stop{result, Command.CommandCursor - start, GlobalQRegisters[QRegisterIndex('A')].Number, Errors.LastError};
 }
 
 struct Case {

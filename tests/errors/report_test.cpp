@@ -15,14 +15,14 @@ class ReportTest : public TerminalTest {
  protected:
   void SetUp() override {
     TerminalTest::SetUp();
-    LastError = -1;
+    Errors.LastError = -1;
     savedStart_ = Command.CommandStart;
     savedCursor_ = Command.CommandCursor;
   }
   void TearDown() override {
     Command.CommandStart = savedStart_;
     Command.CommandCursor = savedCursor_;
-    LastError = -1;
+    Errors.LastError = -1;
     TerminalTest::TearDown();
   }
 
@@ -62,7 +62,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
     ModeFlags.EH = c.Eh;
     ReportErrorWithChar(ILL, 7);
     EXPECT_EQ(Output(), OwnLines(c.Shown)) << "EH " << c.Eh;
-    EXPECT_EQ(LastError, ILL);
+    EXPECT_EQ(Errors.LastError, ILL);
   }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
 TEST_F(ReportTest, ReportErrorShowsTheTableTextAsItIs) {
   ReportError(NAB);
   EXPECT_EQ(Output(), OwnLines("?NAB   No argument before ^_ \r\n"));
-  EXPECT_EQ(LastError, NAB);
+  EXPECT_EQ(Errors.LastError, NAB);
   ReportError(MAP);
   EXPECT_EQ(Output(), OwnLines("?MAP   Missing '\r\n"));
 }
@@ -106,7 +106,7 @@ TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
   Macros.MacroDepth = 0;
   ReportUnterminated();
   EXPECT_EQ(Output(), OwnLines("?UTM   Unterminated macro\r\n"));
-  EXPECT_EQ(LastError, UTM);
+  EXPECT_EQ(Errors.LastError, UTM);
   Macros.MacroDepth = saved;
 }
 

@@ -39,11 +39,11 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     const auto* name = reinterpret_cast<const unsigned char*>(text.data());
     BeginCommandText(command, command + 1);
     Command.TraceMode = 1;
-    LastError = -1;
+    Errors.LastError = -1;
     CurrentQRegister = nullptr;
     const unsigned char* lastOfName = nullptr;
     EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName), c.Result) << c.Text;
-    EXPECT_EQ(LastError, c.Error) << c.Text;
+    EXPECT_EQ(Errors.LastError, c.Error) << c.Text;
     EXPECT_EQ(Command.CommandCursor, command) << c.Text;
     EXPECT_EQ(Command.CommandEnd, command + 1) << c.Text;
     EXPECT_EQ(Command.TraceMode, 1) << c.Text;

@@ -41,11 +41,11 @@ TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
   EXPECT_EQ(*Command.CommandCursor, 27);
   EXPECT_TRUE(GuardsIntact(3));
   EXPECT_EQ(Build("Sabcd\x1b", 3), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_EQ(length_, 12345u);
   EXPECT_TRUE(GuardsIntact(3));
   EXPECT_EQ(Build("Sab^Ex\x1b", 3), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(3));
 }
 
@@ -55,7 +55,7 @@ TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
   ASSERT_EQ(Build("Sa^EQa\x1b", 4), 0);
   EXPECT_EQ(Built(), "axyz");
   EXPECT_EQ(Build("Sab^EQa\x1b", 4), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(2));
   EmptyQRegister(GlobalQRegisters[10]);
 }
@@ -63,7 +63,7 @@ TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
   const std::string command = "S^EQ.~\033Iz\033";
   ASSERT_EQ(Build(command, 10), -1);
-  EXPECT_EQ(LastError, IQN);
+  EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   const std::string good = "Sa^EUb\033Iz\033";
   GlobalQRegisters[11].Number = 0x141;
@@ -75,7 +75,7 @@ TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
 }
 
 TEST_F(BuilderTest, TheCaseModeStartsAfreshForEachArgument) {
-  TextCaseMode = 2;
+  SearchArea.TextCaseMode = 2;
   ASSERT_EQ(Build("Sa^V^Vb^Wc\x1b", 10), 0);
   EXPECT_EQ(Built(), "AbC");
   ASSERT_EQ(Build("Sd\x1b", 10), 0);

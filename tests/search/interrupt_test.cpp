@@ -83,9 +83,9 @@ TEST_P(SearchInterrupt, StopsTheSearchWithExecutionAborted) {
   ASSERT_NE(Dot(), s.Dot) << "the search must move the pointer";
   Load(s.Text, s.Dot);
   HostInterruptPending = true;
-  LastError = -1;
+  Errors.LastError = -1;
   EXPECT_EQ(Run(s), -1);
-  EXPECT_EQ(LastError, XAB);
+  EXPECT_EQ(Errors.LastError, XAB);
   EXPECT_EQ(Dot(), s.Dot) << "the search ran to its end";
   EXPECT_FALSE(HostInterruptPending);
   EXPECT_EQ(Command.AbortFlag, 0);

@@ -33,7 +33,7 @@ TEST_F(MatcherTest, FindsAnOccurrenceWhereverTheGapStands) {
     ASSERT_TRUE(SearchFound) << dot;
     EXPECT_EQ(MatchStart, 2) << dot;
     EXPECT_EQ(MatchEnd, 4) << dot;
-    EXPECT_EQ(LastStringLength, -3) << dot;
+    EXPECT_EQ(EditBuffer.LastStringLength, -3) << dot;
     ASSERT_EQ(FindOccurrence(-1, Last(), 0, Last()), 0);
     ASSERT_TRUE(SearchFound) << dot;
     EXPECT_EQ(MatchStart, 7) << dot;
@@ -51,10 +51,10 @@ TEST_F(MatcherTest, KeepsToTheCandidateLimits) {
   EXPECT_EQ(MatchStart, 3);
   ASSERT_EQ(FindOccurrence(-1, 2, 1, Last()), 0);
   EXPECT_FALSE(SearchFound);
-  LastStringLength = 7;
+  EditBuffer.LastStringLength = 7;
   ASSERT_EQ(FindOccurrence(1, 4, Last(), Last()), 0);
   EXPECT_FALSE(SearchFound);
-  EXPECT_EQ(LastStringLength, 7);
+  EXPECT_EQ(EditBuffer.LastStringLength, 7);
 }
 
 TEST_F(MatcherTest, AForwardRunStopsAtTheExtentLimit) {
@@ -274,7 +274,7 @@ TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   SetSearchString(std::string(1, CtrlE) + "G.%");
   EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1);
-  EXPECT_EQ(LastError, IQN);
+  EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandCursor, cursor);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   EmptyQRegister(GlobalQRegisters[26]);
@@ -288,11 +288,11 @@ TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
     // Each pattern sits at the very end of a string whose next byte would be
     // taken for the missing part if the reader ran past the end.
     std::string full = std::string(pattern) + "a>,]";
-    std::memcpy(SearchString, full.data(), full.size());
-    SearchStringLength = std::strlen(pattern);
-    LastError = -1;
+    std::memcpy(SearchArea.SearchString, full.data(), full.size());
+    SearchArea.SearchStringLength = std::strlen(pattern);
+    Errors.LastError = -1;
     EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1) << pattern + 1;
-    EXPECT_TRUE(LastError == ICE || LastError == ISS) << pattern + 1;
+    EXPECT_TRUE(Errors.LastError == ICE || Errors.LastError == ISS) << pattern + 1;
   }
 }
 

@@ -14,7 +14,7 @@ class TypeoutCommandTest : public TerminalTest {
   void SetUp() override {
     TerminalTest::SetUp();
     BeginCommandText(nullptr, nullptr);
-    LastError = -1;
+    Errors.LastError = -1;
   }
 };
 
@@ -48,7 +48,7 @@ TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
   EXPECT_EQ(Output(), "");
   ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
   EXPECT_EQ(CmdW(), -1);
-  EXPECT_EQ(LastError, NYI);
+  EXPECT_EQ(Errors.LastError, NYI);
   EXPECT_EQ(Output(), OwnLines("?NYI   Not yet implemented\r\n"));
 }
 
