@@ -104,7 +104,7 @@ BENCHMARK(BM_SearchAbsentClassFirst)->Unit(benchmark::kMillisecond);
 void BM_CountWord(benchmark::State& state) {
   LoadProse();
   for (auto _ : state) benchmark::DoNotOptimize(RunText("J0Ua<:Sfox\x1b;%a\x1b>"));
-  state.counters["found"] = GlobalQRegisters[QRegisterIndex('a')].Number;
+  state.counters["found"] = QRegisters.GlobalQRegisters[QRegisterIndex('a')].Number;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
 BENCHMARK(BM_CountWord)->Unit(benchmark::kMillisecond);

@@ -77,10 +77,10 @@ void RecordRegisters(std::string& out, const QRegister* set) {
 // a macro's own set, which is gone by now.
 int SelectedRegister() {
   for (int i = 0; i < QRegisterCount; ++i) {
-    if (CurrentQRegister == &GlobalQRegisters[i]) return i;
-    if (CurrentQRegister == &TopLevelLocalQRegisters[i]) return QRegisterCount + i;
+    if (QRegisters.CurrentQRegister == &QRegisters.GlobalQRegisters[i]) return i;
+    if (QRegisters.CurrentQRegister == &QRegisters.TopLevelLocalQRegisters[i]) return QRegisterCount + i;
   }
-  return CurrentQRegister == nullptr ? -1 : -2;
+  return QRegisters.CurrentQRegister == nullptr ? -1 : -2;
 }
 
 // The state a later command string could see.
@@ -88,10 +88,10 @@ void RecordState(std::string& out) {
   const TextPieceList text = TextPieces(0, TextSize());
   RecordBytes(out, text.Before);
   RecordBytes(out, text.After);
-  RecordRegisters(out, GlobalQRegisters);
-  RecordRegisters(out, TopLevelLocalQRegisters);
+  RecordRegisters(out, QRegisters.GlobalQRegisters);
+  RecordRegisters(out, QRegisters.TopLevelLocalQRegisters);
   Record(out, SelectedRegister());
-  Record(out, QRegisterStackDepth);
+  Record(out, QRegisters.QRegisterStackDepth);
   Record(out, ModeFlags);
   Record(out, Core.Radix);
   Record(out, Command.TraceMode);

@@ -43,7 +43,7 @@ int RunCommandString(const unsigned char* text, std::size_t length) {
 }
 
 bool LoadMacro(const unsigned char* data, std::size_t size) {
-  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('A')];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('A')];
   return AppendQRegisterText(data, size) == 0;
 }
 

@@ -18,7 +18,7 @@ namespace {
 // the name may select others on its way (^EQq).
 int TakeRegisterAndName(QRegister*& q) {
   if (NextCommandChar() < 0 || SelectQRegister() < 0) return -1;
-  q = CurrentQRegister;
+  q = QRegisters.CurrentQRegister;
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return FailUnterminated();
   return 0;
@@ -38,7 +38,7 @@ int ReadWholeFile() {
 // The bytes from position `from` to the end become the text of q.
 int StoreTail(QRegister* q, int32_t from) {
   const std::span<const unsigned char> added = TextPieces(from, TextSize()).After;
-  CurrentQRegister = q;
+  QRegisters.CurrentQRegister = q;
   EmptyQRegister(*q);
   return AppendQRegisterText(added.data(), added.size());
 }

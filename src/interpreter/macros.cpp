@@ -64,7 +64,7 @@ int CmdM() {
   if (NextCommandChar() < 0) return -1;
   const bool localName = *Command.CommandCursor == '.';
   if (SelectQRegister() < 0) return -1;
-  const QRegister& q = *CurrentQRegister;
+  const QRegister& q = *QRegisters.CurrentQRegister;
   if (q.TextStart == nullptr) return 0;
   if (PushMacroFrame(q.TextStart, q.TextEnd) < 0) return -1;
   Macros.MacroStack[Macros.MacroDepth].RunningText = q.TextStart;

@@ -24,7 +24,7 @@ constexpr std::array<QRegister*, 256> BuildGlobalRegisterOf() {
   std::array<QRegister*, 256> registers{};
   for (int c = 0; c < 256; ++c) {
     const int index = NameIndexOf(static_cast<unsigned char>(c));
-    if (index >= 0) registers[c] = &GlobalQRegisters[index];
+    if (index >= 0) registers[c] = &QRegisters.GlobalQRegisters[index];
   }
   return registers;
 }
@@ -106,7 +106,7 @@ class QuickRun {
   // Adds 1 to the number of q and pushes the sum as the only entry of the
   // level: firstEntry is the entry above the base.
   void Count(QRegister* q, int base, ExprEntry& firstEntry) {
-    CurrentQRegister = q;
+    QRegisters.CurrentQRegister = q;
     const auto sum = static_cast<int32_t>(static_cast<uint32_t>(q->Number) + 1u);
     q->Number = sum;
     exprTop_ = base + 1;

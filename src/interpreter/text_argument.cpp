@@ -91,13 +91,13 @@ int InsertNamedText(Builder& b) {
   if (name == '*') return StoreText(b, FileName.FileNameBuffer, FileName.FileNameLength);
   if (name == '_') return StoreText(b, SearchArea.SearchString, SearchArea.SearchStringLength);
   if (SelectRegisterAt(b, b.Cursor - 1) < 0) return -1;
-  return StoreText(b, CurrentQRegister->TextStart, TextLength(*CurrentQRegister));
+  return StoreText(b, QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister));
 }
 
 int InsertRegisterNumber(Builder& b) {
   if (b.Cursor == b.Terminator) return Fail(ISS);
   if (SelectRegisterAt(b, b.Cursor) < 0) return -1;
-  return Store(b, static_cast<unsigned char>(CurrentQRegister->Number & 0xFF));
+  return Store(b, static_cast<unsigned char>(QRegisters.CurrentQRegister->Number & 0xFF));
 }
 
 int BuildECommand(Builder& b) {

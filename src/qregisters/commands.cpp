@@ -33,7 +33,7 @@ int NameOfText(Text& text) {
     text = {SearchArea.SearchString, SearchArea.SearchStringLength};
   } else {
     if (SelectQRegister() < 0) return -1;
-    text = {CurrentQRegister->TextStart, TextLength(*CurrentQRegister)};
+    text = {QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister)};
   }
   return 0;
 }
@@ -56,7 +56,7 @@ int CmdG() {
 
 int CmdQ() {
   if (StepOntoName() < 0) return -1;
-  const QRegister& q = *CurrentQRegister;
+  const QRegister& q = *QRegisters.CurrentQRegister;
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
     const bool inside = Core.NumArg >= 0 && static_cast<std::size_t>(Core.NumArg) < TextLength(q);
@@ -75,7 +75,7 @@ int CmdU() {
   if (PopNumber() < 0) return -1;
   const int32_t n = Core.NumArg;
   if (StepOntoName() < 0) return -1;
-  CurrentQRegister->Number = n;
+  QRegisters.CurrentQRegister->Number = n;
   if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
   return 0;
@@ -85,7 +85,7 @@ int CmdPercent() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   if (StepOntoName() < 0) return -1;
-  QRegister& q = *CurrentQRegister;
+  QRegister& q = *QRegisters.CurrentQRegister;
   q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
   return PushNumber(q.Number);
 }
@@ -98,10 +98,10 @@ int AppendPieces(const TextPieceList& pieces) {
   const std::size_t total = before + pieces.After.size();
   if (total == 0) return 0;
   if (ReserveQRegisterText(total) < 0) return -1;
-  unsigned char* end = CurrentQRegister->TextEnd;
+  unsigned char* end = QRegisters.CurrentQRegister->TextEnd;
   if (before > 0) std::memcpy(end, pieces.Before.data(), before);
   if (total > before) std::memcpy(end + before, pieces.After.data(), total - before);
-  CurrentQRegister->TextEnd += total;
+  QRegisters.CurrentQRegister->TextEnd += total;
   return 0;
 }
 
@@ -123,7 +123,7 @@ int AppendLines(int32_t n) {
 // validated, so an X that then fails leaves it empty.
 int CmdX() {
   if (StepOntoName() < 0) return -1;
-  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   if (Core.ModifierFlags & CommaFlag) {
@@ -137,7 +137,7 @@ int CmdX() {
 
 int CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
-  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
     if ((Core.ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
@@ -154,17 +154,17 @@ int CmdCtrlU() {
 
 int CmdLeftBracket() {
   if (StepOntoName() < 0) return -1;
-  if (QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
-  QRegister& entry = QRegisterStack[QRegisterStackDepth + 1];
-  QRegister* const saved = CurrentQRegister;
-  CurrentQRegister = &entry;
+  if (QRegisters.QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth + 1];
+  QRegister* const saved = QRegisters.CurrentQRegister;
+  QRegisters.CurrentQRegister = &entry;
   if (AppendQRegisterText(saved->TextStart, TextLength(*saved)) < 0) {
-    CurrentQRegister = saved;
+    QRegisters.CurrentQRegister = saved;
     return -1;
   }
-  CurrentQRegister = saved;
+  QRegisters.CurrentQRegister = saved;
   entry.Number = saved->Number;
-  ++QRegisterStackDepth;
+  ++QRegisters.QRegisterStackDepth;
   return 0;
 }
 
@@ -174,12 +174,12 @@ int CmdRightBracket() {
   const bool colon = Core.ModifierFlags & ColonFlag;
   Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   if (StepOntoName() < 0) return -1;
-  if (QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
-  QRegister& entry = QRegisterStack[QRegisterStackDepth--];
-  EmptyQRegister(*CurrentQRegister);
-  CurrentQRegister->TextStart = entry.TextStart;
-  CurrentQRegister->TextEnd = entry.TextEnd;
-  CurrentQRegister->Number = entry.Number;
+  if (QRegisters.QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
+  EmptyQRegister(*QRegisters.CurrentQRegister);
+  QRegisters.CurrentQRegister->TextStart = entry.TextStart;
+  QRegisters.CurrentQRegister->TextEnd = entry.TextEnd;
+  QRegisters.CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
   return colon ? PushNumber(-1) : 0;
 }

@@ -83,18 +83,18 @@ void BuildCommandLine(int argc, char** argv) {
   if (length > CommandLineCapacity) RefuseLongLine();
   if (QuotesAreAmbiguous(argc, argv)) RefuseQuotes();
   RefuseMisreadWords(argc, argv);
-  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('Z')];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('Z')];
   if (length > 0) {
     if (ReserveQRegisterText(length) < 0) HostExit(1);
-    JoinArguments(argc, argv, CurrentQRegister->TextEnd);
-    CurrentQRegister->TextEnd += length;
+    JoinArguments(argc, argv, QRegisters.CurrentQRegister->TextEnd);
+    QRegisters.CurrentQRegister->TextEnd += length;
   }
-  QRegister& lineEnds = TopLevelLocalQRegisters[QRegisterIndex('M')];
+  QRegister& lineEnds = QRegisters.TopLevelLocalQRegisters[QRegisterIndex('M')];
   lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
   Command.CommandStart = Command.CommandCursor = ClparsText;
   Command.CommandEnd = ClparsText + ClparsTextLength - 1;
   ClearArguments();
-  const int base = QRegisterStackDepth;
+  const int base = QRegisters.QRegisterStackDepth;
   const bool started = RunCommandText() == 0;
   lineEnds.Number = 0;
   if (started) return;

@@ -25,10 +25,10 @@ constexpr char SavedEntries[] = "F90" "2rxduet1";
 constexpr int OwnEntries = 3;
 constexpr int AllEntries = sizeof SavedEntries - 1;
 
-QRegister& Global(char name) { return GlobalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))]; }
+QRegister& Global(char name) { return QRegisters.GlobalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))]; }
 
 QRegister& TopLevelLocal(char name) {
-  return TopLevelLocalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))];
+  return QRegisters.TopLevelLocalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))];
 }
 
 int16_t Word(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
@@ -55,7 +55,7 @@ void PutBackSetting(char which, int32_t value) {
 // Takes the top entry off the push-down list: into the register or setting
 // it was saved from, or, when `which` is 0, nowhere.
 void PopEntry(char which) {
-  QRegister& entry = QRegisterStack[QRegisterStackDepth--];
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
   const bool isRegister = which != 0 && (which < 'a' || which > 'z');
   if (isRegister) {
     QRegister& target = Global(which);
@@ -91,14 +91,14 @@ bool BufferHoldsUserText() {
 // ran and is dropped.
 void PutBackSavedEntries(int base) {
   const int kept = UserCommandsRan() ? OwnEntries : AllEntries;
-  while (QRegisterStackDepth > base) {
-    const int k = QRegisterStackDepth - base - 1;
+  while (QRegisters.QRegisterStackDepth > base) {
+    const int k = QRegisters.QRegisterStackDepth - base - 1;
     PopEntry(k < kept ? SavedEntries[k] : 0);
   }
 }
 
 void EmptyScratchRegisters() {
-  for (QRegister& q : TopLevelLocalQRegisters) {
+  for (QRegister& q : QRegisters.TopLevelLocalQRegisters) {
     EmptyQRegister(q);
     q.Number = 0;
   }

@@ -31,11 +31,7 @@ void ResetProgramState() {
   Errors = ErrorState{};
   EditBuffer = EditBufferState{};
   Core = CoreState{};
-  for (QRegister& q : GlobalQRegisters) q = QRegister{};
-  for (QRegister& q : TopLevelLocalQRegisters) q = QRegister{};
-  for (QRegister& q : QRegisterStack) q = QRegister{};
-  CurrentQRegister = nullptr;
-  QRegisterStackDepth = -1;
+  QRegisters = QRegisterState{};
   for (InputSlot& s : InputSlots) s = InputSlot{};
   for (OutputSlot& s : OutputSlots) s = OutputSlot{};
   CurrentInput = 0;

@@ -14,7 +14,7 @@ class TextLimitTest : public BufferTest {
  protected:
   void TearDown() override {
     HostTextLimit = 0;
-    for (QRegister& q : GlobalQRegisters) EmptyQRegister(q);
+    for (QRegister& q : QRegisters.GlobalQRegisters) EmptyQRegister(q);
     BufferTest::TearDown();
   }
 };
@@ -77,16 +77,16 @@ TEST_F(TextLimitTest, TheLoweredLimitHoldsThePageAndARegister) {
   EXPECT_EQ(Insert("xy"), 0);
   EXPECT_EQ(Text(), "abcdxy");
 
-  CurrentQRegister = &GlobalQRegisters[10];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
   const auto* text = reinterpret_cast<const unsigned char*>("register");
   ASSERT_EQ(AppendQRegisterText(text, 4), 0);
   Errors.LastError = -1;
   EXPECT_EQ(AppendQRegisterText(text, 3), -1);
   EXPECT_EQ(Errors.LastError, MEM);
   EXPECT_EQ(ReserveQRegisterText(SIZE_MAX), -1);
-  EXPECT_EQ(std::string(GlobalQRegisters[10].TextStart, GlobalQRegisters[10].TextEnd), "regi");
+  EXPECT_EQ(std::string(QRegisters.GlobalQRegisters[10].TextStart, QRegisters.GlobalQRegisters[10].TextEnd), "regi");
   EXPECT_EQ(AppendQRegisterText(text, 2), 0);
-  EXPECT_EQ(TextLength(GlobalQRegisters[10]), 6u);
+  EXPECT_EQ(TextLength(QRegisters.GlobalQRegisters[10]), 6u);
 }
 
 struct LastStringCase {

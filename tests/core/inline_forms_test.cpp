@@ -45,7 +45,7 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   Command.TraceMode = 0;
   Command.AbortFlag = 0;
   Errors.LastError = -1;
-  GlobalQRegisters[QRegisterIndex('A')].Number = 0;
+  QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number = 0;
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
   BeginCommandText(start, start + text.size() - 1);
   HostInterruptPending.store(true);
@@ -53,7 +53,8 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   HostInterruptPending.store(false);
   QuickFormsEnabled = savedQuick;
   TerminalSinkForTests = nullptr;
-  return Stop{result, Command.CommandCursor - start, GlobalQRegisters[QRegisterIndex('A')].Number, Errors.LastError};
+  return Stop{result, Command.CommandCursor - start, QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number,
+              Errors.LastError};
 }
 
 struct Case {
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, InterruptInLoops,
 TEST(InlineForms, PercentNamesTheRegisterTheHandlerSelects) {
   for (int c = 0; c < 256; ++c) {
     const int index = QRegisterIndex(static_cast<unsigned char>(c));
-    QRegister* const expected = index >= 0 ? &GlobalQRegisters[index] : nullptr;
+    QRegister* const expected = index >= 0 ? &QRegisters.GlobalQRegisters[index] : nullptr;
     EXPECT_EQ(GlobalRegisterOf[c], expected) << "name character " << c;
   }
 }

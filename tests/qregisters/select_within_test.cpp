@@ -26,9 +26,9 @@ struct NameCase {
 
 TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
   const NameCase cases[] = {
-      {"A", 0, -1, &GlobalQRegisters[10], 0},
-      {"7x", 0, -1, &GlobalQRegisters[7], 0},
-      {".b", 0, -1, &TopLevelLocalQRegisters[11], 1},
+      {"A", 0, -1, &QRegisters.GlobalQRegisters[10], 0},
+      {"7x", 0, -1, &QRegisters.GlobalQRegisters[7], 0},
+      {".b", 0, -1, &QRegisters.TopLevelLocalQRegisters[11], 1},
       {"#", -1, IQN, nullptr, 0},
       {".", -1, UTC, nullptr, 0},
   };
@@ -40,7 +40,7 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     BeginCommandText(command, command + 1);
     Command.TraceMode = 1;
     Errors.LastError = -1;
-    CurrentQRegister = nullptr;
+    QRegisters.CurrentQRegister = nullptr;
     const unsigned char* lastOfName = nullptr;
     EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName), c.Result) << c.Text;
     EXPECT_EQ(Errors.LastError, c.Error) << c.Text;
@@ -48,7 +48,7 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     EXPECT_EQ(Command.CommandEnd, command + 1) << c.Text;
     EXPECT_EQ(Command.TraceMode, 1) << c.Text;
     if (c.Result < 0) continue;
-    EXPECT_EQ(CurrentQRegister, c.Selected) << c.Text;
+    EXPECT_EQ(QRegisters.CurrentQRegister, c.Selected) << c.Text;
     EXPECT_EQ(lastOfName, name + c.LastOfName) << c.Text;
   }
   Command.TraceMode = 0;

@@ -50,14 +50,14 @@ TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
 }
 
 TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
-  CurrentQRegister = &GlobalQRegisters[10];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
   ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("xyz"), 3), 0);
   ASSERT_EQ(Build("Sa^EQa\x1b", 4), 0);
   EXPECT_EQ(Built(), "axyz");
   EXPECT_EQ(Build("Sab^EQa\x1b", 4), -1);
   EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(2));
-  EmptyQRegister(GlobalQRegisters[10]);
+  EmptyQRegister(QRegisters.GlobalQRegisters[10]);
 }
 
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
@@ -66,12 +66,12 @@ TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
   EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   const std::string good = "Sa^EUb\033Iz\033";
-  GlobalQRegisters[11].Number = 0x141;
+  QRegisters.GlobalQRegisters[11].Number = 0x141;
   ASSERT_EQ(Build(good, 10), 0);
   EXPECT_EQ(Built(), "aA");
   EXPECT_EQ(Command.CommandCursor, Command.CommandStart + 6);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + good.size() - 1);
-  GlobalQRegisters[11].Number = 0;
+  QRegisters.GlobalQRegisters[11].Number = 0;
 }
 
 TEST_F(BuilderTest, TheCaseModeStartsAfreshForEachArgument) {

@@ -180,11 +180,11 @@ class ConstructReference : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    CurrentQRegister = &GlobalQRegisters[QRegisterIndex(SetRegister)];
+    QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)];
     ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(SetText), sizeof SetText - 1), 0);
   }
   void TearDown() override {
-    EmptyQRegister(GlobalQRegisters[QRegisterIndex(SetRegister)]);
+    EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)]);
     SearchTest::TearDown();
   }
 };

@@ -55,12 +55,12 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
   void SetUp() override {
     SearchTest::SetUp();
     Command.AbortFlag = 0;
-    CurrentQRegister = &GlobalQRegisters[QRegisterIndex('q')];
+    QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('q')];
     const std::string& text = GetParam().Register;
     ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 0);
   }
   void TearDown() override {
-    EmptyQRegister(GlobalQRegisters[QRegisterIndex('q')]);
+    EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex('q')]);
     HostInterruptPending = false;
     Command.AbortFlag = 0;
     SearchTest::TearDown();

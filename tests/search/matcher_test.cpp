@@ -260,7 +260,7 @@ TEST(ProbeKernels, EveryKernelFindsTheFirstCandidateWhoseTestsPass) {
 TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   Load("abzc", 0);
   ASSERT_EQ(QRegisterIndex('q'), 26);
-  CurrentQRegister = &GlobalQRegisters[26];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[26];
   ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2), 0);
   const std::string command = "Sxyz";
   SetCommandText(command);
@@ -277,7 +277,7 @@ TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandCursor, cursor);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
-  EmptyQRegister(GlobalQRegisters[26]);
+  EmptyQRegister(QRegisters.GlobalQRegisters[26]);
 }
 
 TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
