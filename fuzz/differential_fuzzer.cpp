@@ -101,7 +101,7 @@ void RecordState(std::string& out) {
   Record(out, SearchArea.TextCaseMode);
   RecordBytes(out, {SearchArea.SearchString, SearchArea.SearchStringLength});
   RecordBytes(out, {FileName.FileNameBuffer, FileName.FileNameLength});
-  Record(out, FormFeedFlag);
+  Record(out, Streams.FormFeedFlag);
 }
 
 std::string Observe(bool quick, const uint8_t* data, std::size_t size) {

@@ -25,21 +25,19 @@ int FailOpen(ErrorCode code, bool report) {
   return -1;
 }
 
-// Why the last open for writing refused an existing file, for the warning
-// that the file is only read. A refusal for want of permission has a reason
-// of its own; any other is the host's text, after `otherwise`.
-char Refusal[128];
-
 constexpr char FileReadOnly[] = "the file is read-only";
 constexpr char DirectoryClosed[] = "its directory can't be written: saving makes a new file there";
 constexpr char BackupKept[] = "its old backup can't be replaced: ";
 
+// Keeps why an open for writing refused an existing file: a refusal for want
+// of permission has a reason of its own; any other is the host's text, after
+// `otherwise`.
 void KeepRefusal(const char* denied, const char* otherwise) {
   const char* hostText = HostErrorText();
   if (HostErrorIsDenied()) {
-    std::snprintf(Refusal, sizeof Refusal, "%s", denied);
+    std::snprintf(Streams.Refusal, sizeof Streams.Refusal, "%s", denied);
   } else {
-    std::snprintf(Refusal, sizeof Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
+    std::snprintf(Streams.Refusal, sizeof Streams.Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
   }
 }
 
@@ -175,7 +173,7 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 int OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
   if (defaultType && AddDefaultType() < 0) return -1;
-  InputSlot& s = InputSlots[slot];
+  InputSlot& s = Streams.InputSlots[slot];
   s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
@@ -192,8 +190,8 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 }
 
 int OpenOutputFile(int slot, bool report, bool backup) {
-  OutputSlot& s = OutputSlots[slot];
-  Refusal[0] = '\0';
+  OutputSlot& s = Streams.OutputSlots[slot];
+  Streams.Refusal[0] = '\0';
   if (s.Open) return Fail(OFO);
   const int opened = OpenWrittenFile(s, backup);
   if (opened == BlockDeviceRefused) return RefuseOpen("A block device is never written as a file", report);
@@ -209,10 +207,10 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   return 0;
 }
 
-const char* OutputRefusal() { return Refusal[0] != '\0' ? Refusal : nullptr; }
+const char* OutputRefusal() { return Streams.Refusal[0] != '\0' ? Streams.Refusal : nullptr; }
 
 void CloseInputFile(int slot) {
-  InputSlot& s = InputSlots[slot];
+  InputSlot& s = Streams.InputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
   if (HostCloseFile(s.Stream) < 0) {
@@ -223,7 +221,7 @@ void CloseInputFile(int slot) {
 }
 
 int CloseOutputFile(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return 0;
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
@@ -241,7 +239,7 @@ int CloseOutputFile(int slot) {
 // The text was to be thrown away: a failed close still deletes its file, so
 // that no temporary file is left behind unnamed.
 void DiscardOutputFile(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
   const bool closed = HostCloseFile(s.Stream) == 0;

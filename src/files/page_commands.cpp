@@ -15,7 +15,7 @@
 
 namespace {
 
-bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
+bool InputAtEnd() { return Streams.InputSlots[Streams.CurrentInput].EndOfFile; }
 
 // n:A: up to n lines; -1 after n lines or when memory is full, 0 at the end.
 int AppendLines(int32_t n) {
@@ -48,10 +48,10 @@ int WriteRange(int32_t n, bool w) {
   std::strcpy(EditBuffer.RangeCommandName, w ? "m,nPW" : "m,nP");
   Core.NumArg = n;
   if (ComputeRange() < 0) return -1;
-  return WritePage(CurrentOutput, RangePieces(), false);
+  return WritePage(Streams.CurrentOutput, RangePieces(), false);
 }
 
-int WriteCopies(int32_t n) { return WritePageCopies(CurrentOutput, TextPieces(0, TextSize()), true, n); }
+int WriteCopies(int32_t n) { return WritePageCopies(Streams.CurrentOutput, TextPieces(0, TextSize()), true, n); }
 
 int AdvancePages(int32_t n) {
   do {
@@ -64,7 +64,8 @@ int AdvancePages(int32_t n) {
 
 int CmdY() {
   if (HasArgument()) return Fail(NYA);
-  if (!EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0) return Fail(YCA);
+  if (!EdBit(EdYankDespiteOutput) && Streams.OutputSlots[Streams.CurrentOutput].Open && TextSize() > 0)
+    return Fail(YCA);
   return CmdEY();
 }
 
@@ -114,11 +115,11 @@ int CmdP() {
 int CmdCtrlE() {
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
-    FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
+    Streams.FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
     ClearArguments();
     return 0;
   }
-  return PushNumber(FormFeedFlag);
+  return PushNumber(Streams.FormFeedFlag);
 }
 
 int CmdCtrlN() { return PushNumber(InputAtEnd() ? -1 : 0); }

@@ -115,7 +115,7 @@ void PutBackAfterFailedStart(int base) {
   if (!BufferHoldsUserText()) EmptyText();
   PutBackSavedEntries(base);
   EmptyScratchRegisters();
-  CurrentInput = 0;
-  CurrentOutput = 0;
+  Streams.CurrentInput = 0;
+  Streams.CurrentOutput = 0;
   CloseInputFile(1);
 }

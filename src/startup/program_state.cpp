@@ -12,6 +12,8 @@
 #include "errors/errors.h"
 #include "files/command_files.h"
 #include "files/directory_search.h"
+#include "files/leaving.h"
+#include "files/recovery.h"
 #include "files/streams.h"
 #include "input/input.h"
 #include "input/line_editor.h"
@@ -32,12 +34,10 @@ void ResetProgramState() {
   EditBuffer = EditBufferState{};
   Core = CoreState{};
   QRegisters = QRegisterState{};
-  for (InputSlot& s : InputSlots) s = InputSlot{};
-  for (OutputSlot& s : OutputSlots) s = OutputSlot{};
-  CurrentInput = 0;
-  CurrentOutput = 0;
-  FormFeedFlag = 0;
-  CommandFileDepth = NoCommandFile;
+  Streams = StreamState{};
+  CommandFiles = CommandFileState{};
+  Recovery = RecoveryState{};
+  Leaving = LeavingState{};
   DirectoryMatchList = {};
   MatchStart = MatchEnd = 0;
   SearchFound = false;
