@@ -83,7 +83,7 @@ int CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough)
 int CmdFD() {
   if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
   if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
-  if (SearchFound && DeleteLastString() < 0) return -1;
+  if (Searching.SearchFound && DeleteLastString() < 0) return -1;
   Core.ModifierFlags = 0;
   return 0;
 }

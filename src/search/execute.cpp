@@ -67,10 +67,10 @@ void Verify() {
 int ReportOutcome() {
   EmptyLevel();
   if (ColonModified()) {
-    if (SearchFound) Verify();
-    return PushNumber(SearchFound ? -1 : 0);
+    if (Searching.SearchFound) Verify();
+    return PushNumber(Searching.SearchFound ? -1 : 0);
   }
-  if (SearchFound) {
+  if (Searching.SearchFound) {
     Verify();
     return 0;
   }
@@ -99,7 +99,7 @@ int PassOverSearchArguments(bool replacing) {
 int SearchAndReplace(SearchKind kind) {
   CommandText replacement{nullptr, 0};
   if (ExecuteSearch(kind, &replacement) < 0) return -1;
-  if (!SearchFound) return 0;
+  if (!Searching.SearchFound) return 0;
   if (DeleteLastString() < 0) return -1;
   return InsertText(replacement.Start, replacement.Length);
 }

@@ -17,9 +17,7 @@
 #include "search/runs.h"
 #include "search/scan.h"
 
-ptrdiff_t MatchStart = 0;
-ptrdiff_t MatchEnd = 0;
-bool SearchFound = false;
+SearchState Searching;
 
 namespace {
 
@@ -186,9 +184,9 @@ int ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& foun
 }
 
 void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
-  MatchStart = start;
-  MatchEnd = end;
-  SearchFound = true;
+  Searching.MatchStart = start;
+  Searching.MatchEnd = end;
+  Searching.SearchFound = true;
   EditBuffer.LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
@@ -241,7 +239,7 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t 
 
 int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
                    ptrdiff_t extentLimit) {
-  SearchFound = false;
+  Searching.SearchFound = false;
   if (SearchArea.SearchStringLength == 0) return 0;
   const bool forward = direction > 0;
   const ptrdiff_t last = TextSize() - 1;

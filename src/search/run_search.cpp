@@ -27,8 +27,8 @@ bool CrossesPages(SearchKind kind) {
 // occurrence and the text up to the pointer, also past it when the occurrence
 // reaches that far. The pointer ends where the deleted text began.
 void DeleteThroughOccurrence() {
-  const ptrdiff_t low = std::min<ptrdiff_t>(Dot(), MatchStart);
-  const ptrdiff_t high = std::max<ptrdiff_t>(Dot(), MatchEnd + 1);
+  const ptrdiff_t low = std::min<ptrdiff_t>(Dot(), Searching.MatchStart);
+  const ptrdiff_t high = std::max<ptrdiff_t>(Dot(), Searching.MatchEnd + 1);
   PlacePointer(low);
   DeleteAfterPointer(high - low);
 }
@@ -43,9 +43,9 @@ int SearchForwardFor(SearchKind kind, int32_t n) {
     if (SearchMustStop(1)) return -1;
     const ptrdiff_t last = TextSize() - 1;
     if (FindOccurrence(plan, 1, candidate, last, last) < 0) return -1;
-    if (SearchFound) {
+    if (Searching.SearchFound) {
       --n;
-      candidate = EdBit(EdOverlappingSearch) ? MatchStart + 1 : MatchEnd + 1;
+      candidate = EdBit(EdOverlappingSearch) ? Searching.MatchStart + 1 : Searching.MatchEnd + 1;
       continue;
     }
     if (!CrossesPages(kind)) return 0;
@@ -65,9 +65,9 @@ int SearchBackwardFor(SearchKind kind, int32_t n) {
   while (n < 0) {
     if (SearchMustStop(1)) return -1;
     if (FindOccurrence(plan, -1, candidate, 0, dot - 1) < 0) return -1;
-    if (!SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
+    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
     ++n;
-    candidate = MatchStart - 1;
+    candidate = Searching.MatchStart - 1;
   }
   return 0;
 }
@@ -103,12 +103,12 @@ int SearchLines(int32_t n) {
 
 int RunSearch(SearchKind kind, int32_t n) {
   if ((n > 0 ? SearchForwardFor(kind, n) : SearchBackwardFor(kind, n)) < 0) return -1;
-  if (!SearchFound) {
+  if (!Searching.SearchFound) {
     if (!EdBit(EdKeepPointerOnFailure)) PlacePointer(0);
   } else if (kind == SearchKind::DeleteThrough) {
     DeleteThroughOccurrence();
   } else {
-    PlacePointer(MatchEnd + 1);
+    PlacePointer(Searching.MatchEnd + 1);
   }
   return 0;
 }
@@ -116,6 +116,6 @@ int RunSearch(SearchKind kind, int32_t n) {
 int RunBoundedSearch(int32_t n, bool replacing) {
   const bool rangeForm = Core.ModifierFlags & CommaFlag;
   if ((rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n)) < 0) return -1;
-  if (SearchFound) PlacePointer(MatchEnd + 1);
+  if (Searching.SearchFound) PlacePointer(Searching.MatchEnd + 1);
   return 0;
 }

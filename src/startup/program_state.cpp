@@ -39,9 +39,7 @@ void ResetProgramState() {
   Recovery = RecoveryState{};
   Leaving = LeavingState{};
   DirectoryMatchList = {};
-  MatchStart = MatchEnd = 0;
-  SearchFound = false;
-  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  Searching = SearchState{};
   ForgetRunStretches();
   InputState = InputStateValue::Normal;
   CarriageReturnCount = 0;

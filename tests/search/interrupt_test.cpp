@@ -71,7 +71,7 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
   static int Run(const InterruptedSearch& s) {
     SetCommandText(s.Command);
     if (s.Count != 0 && PushNumber(s.Count == Whole ? TextSize() : s.Count) < 0) return -1;
-    ComparisonsUntilPoll = ComparisonsBetweenPolls;
+    Searching.ComparisonsUntilPoll = ComparisonsBetweenPolls;
     return RunCommandText();
   }
 };
