@@ -7,24 +7,19 @@
 #include "base/command_text.h"
 #include "buffer/edit_buffer.h"
 #include "host/host.h"
-
-namespace {
-
-unsigned char* CommandBufferBlock = nullptr;  // the guard byte, then CommandBuffer
-
-}  // namespace
+#include "input/input_state.h"
 
 bool AllocateCommandBuffer() {
-  CommandBufferBlock = static_cast<unsigned char*>(AllocateBlock(CommandBufferSize + 1));
-  if (CommandBufferBlock == nullptr) return false;
-  Command.CommandBuffer = CommandBufferBlock + 1;
+  Input.CommandBufferBlock = static_cast<unsigned char*>(AllocateBlock(CommandBufferSize + 1));
+  if (Input.CommandBufferBlock == nullptr) return false;
+  Command.CommandBuffer = Input.CommandBufferBlock + 1;
   Command.CommandAreaSize = CommandBufferSize;
   return true;
 }
 
 void ReleaseCommandBuffer() {
-  FreeBlock(CommandBufferBlock);
-  CommandBufferBlock = Command.CommandBuffer = nullptr;
+  FreeBlock(Input.CommandBufferBlock);
+  Input.CommandBufferBlock = Command.CommandBuffer = nullptr;
   Command.CommandAreaSize = 0;
 }
 
@@ -37,7 +32,7 @@ class BufferPointer {
  public:
   explicit BufferPointer(const unsigned char*& pointer) : pointer_(pointer) {
     const std::less_equal<const unsigned char*> notAfter;
-    inside_ = pointer != nullptr && notAfter(CommandBufferBlock, pointer) &&
+    inside_ = pointer != nullptr && notAfter(Input.CommandBufferBlock, pointer) &&
               notAfter(pointer, Command.CommandBuffer + Command.CommandAreaSize);
     offset_ = inside_ ? pointer - Command.CommandBuffer : 0;
   }
@@ -60,10 +55,10 @@ bool GrowCommandBuffer(std::size_t size) {
   const std::size_t grown = std::max(size, std::min(2 * Command.CommandAreaSize, TextRoom(0)));
   const BufferPointer pointers[] = {BufferPointer(Command.CommandStart), BufferPointer(Command.CommandCursor),
                                     BufferPointer(Command.CommandEnd)};
-  void* block = ResizeBlock(CommandBufferBlock, grown + 1);
+  void* block = ResizeBlock(Input.CommandBufferBlock, grown + 1);
   if (block == nullptr) return false;
-  CommandBufferBlock = static_cast<unsigned char*>(block);
-  Command.CommandBuffer = CommandBufferBlock + 1;
+  Input.CommandBufferBlock = static_cast<unsigned char*>(block);
+  Command.CommandBuffer = Input.CommandBufferBlock + 1;
   Command.CommandAreaSize = grown;
   for (const BufferPointer& pointer : pointers) pointer.Rebase();
   return true;

@@ -20,7 +20,7 @@ constexpr std::size_t HelpWordLength = 4;
 
 void AnswerHelpRequest() {
   const std::string_view request(reinterpret_cast<const char*>(Command.CommandBuffer) + HelpWordLength,
-                                 static_cast<std::size_t>(WritePosition) - HelpWordLength);
+                                 static_cast<std::size_t>(Input.WritePosition) - HelpWordLength);
   const std::vector<std::string> lines = HelpAnswer(request, HostTerminalColumns());
   HostSetInterruptCharacter(HostInterruptCharacter::Signal);
   for (const std::string& line : lines) {

@@ -77,62 +77,62 @@ void EraseCharacterFromScreen(char32_t character) {
 }  // namespace
 
 void RubOut() {
-  WritePosition -= 1;
-  if (WritePosition < 0) {
+  Input.WritePosition -= 1;
+  if (Input.WritePosition < 0) {
     WriteOwnText("\n\r*");
     return;
   }
   char32_t character = 0;
-  const ptrdiff_t start = CharacterStart(WritePosition, character);
-  if (start < WritePosition) {
+  const ptrdiff_t start = CharacterStart(Input.WritePosition, character);
+  if (start < Input.WritePosition) {
     if (EtBit(EtScope)) {
       EraseCharacterFromScreen(character);
     } else {
-      for (ptrdiff_t i = start; i <= WritePosition; ++i) EchoChar(Command.CommandBuffer[i]);
+      for (ptrdiff_t i = start; i <= Input.WritePosition; ++i) EchoChar(Command.CommandBuffer[i]);
     }
-    WritePosition = start - 1;
+    Input.WritePosition = start - 1;
     return;
   }
-  const unsigned char c = Command.CommandBuffer[WritePosition];
-  if (c == KeyReturn || c == KeyLineFeed) CarriageReturnCount -= 1;
+  const unsigned char c = Command.CommandBuffer[Input.WritePosition];
+  if (c == KeyReturn || c == KeyLineFeed) Input.CarriageReturnCount -= 1;
   if (EtBit(EtScope)) {
-    EraseFromScreen(c, WritePosition);
+    EraseFromScreen(c, Input.WritePosition);
   } else {
     EchoChar(c);
   }
-  WritePosition -= 1;
+  Input.WritePosition -= 1;
 }
 
 void DeleteLine() {
-  WritePosition = LineStartBefore(WritePosition) - 1;
+  Input.WritePosition = LineStartBefore(Input.WritePosition) - 1;
   if (EtBit(EtScope)) {
     ZOutByte(KeyReturn);
     EraseToEndOfLine();
   } else {
     TypeLineEnd();
   }
-  if (WritePosition < 0) ZOutByte('*');
+  if (Input.WritePosition < 0) ZOutByte('*');
 }
 
 void RetypeLine() {
-  WritePosition -= 1;
-  const ptrdiff_t start = LineStartBefore(WritePosition);
+  Input.WritePosition -= 1;
+  const ptrdiff_t start = LineStartBefore(Input.WritePosition);
   TypeLineEnd();
   if (start == 0) ZOutByte('*');
-  TypeText(Command.CommandBuffer + start, Command.CommandBuffer + WritePosition);
-  WritePosition -= 1;
+  TypeText(Command.CommandBuffer + start, Command.CommandBuffer + Input.WritePosition);
+  Input.WritePosition -= 1;
 }
 
 void RetypeString() {
-  WritePosition -= 2;
+  Input.WritePosition -= 2;
   WriteOwnText("\n\r*");
-  CarriageReturnCount = 0;
-  TypeText(Command.CommandBuffer, Command.CommandBuffer + (WritePosition + 1));
+  Input.CarriageReturnCount = 0;
+  TypeText(Command.CommandBuffer, Command.CommandBuffer + (Input.WritePosition + 1));
 }
 
 bool CheckHelpLine() {
   constexpr std::string_view Help = "HELP";
-  if (WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
+  if (Input.WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
   for (std::size_t i = 0; i < Help.size(); ++i) {
     if (FoldUpper(Command.CommandBuffer[i]) != Help[i]) return false;
   }

@@ -31,7 +31,7 @@ bool SavePreviousString() {
     return true;
   }
   if (key == KeyReturn || key == KeyLineFeed) {
-    PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
+    Input.PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
     return true;
   }
   unsigned char name[2] = {static_cast<unsigned char>(key), 0};

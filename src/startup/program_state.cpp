@@ -41,8 +41,5 @@ void ResetProgramState() {
   DirectoryMatchList = {};
   Searching = SearchState{};
   ForgetRunStretches();
-  InputState = InputStateValue::Normal;
-  CarriageReturnCount = 0;
-  WritePosition = -1;
-  PendingLineFeed = 0;
+  Input = CommandInputState{};
 }
