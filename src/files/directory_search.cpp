@@ -10,7 +10,7 @@
 #include "errors/errors.h"
 #include "files/file_commands.h"
 
-DirectoryMatchListState DirectoryMatchList = {};
+DirectoryMatchListState DirectoryMatchList;
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "base/command_text.h"
 #include "base/ending.h"
-#include "core/expression.h"
+#include "core/core_state.h"
 #include "errors/errors.h"
 #include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
@@ -91,9 +91,7 @@ void BuildCommandLine(int argc, char** argv) {
   }
   QRegister& lineEnds = QRegisters.TopLevelLocalQRegisters[QRegisterIndex('M')];
   lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
-  Command.CommandStart = Command.CommandCursor = ClparsText;
-  Command.CommandEnd = ClparsText + ClparsTextLength - 1;
-  ClearArguments();
+  BeginCommandText(ClparsText, ClparsText + ClparsTextLength - 1);
   const int base = QRegisters.QRegisterStackDepth;
   const bool started = RunCommandText() == 0;
   lineEnds.Number = 0;

@@ -15,12 +15,10 @@
 #include "files/leaving.h"
 #include "files/recovery.h"
 #include "files/streams.h"
-#include "input/input.h"
-#include "input/line_editor.h"
+#include "input/input_state.h"
 #include "qregisters/qregisters.h"
-#include "search/interrupt_poll.h"
-#include "search/matcher.h"
 #include "search/runs.h"
+#include "search/search_state.h"
 #include "terminal/terminal.h"
 
 void ResetProgramState() {
@@ -38,7 +36,7 @@ void ResetProgramState() {
   CommandFiles = CommandFileState{};
   Recovery = RecoveryState{};
   Leaving = LeavingState{};
-  DirectoryMatchList = {};
+  DirectoryMatchList = DirectoryMatchListState{};
   Searching = SearchState{};
   ForgetRunStretches();
   Input = CommandInputState{};
