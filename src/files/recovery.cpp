@@ -61,9 +61,8 @@ bool FileIsOpen() { return Streams.InputSlots[0].Open || Streams.OutputSlots[0].
 // Once: an end that follows another (a failed delete in the cleanup after
 // a hang-up) finds the buffer kept already.
 void WriteRecoveryFile() {
-  static bool written = false;
-  if (written) return;
-  written = true;
+  if (Recovery.RecoveryFileWritten) return;
+  Recovery.RecoveryFileWritten = true;
   char name[HostNameSize];
   const bool beside = Recovery.EditedName[0] != '\0' && FileIsOpen();
   if ((beside && WriteRecoveryFileFor(Recovery.EditedName, name)) || WriteRecoveryFileFor(NoFileName, name)) {
@@ -165,9 +164,8 @@ bool OutputsHoldChangedText() {
 // Once: a way out that follows the first (a signal noted during the end of
 // the keys) finds nothing more to keep.
 void KeepUnsavedText() {
-  static bool kept = false;
-  if (kept || (!EditBuffer.TextChanged && !OutputsHoldChangedText())) return;
-  kept = true;
+  if (Recovery.UnsavedTextKept || (!EditBuffer.TextChanged && !OutputsHoldChangedText())) return;
+  Recovery.UnsavedTextKept = true;
   KeepWrittenOutput(0);
   KeepWrittenOutput(1);
   if (TextSize() > 0) WriteRecoveryFile();

@@ -25,6 +25,8 @@ struct RecoveryState {
   // The file last opened for editing, as the user named it; empty for none.
   char EditedName[HostNameSize] = "";
   LeftFiles Left;
+  bool RecoveryFileWritten = false;  // an end wrote the buffer to a recovery file (or failed to)
+  bool UnsavedTextKept = false;      // an end kept the unsaved text
 };
 
 extern RecoveryState Recovery;
