@@ -19,18 +19,20 @@ struct LoopEntry {
   const unsigned char* Start;  // the < that opened the iteration
 };
 
+// The levels' tops and the modifiers come first, on one cache line; the two
+// stacks follow.
 struct CoreState {
-  ExprEntry ExprStack[ExprStackSize] = {};
   int ExprTop = -1;    // index of the top entry
   int ExprBase = -1;   // last entry of the calling level; the current level is above it
   int32_t NumArg = 0;  // value taken by the last PopNumber
   int32_t MArg = 0;    // m of an m,n pair, valid while CommaFlag is set
   int32_t Radix = 10;  // 8, 10 or 16
-  LoopEntry LoopStack[LoopStackSize] = {};
-  int LoopTop = -1;   // innermost open iteration
-  int LoopBase = -1;  // LoopTop when the current macro level began
+  int LoopTop = -1;    // innermost open iteration
+  int LoopBase = -1;   // LoopTop when the current macro level began
   unsigned char ModifierFlags = 0;
   const unsigned char* TextArgStart = nullptr;  // first character of the last text argument found
+  ExprEntry ExprStack[ExprStackSize] = {};
+  LoopEntry LoopStack[LoopStackSize] = {};
 };
 
 extern CoreState Core;
