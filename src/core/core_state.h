@@ -19,9 +19,10 @@ struct LoopEntry {
   const unsigned char* Start;  // the < that opened the iteration
 };
 
-// The levels' tops and the modifiers come first, on one cache line; the two
-// stacks follow.
+// The expression stack comes first: its entries are then addressed from the
+// object's start, as cheaply as those of a stack of its own.
 struct CoreState {
+  ExprEntry ExprStack[ExprStackSize] = {};
   int ExprTop = -1;    // index of the top entry
   int ExprBase = -1;   // last entry of the calling level; the current level is above it
   int32_t NumArg = 0;  // value taken by the last PopNumber
@@ -31,7 +32,6 @@ struct CoreState {
   int LoopBase = -1;   // LoopTop when the current macro level began
   unsigned char ModifierFlags = 0;
   const unsigned char* TextArgStart = nullptr;  // first character of the last text argument found
-  ExprEntry ExprStack[ExprStackSize] = {};
   LoopEntry LoopStack[LoopStackSize] = {};
 };
 
