@@ -71,7 +71,7 @@ const std::string& Prose() {
 // Puts the prose in the buffer with the pointer at 0, so that the text lies
 // after the gap in one piece, as memchr and memmem see it.
 void LoadProse() {
-  if (SearchString == nullptr) AllocateWorkAreas();
+  if (SearchArea.SearchString == nullptr) AllocateWorkAreas();
   if (EditBuffer.Block == nullptr) AllocateEditBuffer();
   EmptyText();
   InsertText(reinterpret_cast<const unsigned char*>(Prose().data()), Prose().size());
@@ -104,7 +104,7 @@ BENCHMARK(BM_SearchAbsentClassFirst)->Unit(benchmark::kMillisecond);
 void BM_CountWord(benchmark::State& state) {
   LoadProse();
   for (auto _ : state) benchmark::DoNotOptimize(RunText("J0Ua<:Sfox\x1b;%a\x1b>"));
-  state.counters["found"] = GlobalQRegisters[QRegisterIndex('a')].Number;
+  state.counters["found"] = QRegisters.GlobalQRegisters[QRegisterIndex('a')].Number;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
 BENCHMARK(BM_CountWord)->Unit(benchmark::kMillisecond);

@@ -55,15 +55,15 @@ void RecordBytes(std::string& out, std::span<const unsigned char> bytes) {
 // what the immediate ? would type, and the top level of the stacks.
 void RecordRun(std::string& out, int result) {
   Record(out, result);
-  Record(out, CommandCursor - CommandStart);
+  Record(out, Command.CommandCursor - Command.CommandStart);
   Record(out, CommandBudget);
   if (result < 0) ShowErroneousCommand();
-  Record(out, ExprTop);
-  for (int i = 0; i <= ExprTop && i < ExprStackSize; ++i) Record(out, ExprStack[i]);
-  Record(out, LoopTop);
-  Record(out, ModifierFlags);
-  Record(out, NumArg);
-  Record(out, MArg);
+  Record(out, Core.ExprTop);
+  for (int i = 0; i <= Core.ExprTop && i < ExprStackSize; ++i) Record(out, Core.ExprStack[i]);
+  Record(out, Core.LoopTop);
+  Record(out, Core.ModifierFlags);
+  Record(out, Core.NumArg);
+  Record(out, Core.MArg);
 }
 
 void RecordRegisters(std::string& out, const QRegister* set) {
@@ -77,10 +77,10 @@ void RecordRegisters(std::string& out, const QRegister* set) {
 // a macro's own set, which is gone by now.
 int SelectedRegister() {
   for (int i = 0; i < QRegisterCount; ++i) {
-    if (CurrentQRegister == &GlobalQRegisters[i]) return i;
-    if (CurrentQRegister == &TopLevelLocalQRegisters[i]) return QRegisterCount + i;
+    if (QRegisters.CurrentQRegister == &QRegisters.GlobalQRegisters[i]) return i;
+    if (QRegisters.CurrentQRegister == &QRegisters.TopLevelLocalQRegisters[i]) return QRegisterCount + i;
   }
-  return CurrentQRegister == nullptr ? -1 : -2;
+  return QRegisters.CurrentQRegister == nullptr ? -1 : -2;
 }
 
 // The state a later command string could see.
@@ -88,20 +88,20 @@ void RecordState(std::string& out) {
   const TextPieceList text = TextPieces(0, TextSize());
   RecordBytes(out, text.Before);
   RecordBytes(out, text.After);
-  RecordRegisters(out, GlobalQRegisters);
-  RecordRegisters(out, TopLevelLocalQRegisters);
+  RecordRegisters(out, QRegisters.GlobalQRegisters);
+  RecordRegisters(out, QRegisters.TopLevelLocalQRegisters);
   Record(out, SelectedRegister());
-  Record(out, QRegisterStackDepth);
+  Record(out, QRegisters.QRegisterStackDepth);
   Record(out, ModeFlags);
-  Record(out, Radix);
-  Record(out, TraceMode);
-  Record(out, AbortFlag);
-  Record(out, LastError);
-  Record(out, LastStringLength);
-  Record(out, TextCaseMode);
-  RecordBytes(out, {SearchString, SearchStringLength});
-  RecordBytes(out, {FileNameBuffer, FileNameLength});
-  Record(out, FormFeedFlag);
+  Record(out, Core.Radix);
+  Record(out, Command.TraceMode);
+  Record(out, Command.AbortFlag);
+  Record(out, Errors.LastError);
+  Record(out, EditBuffer.LastStringLength);
+  Record(out, SearchArea.TextCaseMode);
+  RecordBytes(out, {SearchArea.SearchString, SearchArea.SearchStringLength});
+  RecordBytes(out, {FileName.FileNameBuffer, FileName.FileNameLength});
+  Record(out, Streams.FormFeedFlag);
 }
 
 std::string Observe(bool quick, const uint8_t* data, std::size_t size) {

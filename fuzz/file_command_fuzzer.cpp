@@ -48,7 +48,7 @@ void Show(const char* label, const std::string& text) {
 bool IsTemporary(const std::string& name) { return name.compare(0, 6, "vinkx.") == 0; }
 
 bool WrittenByOpenOutput(const std::string& name) {
-  for (const OutputSlot& s : OutputSlots) {
+  for (const OutputSlot& s : Streams.OutputSlots) {
     if (s.Open && name == s.WrittenName) return true;
   }
   return false;
@@ -86,7 +86,7 @@ void CheckFiles(const FileCommandProgram& program, bool running) {
     CheckUnwritten(program, name, running);
   }
   if (!running) return;
-  for (const OutputSlot& s : OutputSlots) {
+  for (const OutputSlot& s : Streams.OutputSlots) {
     if (s.Open && !ScratchFileExists(s.WrittenName)) {
       Broken("the file an open output writes is gone", s.WrittenName);
     }

@@ -32,7 +32,7 @@ void CleanUpAndExit(int status) {
   HostExit(status);
 }
 
-int OrdinaryExitStatus() { return CommandStringFailed && !HostKeyboardIsTerminal() ? 1 : 0; }
+int OrdinaryExitStatus() { return Command.CommandStringFailed && !HostKeyboardIsTerminal() ? 1 : 0; }
 
 // What the commands typed is shown before the end, where the terminal still
 // takes it.

@@ -10,5 +10,9 @@
 // longest name and one byte more for the terminator written before a host call.
 constexpr std::size_t FileNameBufferSize = HostNameSize;
 constexpr std::size_t FileNameCapacity = FileNameBufferSize - 1;
-extern unsigned char* FileNameBuffer;
-extern std::size_t FileNameLength;
+struct FileNameState {
+  unsigned char* FileNameBuffer = nullptr;
+  std::size_t FileNameLength = 0;
+};
+
+extern FileNameState FileName;

@@ -22,8 +22,12 @@ struct MacroFrame {
   bool OwnsRunningText;              // the register let go of that text; the frame frees it
 };
 
-extern MacroFrame MacroStack[MacroStackSize];
-extern int MacroDepth;  // innermost frame, -1 at top level
+struct MacroStackState {
+  MacroFrame MacroStack[MacroStackSize] = {};
+  int MacroDepth = -1;  // innermost frame, -1 at top level
+};
+
+extern MacroStackState Macros;
 
 // True when a running macro executes the register text starting at text.
 bool MacroTextIsRunning(const unsigned char* text);

@@ -1,4 +1,4 @@
 // The mode flags before start-up sets the terminal word.
 #include "base/mode_flags.h"
 
-ModeFlagWords ModeFlags = {0, 0, 0, 0, -1, 0, 0, 0};
+ModeFlagWords ModeFlags;

@@ -5,14 +5,14 @@
 #include <cstdint>
 
 struct ModeFlagWords {
-  int16_t ED;     // editing
-  int16_t EH;     // error help: verbosity in bits 1 and 2, bit 4 shows the command
-  int16_t ES;     // lines shown after a successful search
-  int16_t ET;     // terminal
-  int16_t EU;     // case flagging of typed text; -1 none
-  int16_t EV;     // lines shown before each prompt
-  int16_t EZ;     // file reading
-  int16_t CtrlX;  // 0: searches ignore case; otherwise exact
+  int16_t ED = 0;     // editing
+  int16_t EH = 0;     // error help: verbosity in bits 1 and 2, bit 4 shows the command
+  int16_t ES = 0;     // lines shown after a successful search
+  int16_t ET = 0;     // terminal; the start-up takes InitialET once it has the terminal
+  int16_t EU = -1;    // case flagging of typed text; -1 none
+  int16_t EV = 0;     // lines shown before each prompt
+  int16_t EZ = 0;     // file reading
+  int16_t CtrlX = 0;  // 0: searches ignore case; otherwise exact
 };
 
 extern ModeFlagWords ModeFlags;

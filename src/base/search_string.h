@@ -6,7 +6,11 @@
 constexpr std::size_t SearchStringSize = 1000;  // holds at most 999 characters
 constexpr std::size_t SearchStringCapacity = SearchStringSize - 1;
 
-extern unsigned char* SearchString;
-extern std::size_t SearchStringLength;
-// 0 converts text arguments to lower case, 1 converts nothing, 2 to upper case.
-extern int TextCaseMode;
+struct SearchStringState {
+  unsigned char* SearchString = nullptr;
+  std::size_t SearchStringLength = 0;
+  // 0 converts text arguments to lower case, 1 converts nothing, 2 to upper case.
+  int TextCaseMode = 1;
+};
+
+extern SearchStringState SearchArea;

@@ -10,12 +10,7 @@
 #include "errors/errors.h"
 #include "host/host.h"
 
-EditBufferState EditBuffer = {nullptr, 0, -1, -1, -1};
-int32_t LastStringLength = 0;
-ptrdiff_t RangeStart = 0;
-ptrdiff_t RangeEnd = -1;
-char RangeCommandName[6] = "";
-bool TextChanged = false;
+EditBufferState EditBuffer;
 
 namespace {
 
@@ -46,7 +41,7 @@ int32_t NegatedLength(std::size_t count) {
 // switch has lowered it; the check is left out of that common case.
 int InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
   const std::size_t total = count + (first ? 1 : 0);
-  LastStringLength = NegatedLength(total);
+  EditBuffer.LastStringLength = NegatedLength(total);
   const bool fits = total <= static_cast<std::size_t>(GapSize());
   if ((!fits || HostTextLimit != 0) && !TextMayGrow(static_cast<std::size_t>(TextSize()), total)) {
     return Fail(MEM);
@@ -56,7 +51,7 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
-  TextChanged = true;
+  EditBuffer.TextChanged = true;
   return 0;
 }
 
@@ -85,7 +80,9 @@ bool AllocateEditBuffer() {
 
 void ReleaseEditBuffer() {
   FreeBlock(EditBuffer.Block);
-  EditBuffer = {nullptr, 0, -1, -1, -1};
+  EditBuffer.Block = nullptr;
+  EditBuffer.GapStart = 0;
+  EditBuffer.GapEnd = EditBuffer.TextEnd = EditBuffer.StorageEnd = -1;
 }
 
 void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count) {
@@ -127,16 +124,16 @@ void MoveGap(ptrdiff_t a) {
 
 void DeleteAfterPointer(ptrdiff_t n) {
   EditBuffer.GapEnd += n;
-  TextChanged = TextChanged || n > 0;
+  EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
 
 void DeleteBeforePointer(ptrdiff_t n) {
   EditBuffer.GapStart -= n;
-  TextChanged = TextChanged || n > 0;
+  EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
 
 int DeleteLastString() {
-  const ptrdiff_t length = -ptrdiff_t{LastStringLength};
+  const ptrdiff_t length = -ptrdiff_t{EditBuffer.LastStringLength};
   if (length < 0 || length > EditBuffer.GapStart) return Fail(DTB);
   DeleteBeforePointer(length);
   return 0;
@@ -145,5 +142,5 @@ int DeleteLastString() {
 void EmptyText() {
   EditBuffer.GapStart = 0;
   EditBuffer.GapEnd = EditBuffer.TextEnd;
-  TextChanged = false;
+  EditBuffer.TextChanged = false;
 }

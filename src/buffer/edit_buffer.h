@@ -8,11 +8,18 @@
 #include <span>
 
 struct EditBufferState {
-  unsigned char* Block;  // TextStart: the first byte of the block
-  ptrdiff_t GapStart;    // first byte of the gap; the pointer (dot)
-  ptrdiff_t GapEnd;      // last byte of the gap
-  ptrdiff_t TextEnd;     // last byte of the text after the gap
-  ptrdiff_t StorageEnd;  // last byte of the block
+  unsigned char* Block = nullptr;  // TextStart: the first byte of the block
+  ptrdiff_t GapStart = 0;          // first byte of the gap; the pointer (dot)
+  ptrdiff_t GapEnd = -1;           // last byte of the gap
+  ptrdiff_t TextEnd = -1;          // last byte of the text after the gap
+  ptrdiff_t StorageEnd = -1;       // last byte of the block
+  int32_t LastStringLength = 0;    // minus the length of the last string inserted or found
+  ptrdiff_t RangeStart = 0;        // offset of the first character of the computed range
+  ptrdiff_t RangeEnd = -1;         // offset of its last character
+  char RangeCommandName[6] = "";   // the name shown by POP for a bad range
+  // True once an insertion or deletion has changed the text since the buffer
+  // was last emptied or written whole; pages read into it change nothing.
+  bool TextChanged = false;
 };
 
 extern EditBufferState EditBuffer;
@@ -29,14 +36,6 @@ std::size_t TextRoom(std::size_t length);
 constexpr ptrdiff_t InitialBufferSize = 128000;
 constexpr ptrdiff_t GapReserve = 64000;  // gap left after a growth
 constexpr ptrdiff_t FreeReserve = 1000;  // free area kept when the gap borrows from it
-
-extern int32_t LastStringLength;  // minus the length of the last string inserted or found
-extern ptrdiff_t RangeStart;      // offset of the first character of the computed range
-extern ptrdiff_t RangeEnd;        // offset of its last character
-extern char RangeCommandName[6];  // the name shown by POP for a bad range
-// True once an insertion or deletion has changed the text since the buffer
-// was last emptied or written whole; pages read into it change nothing.
-extern bool TextChanged;
 
 inline int32_t Dot() { return static_cast<int32_t>(EditBuffer.GapStart); }
 inline int32_t TextSize() {

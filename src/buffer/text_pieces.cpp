@@ -22,4 +22,6 @@ ptrdiff_t OffsetPosition(ptrdiff_t offset) { return offset < EditBuffer.GapStart
 
 }  // namespace
 
-TextPieceList RangePieces() { return TextPieces(OffsetPosition(RangeStart), OffsetPosition(RangeEnd) + 1); }
+TextPieceList RangePieces() {
+  return TextPieces(OffsetPosition(EditBuffer.RangeStart), OffsetPosition(EditBuffer.RangeEnd) + 1);
+}

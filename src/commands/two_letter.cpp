@@ -27,7 +27,7 @@ constexpr FCommand FList[] = {
 
 int CmdE() {
   if (NextCommandChar() < 0) return -1;
-  const unsigned char folded = FoldUpper(*CommandCursor);
+  const unsigned char folded = FoldUpper(*Command.CommandCursor);
   if (folded == '%') return CmdEPercent();
   if (folded == '_') return CmdEUnderscore();
   if (!IsUpper(folded) || folded == 'E') return FailWithChar(IEC, folded);
@@ -36,7 +36,7 @@ int CmdE() {
 
 int CmdF() {
   if (NextCommandChar() < 0) return -1;
-  const unsigned char typed = *CommandCursor;
+  const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);
   for (const FCommand& f : FList) {
     if (f.Letter == folded) return f.Handler();

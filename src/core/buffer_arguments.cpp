@@ -9,36 +9,36 @@
 #include "errors/errors.h"
 
 int MovePointer(int32_t n) {
-  const bool colon = ModifierFlags & ColonFlag;
-  ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  const bool colon = Core.ModifierFlags & ColonFlag;
+  Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   const int64_t target = int64_t{Dot()} + n;
   const bool possible = target >= 0 && target <= TextSize();
   if (possible) MoveGap(n);
   if (colon) return PushNumber(possible ? -1 : 0);
-  if (!possible) return FailWithChar(POP, *CommandCursor);
+  if (!possible) return FailWithChar(POP, *Command.CommandCursor);
   ClearArguments();
   return 0;
 }
 
 int ComputeRange() {
-  if (MArg < 0) return Fail(NCA);
-  if (NumArg < 0) return FailWithString(POP, RangeCommandName);
-  if (MArg > NumArg) {
-    const int32_t m = MArg;
-    MArg = NumArg;
-    NumArg = m;
+  if (Core.MArg < 0) return Fail(NCA);
+  if (Core.NumArg < 0) return FailWithString(POP, EditBuffer.RangeCommandName);
+  if (Core.MArg > Core.NumArg) {
+    const int32_t m = Core.MArg;
+    Core.MArg = Core.NumArg;
+    Core.NumArg = m;
   }
-  RangeStart = PositionOffset(MArg);
-  RangeEnd = PositionOffset(ptrdiff_t{NumArg} - 1);
-  if (RangeStart > EditBuffer.TextEnd || RangeEnd > EditBuffer.TextEnd) {
-    return FailWithString(POP, RangeCommandName);
+  EditBuffer.RangeStart = PositionOffset(Core.MArg);
+  EditBuffer.RangeEnd = PositionOffset(ptrdiff_t{Core.NumArg} - 1);
+  if (EditBuffer.RangeStart > EditBuffer.TextEnd || EditBuffer.RangeEnd > EditBuffer.TextEnd) {
+    return FailWithString(POP, EditBuffer.RangeCommandName);
   }
   return 0;
 }
 
 void ResolveLoneMinus() {
-  if (ExprTop != ExprBase + 1) return;
-  ExprEntry& entry = ExprStack[ExprTop];
+  if (Core.ExprTop != Core.ExprBase + 1) return;
+  ExprEntry& entry = Core.ExprStack[Core.ExprTop];
   if (entry.Kind == OperatorKind && entry.Value == '-') entry = {-1, OperandKind};
 }
 
@@ -47,6 +47,6 @@ int PopCount(int32_t absent, int32_t& n) {
   if (LevelIsEmpty()) return 0;
   ResolveLoneMinus();
   if (PopNumber()) return -1;
-  n = NumArg;
+  n = Core.NumArg;
   return 0;
 }

@@ -8,19 +8,16 @@
 #include "errors/errors.h"
 #include "terminal/terminal.h"
 
-unsigned char ModifierFlags = 0;
-const unsigned char* TextArgStart = nullptr;
-
-void TraceCommandChar() { EchoChar(*CommandCursor); }
+void TraceCommandChar() { EchoChar(*Command.CommandCursor); }
 
 int FindTextArgument(unsigned char delimiter) {
   if (NextCommandChar() < 0) return -1;
-  if (ModifierFlags & AtSignFlag) {
-    delimiter = *CommandCursor;
+  if (Core.ModifierFlags & AtSignFlag) {
+    delimiter = *Command.CommandCursor;
     if (NextCommandChar() < 0) return -1;
   }
-  TextArgStart = CommandCursor;
-  while (*CommandCursor != delimiter) {
+  Core.TextArgStart = Command.CommandCursor;
+  while (*Command.CommandCursor != delimiter) {
     if (NextCommandChar() < 0) return -1;
   }
   return 0;
@@ -28,35 +25,35 @@ int FindTextArgument(unsigned char delimiter) {
 
 int SkipEmptyDelimitedText() {
   if (NextCommandChar() < 0) return -1;
-  const unsigned char delimiter = *CommandCursor;
+  const unsigned char delimiter = *Command.CommandCursor;
   if (NextCommandChar() < 0) return -1;
-  return *CommandCursor == delimiter ? 0 : Fail(IIA);
+  return *Command.CommandCursor == delimiter ? 0 : Fail(IIA);
 }
 
 int CmdAtSign() {
-  ModifierFlags |= AtSignFlag;
+  Core.ModifierFlags |= AtSignFlag;
   return 0;
 }
 
 int CmdColon() {
-  if (ModifierFlags & ColonFlag) {
-    ModifierFlags = static_cast<unsigned char>((ModifierFlags & ~ColonFlag) | DoubleColonFlag);
+  if (Core.ModifierFlags & ColonFlag) {
+    Core.ModifierFlags = static_cast<unsigned char>((Core.ModifierFlags & ~ColonFlag) | DoubleColonFlag);
   } else {
-    ModifierFlags |= ColonFlag;
+    Core.ModifierFlags |= ColonFlag;
   }
   return 0;
 }
 
 int CmdQuestionMark() {
-  TraceMode = TraceMode == 0 ? 1 : 0;
+  Command.TraceMode = Command.TraceMode == 0 ? 1 : 0;
   ClearArguments();
   return 0;
 }
 
 int CmdEscape() {
-  if (CommandCursor < CommandEnd && CommandCursor[1] == 27) {
-    if (TraceMode == 1) ZOutByte('$');
-    CommandCursor = CommandEnd;
+  if (Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 27) {
+    if (Command.TraceMode == 1) ZOutByte('$');
+    Command.CommandCursor = Command.CommandEnd;
     return 0;
   }
   ClearArguments();
@@ -65,13 +62,13 @@ int CmdEscape() {
 
 int CmdNoOp() { return 0; }
 
-int CmdIllegal() { return FailWithChar(ILL, *CommandCursor); }
+int CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
 
 int CmdNotImplemented() { return Fail(NYI); }
 
 int CmdCaret() {
   if (NextCommandChar() < 0) return -1;
-  const unsigned char typed = *CommandCursor;
+  const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);
   if (folded < 'A' || folded > '_') return FailWithChar(IUC, typed);
   return CaretTable[folded - 64]();

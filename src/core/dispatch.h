@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/command_text.h"
+#include "core/core_state.h"
 #include "errors/errors.h"
 
 // A command handler consumes the further characters of its command, leaves
@@ -41,17 +42,14 @@ constexpr unsigned char ColonFlag = 2;
 constexpr unsigned char DoubleColonFlag = 4;
 constexpr unsigned char CommaFlag = 8;
 
-extern unsigned char ModifierFlags;
-extern const unsigned char* TextArgStart;  // first character of the last text argument found
-
 // The trace echo of NextCommandChar, kept out of its fast path.
 void TraceCommandChar();
 
 // Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
 inline int NextCommandChar() {
-  if (CommandCursor >= CommandEnd) return FailUnterminated();
-  ++CommandCursor;
-  if (TraceMode == 1) TraceCommandChar();
+  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+  ++Command.CommandCursor;
+  if (Command.TraceMode == 1) TraceCommandChar();
   return 0;
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor

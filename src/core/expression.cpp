@@ -12,17 +12,12 @@
 #include "errors/errors.h"
 #include "terminal/terminal.h"
 
-ExprEntry ExprStack[ExprStackSize];
-int ExprTop = -1;
-int ExprBase = -1;
-int32_t NumArg = 0;
-int32_t MArg = 0;
-int32_t Radix = 10;
-
 namespace {
 
-bool IsOperand(int index) { return ExprStack[index].Kind == OperandKind; }
-bool IsOperator(int index, int32_t op) { return ExprStack[index].Kind == OperatorKind && ExprStack[index].Value == op; }
+bool IsOperand(int index) { return Core.ExprStack[index].Kind == OperandKind; }
+bool IsOperator(int index, int32_t op) {
+  return Core.ExprStack[index].Kind == OperatorKind && Core.ExprStack[index].Value == op;
+}
 
 int32_t Wrap(uint32_t value) { return static_cast<int32_t>(value); }
 
@@ -51,23 +46,24 @@ namespace {
 
 // Applies one fold rule to the top of the current level; false when none applies.
 bool FoldOnce(int& failure) {
-  const int depth = ExprTop - ExprBase;
-  const int top = ExprTop;
-  if (depth >= 3 && IsOperand(top) && IsOperand(top - 2) && ExprStack[top - 1].Kind == OperatorKind &&
+  const int depth = Core.ExprTop - Core.ExprBase;
+  const int top = Core.ExprTop;
+  if (depth >= 3 && IsOperand(top) && IsOperand(top - 2) && Core.ExprStack[top - 1].Kind == OperatorKind &&
       !IsOperator(top - 1, '(') && !IsOperator(top - 1, ')')) {
-    ExprStack[top - 2].Value = ApplyOperator(ExprStack[top - 1].Value, ExprStack[top - 2].Value, ExprStack[top].Value);
-    ExprTop -= 2;
+    Core.ExprStack[top - 2].Value =
+        ApplyOperator(Core.ExprStack[top - 1].Value, Core.ExprStack[top - 2].Value, Core.ExprStack[top].Value);
+    Core.ExprTop -= 2;
     return true;
   }
   if (depth >= 3 && IsOperator(top, ')') && IsOperand(top - 1) && IsOperator(top - 2, '(')) {
-    ExprStack[top - 2] = {ExprStack[top - 1].Value, OperandKind};
-    ExprTop -= 2;
+    Core.ExprStack[top - 2] = {Core.ExprStack[top - 1].Value, OperandKind};
+    Core.ExprTop -= 2;
     return true;
   }
   if (depth >= 2 && IsOperand(top) && (IsOperator(top - 1, '+') || IsOperator(top - 1, '-'))) {
-    const int32_t value = ExprStack[top].Value;
-    ExprStack[top - 1] = {IsOperator(top - 1, '-') ? Wrap(0u - static_cast<uint32_t>(value)) : value, OperandKind};
-    ExprTop -= 1;
+    const int32_t value = Core.ExprStack[top].Value;
+    Core.ExprStack[top - 1] = {IsOperator(top - 1, '-') ? Wrap(0u - static_cast<uint32_t>(value)) : value, OperandKind};
+    Core.ExprTop -= 1;
     return true;
   }
   if (depth >= 1 && IsOperator(top, ComplementOperator)) {
@@ -75,8 +71,8 @@ bool FoldOnce(int& failure) {
       failure = Fail(NAB);
       return false;
     }
-    ExprStack[top - 1].Value = ~ExprStack[top - 1].Value;
-    ExprTop -= 1;
+    Core.ExprStack[top - 1].Value = ~Core.ExprStack[top - 1].Value;
+    Core.ExprTop -= 1;
     return true;
   }
   return false;
@@ -92,32 +88,32 @@ int FoldLevel() {
 }
 
 int PopNumber() {
-  if (ExprStack[ExprTop].Kind == OperatorKind) return Fail(IFE);
-  NumArg = ExprStack[ExprTop--].Value;
+  if (Core.ExprStack[Core.ExprTop].Kind == OperatorKind) return Fail(IFE);
+  Core.NumArg = Core.ExprStack[Core.ExprTop--].Value;
   return 0;
 }
 
-bool HasArgument() { return ExprTop > ExprBase && ExprStack[ExprTop].Kind == OperandKind; }
+bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.ExprTop].Kind == OperandKind; }
 
-bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Radix; }
+bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Core.Radix; }
 
 int CmdDigit() {
-  if (Radix == 8 && (*CommandCursor == '8' || *CommandCursor == '9')) return Fail(ILN);
+  if (Core.Radix == 8 && (*Command.CommandCursor == '8' || *Command.CommandCursor == '9')) return Fail(ILN);
   uint32_t value = 0;
   for (;;) {
-    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitValue(*CommandCursor));
-    if (CommandCursor >= CommandEnd) break;
-    ++CommandCursor;
-    if (!IsRadixDigit(*CommandCursor)) {
-      --CommandCursor;
+    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*Command.CommandCursor));
+    if (Command.CommandCursor >= Command.CommandEnd) break;
+    ++Command.CommandCursor;
+    if (!IsRadixDigit(*Command.CommandCursor)) {
+      --Command.CommandCursor;
       break;
     }
-    if (TraceMode == 1) EchoChar(*CommandCursor);
+    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
   }
   return PushNumber(Wrap(value));
 }
 
-int CmdOperator() { return PushNumber(*CommandCursor, OperatorKind); }
+int CmdOperator() { return PushNumber(*Command.CommandCursor, OperatorKind); }
 
 int CmdCtrlUnderscore() { return PushNumber(ComplementOperator, OperatorKind); }
 
@@ -129,8 +125,8 @@ int CmdRightParen() {
 int CmdComma() {
   if (LevelIsEmpty()) return Fail(NAC);
   if (PopNumber() < 0) return -1;
-  MArg = NumArg;
-  ModifierFlags |= CommaFlag;
+  Core.MArg = Core.NumArg;
+  Core.ModifierFlags |= CommaFlag;
   return 0;
 }
 
@@ -141,29 +137,29 @@ int CmdB() { return PushNumber(0); }
 int CmdZ() { return PushNumber(TextSize()); }
 
 int CmdH() {
-  MArg = 0;
-  ModifierFlags |= CommaFlag;
+  Core.MArg = 0;
+  Core.ModifierFlags |= CommaFlag;
   return PushNumber(TextSize());
 }
 
-int CmdCtrlS() { return PushNumber(LastStringLength); }
+int CmdCtrlS() { return PushNumber(EditBuffer.LastStringLength); }
 
 int CmdCtrlY() {
-  MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(LastStringLength));
-  ModifierFlags |= CommaFlag;
+  Core.MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(EditBuffer.LastStringLength));
+  Core.ModifierFlags |= CommaFlag;
   return PushNumber(Dot());
 }
 
 int CmdCtrlCaret() {
   if (NextCommandChar() < 0) return -1;
-  return PushNumber(*CommandCursor);
+  return PushNumber(*Command.CommandCursor);
 }
 
 namespace {
 
 int SetRadix(int32_t radix) {
-  Radix = radix;
-  ModifierFlags = 0;
+  Core.Radix = radix;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
@@ -174,9 +170,9 @@ int CmdCtrlD() { return SetRadix(10); }
 int CmdCtrlO() { return SetRadix(8); }
 
 int CmdCtrlR() {
-  if (!HasArgument()) return PushNumber(Radix);
+  if (!HasArgument()) return PushNumber(Core.Radix);
   if (PopNumber() < 0) return -1;
-  if (NumArg != 8 && NumArg != 10 && NumArg != 16) return Fail(IRA);
-  Radix = NumArg;
+  if (Core.NumArg != 8 && Core.NumArg != 10 && Core.NumArg != 16) return Fail(IRA);
+  Core.Radix = Core.NumArg;
   return 0;
 }

@@ -11,9 +11,9 @@
 int FlagCommand(int16_t& word) {
   if (!HasArgument()) return PushNumber(word);
   if (PopNumber() < 0) return -1;
-  const auto n = static_cast<uint16_t>(NumArg);
-  if (ModifierFlags & CommaFlag) {
-    const auto m = static_cast<uint16_t>(MArg);
+  const auto n = static_cast<uint16_t>(Core.NumArg);
+  if (Core.ModifierFlags & CommaFlag) {
+    const auto m = static_cast<uint16_t>(Core.MArg);
     word = static_cast<int16_t>((static_cast<uint16_t>(word) & ~m) | n);
   } else {
     word = static_cast<int16_t>(n);

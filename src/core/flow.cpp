@@ -11,34 +11,34 @@
 #include "errors/errors.h"
 
 int CmdLessThan() {
-  if (LoopTop >= LoopStackSize - 1) return Fail(PDO);
-  ++LoopTop;
+  if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
+  ++Core.LoopTop;
   int32_t count = -1;
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) {
-      --LoopTop;
+      --Core.LoopTop;
       return -1;
     }
-    count = NumArg;
+    count = Core.NumArg;
     if (count <= 0) {
       if (SkipToEndOfLoop() < 0) return -1;
-      ModifierFlags = 0;
+      Core.ModifierFlags = 0;
       return 0;
     }
   }
-  LoopStack[LoopTop] = LoopEntry{count, CommandCursor};
-  ModifierFlags = 0;
+  Core.LoopStack[Core.LoopTop] = LoopEntry{count, Command.CommandCursor};
+  Core.ModifierFlags = 0;
   return 0;
 }
 
 int CmdGreaterThan() {
   if (!IterationOpen()) return Fail(BNI);
-  LoopEntry& loop = LoopStack[LoopTop];
+  LoopEntry& loop = Core.LoopStack[Core.LoopTop];
   if (loop.Count != -1) --loop.Count;
   if (loop.Count == -1 || loop.Count > 0) {
-    CommandCursor = loop.Start;
+    Command.CommandCursor = loop.Start;
   } else {
-    --LoopTop;
+    --Core.LoopTop;
   }
   ClearArguments();
   return 0;
@@ -48,7 +48,7 @@ int CmdSemicolon() {
   if (!IterationOpen()) return Fail(SNI);
   if (LevelIsEmpty()) return Fail(NAS);
   if (PopNumber() < 0) return -1;
-  const bool leave = (ModifierFlags & ColonFlag) ? NumArg < 0 : NumArg >= 0;
+  const bool leave = (Core.ModifierFlags & ColonFlag) ? Core.NumArg < 0 : Core.NumArg >= 0;
   if (leave && SkipToEndOfLoop() < 0) return -1;
   ClearArguments();
   return 0;
@@ -82,12 +82,12 @@ int CmdDoubleQuote() {
   if (LevelIsEmpty()) return Fail(NAQ);
   if (PopNumber() < 0) return -1;
   if (NextCommandChar() < 0) return -1;
-  ModifierFlags = 0;
-  const int holds = ConditionHolds(FoldUpper(*CommandCursor), NumArg);
+  Core.ModifierFlags = 0;
+  const int holds = ConditionHolds(FoldUpper(*Command.CommandCursor), Core.NumArg);
   if (holds < 0) return Fail(IQC);
   if (holds == 1) return 0;
   if (SkipToElseOrEnd() < 0) return -1;
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
@@ -115,15 +115,15 @@ int CmdFVerticalBar() {
 
 int CmdFLessThan() {
   ClearArguments();
-  CommandCursor = IterationOpen() ? LoopStack[LoopTop].Start : CommandStart - 1;
+  Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start : Command.CommandStart - 1;
   return 0;
 }
 
 int CmdFGreaterThan() {
   if (!IterationOpen()) return -1;
   if (SkipToEndOfLoop() < 0) return -1;
-  --CommandCursor;
-  ++LoopTop;
+  --Command.CommandCursor;
+  ++Core.LoopTop;
   ClearArguments();
   return 0;
 }

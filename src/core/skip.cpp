@@ -15,27 +15,27 @@ namespace {
 
 // Steps over one character without typing it, even in trace mode.
 int Advance() {
-  if (CommandCursor >= CommandEnd) return FailUnterminated();
-  ++CommandCursor;
+  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+  ++Command.CommandCursor;
   return 0;
 }
 
 int SkipPlain() {
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
 int FindQuietly(unsigned char delimiter) {
-  const int savedTrace = TraceMode;
-  TraceMode = 0;
+  const int savedTrace = Command.TraceMode;
+  Command.TraceMode = 0;
   const int result = FindTextArgument(delimiter);
-  TraceMode = savedTrace;
+  Command.TraceMode = savedTrace;
   return result;
 }
 
 int SkipDelimited(unsigned char delimiter) {
   if (FindQuietly(delimiter) < 0) return -1;
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
@@ -46,7 +46,7 @@ int SkipOneChar() { return Advance(); }
 
 int SkipQName() {
   if (Advance() < 0) return -1;
-  if (*CommandCursor == '.') return Advance();
+  if (*Command.CommandCursor == '.') return Advance();
   return 0;
 }
 
@@ -60,19 +60,19 @@ int SkipQNameAndText() {
 // that an @ does not carry over to the next skipped command.
 int SkipTwoTextArguments() {
   if (FindQuietly(27) < 0) return -1;
-  if (ModifierFlags & AtSignFlag) --CommandCursor;
+  if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
   if (FindQuietly(27) < 0) return -1;
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
 int SkipConditionLetter() {
   if (Advance() < 0) return -1;
   // clang-format off
-  switch (FoldUpper(*CommandCursor)) {
+  switch (FoldUpper(*Command.CommandCursor)) {
     case '<': case '=': case '>': case 'A': case 'C': case 'D': case 'E': case 'F': case 'G':
     case 'L': case 'N': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W':
-      ModifierFlags = 0;
+      Core.ModifierFlags = 0;
       return 0;
     default:
       return Fail(IQC);
@@ -96,14 +96,14 @@ constexpr std::array<CommandHandler, 32> CaretSkipTable = BuildCaretSkipTable();
 
 int SkipCaretCommand() {
   if (Advance() < 0) return -1;
-  const unsigned char folded = FoldUpper(*CommandCursor);
-  if (folded < 'A' || folded > '_') return FailWithChar(IUC, *CommandCursor);
+  const unsigned char folded = FoldUpper(*Command.CommandCursor);
+  if (folded < 'A' || folded > '_') return FailWithChar(IUC, *Command.CommandCursor);
   return CaretSkipTable[folded - 64]();
 }
 
 int SkipECommand() {
   if (Advance() < 0) return -1;
-  const unsigned char folded = FoldUpper(*CommandCursor);
+  const unsigned char folded = FoldUpper(*Command.CommandCursor);
   // clang-format off
   switch (folded) {
     case '%': case 'Q': return SkipQNameAndText();
@@ -118,11 +118,11 @@ int SkipECommand() {
 int SkipFCommand() {
   if (Advance() < 0) return -1;
   // clang-format off
-  switch (FoldUpper(*CommandCursor)) {
+  switch (FoldUpper(*Command.CommandCursor)) {
     case '\'': case '<': case '>': case '|': return SkipPlain();
     case 'B': case 'D': case 'K': case 'R': return SkipTextArgument();
     case 'C': case 'N': case 'S': case '_': return SkipTwoTextArguments();
-    default: return FailWithChar(IFC, *CommandCursor);
+    default: return FailWithChar(IFC, *Command.CommandCursor);
   }
   // clang-format on
 }
@@ -140,14 +140,14 @@ constexpr CommandEntry SkipList[] = {
 // clang-format on
 
 void EchoWhereStopped() {
-  if (TraceMode == 1) EchoChar(*CommandCursor);
+  if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
 }
 
 }  // namespace
 
 constexpr std::array<CommandHandler, 256> SkipTable = BuildByteTable(SkipList, SkipPlain);
 
-int SkipCommand() { return SkipTable[*CommandCursor](); }
+int SkipCommand() { return SkipTable[*Command.CommandCursor](); }
 
 namespace {
 
@@ -157,11 +157,11 @@ namespace {
 int SkipConditional(bool stopAtElse) {
   int depth = 1;
   do {
-    if (CommandCursor >= CommandEnd) return stopAtElse ? FailUnterminated() : Fail(MAP);
-    ++CommandCursor;
-    if (stopAtElse && *CommandCursor == '|' && depth == 1) break;
-    if (*CommandCursor == '"') ++depth;
-    if (*CommandCursor == '\'') --depth;
+    if (Command.CommandCursor >= Command.CommandEnd) return stopAtElse ? FailUnterminated() : Fail(MAP);
+    ++Command.CommandCursor;
+    if (stopAtElse && *Command.CommandCursor == '|' && depth == 1) break;
+    if (*Command.CommandCursor == '"') ++depth;
+    if (*Command.CommandCursor == '\'') --depth;
     if (SkipCommand() < 0) return -1;
   } while (depth > 0);
   EchoWhereStopped();
@@ -177,17 +177,17 @@ int SkipToElseOrEnd() { return SkipConditional(true); }
 int SkipToEndOfLoop() {
   int depth = 1;
   do {
-    if (CommandCursor >= CommandEnd) return FailUnterminated();
-    ++CommandCursor;
-    if (*CommandCursor == '<') {
+    if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+    ++Command.CommandCursor;
+    if (*Command.CommandCursor == '<') {
       ++depth;
-    } else if (*CommandCursor == '>') {
+    } else if (*Command.CommandCursor == '>') {
       --depth;
     } else if (SkipCommand() < 0) {
       return -1;
     }
   } while (depth > 0);
   EchoWhereStopped();
-  --LoopTop;
+  --Core.LoopTop;
   return 0;
 }

@@ -31,12 +31,12 @@ void DeletePositions(int32_t m, int32_t n) {
 
 // An empty range deletes nothing and is not checked.
 int KillRange(int32_t n) {
-  if (MArg != n) {
-    const bool isD = *CommandCursor == 'D' || *CommandCursor == 'd';
-    std::strcpy(RangeCommandName, isD ? "m,nD" : "m,nK");
-    NumArg = n;
+  if (Core.MArg != n) {
+    const bool isD = *Command.CommandCursor == 'D' || *Command.CommandCursor == 'd';
+    std::strcpy(EditBuffer.RangeCommandName, isD ? "m,nD" : "m,nK");
+    Core.NumArg = n;
     if (ComputeRange()) return -1;
-    DeletePositions(MArg, NumArg);
+    DeletePositions(Core.MArg, Core.NumArg);
   }
   ClearArguments();
   return 0;
@@ -56,21 +56,21 @@ void KillLines(int32_t n) {
 int CmdK() {
   int32_t n = 1;
   if (PopCount(1, n)) return -1;
-  if (ModifierFlags & CommaFlag) return KillRange(n);
+  if (Core.ModifierFlags & CommaFlag) return KillRange(n);
   KillLines(n);
   ClearArguments();
   return 0;
 }
 
 int CmdD() {
-  if (ModifierFlags & CommaFlag) return CmdK();
+  if (Core.ModifierFlags & CommaFlag) return CmdK();
   int32_t n = 1;
   if (PopCount(1, n)) return -1;
   const int64_t reach = int64_t{Dot()} + n;
   const bool possible = reach >= 0 && reach <= TextSize();
   if (possible && n > 0) DeleteAfterPointer(n);
   if (possible && n < 0) DeleteBeforePointer(-int64_t{n});
-  if (ModifierFlags & ColonFlag) {
+  if (Core.ModifierFlags & ColonFlag) {
     ClearArguments();
     return PushNumber(possible ? -1 : 0);
   }

@@ -22,12 +22,12 @@ constexpr unsigned char Tab = 9;
 // text there is nothing to insert.
 int InsertCode() {
   if (PopNumber()) return -1;
-  const auto code = static_cast<unsigned char>(NumArg & 0xFF);
-  if (ModifierFlags & AtSignFlag) {
+  const auto code = static_cast<unsigned char>(Core.NumArg & 0xFF);
+  if (Core.ModifierFlags & AtSignFlag) {
     if (SkipEmptyDelimitedText()) return -1;
-  } else if (CommandCursor == CommandEnd) {
-    return MacroDepth < 0 ? Fail(UTC) : 0;
-  } else if (CommandCursor[1] != Escape) {
+  } else if (Command.CommandCursor == Command.CommandEnd) {
+    return Macros.MacroDepth < 0 ? Fail(UTC) : 0;
+  } else if (Command.CommandCursor[1] != Escape) {
     return Fail(IIA);
   }
   return InsertText(&code, 1);
@@ -35,24 +35,24 @@ int InsertCode() {
 
 int InsertTextArgument() {
   if (FindTextArgument(Escape)) return -1;
-  return InsertText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart));
+  return InsertText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart));
 }
 
 // Reads an optional sign and the digits of the current radix after the
 // pointer, moving over them; the value wraps like all arithmetic.
 int32_t ReadNumberAfterPointer() {
-  LastStringLength = 0;
+  EditBuffer.LastStringLength = 0;
   uint32_t value = 0;
   bool negative = false;
   if (Dot() < TextSize() && (CharAt(Dot()) == '-' || CharAt(Dot()) == '+')) {
     negative = CharAt(Dot()) == '-';
     MoveGap(1);
-    --LastStringLength;
+    --EditBuffer.LastStringLength;
   }
   while (Dot() < TextSize() && IsRadixDigit(CharAt(Dot()))) {
-    value = value * static_cast<uint32_t>(Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
+    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(CharAt(Dot())));
     MoveGap(1);
-    --LastStringLength;
+    --EditBuffer.LastStringLength;
   }
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
@@ -67,8 +67,8 @@ int CmdI() {
 
 int CmdCtrlI() {
   if (FindTextArgument(Escape)) return -1;
-  const auto length = static_cast<std::size_t>(CommandCursor - TextArgStart);
-  if (InsertTextAfterChar(Tab, TextArgStart, length)) return -1;
+  const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+  if (InsertTextAfterChar(Tab, Core.TextArgStart, length)) return -1;
   ClearArguments();
   return 0;
 }
@@ -76,12 +76,12 @@ int CmdCtrlI() {
 int CmdBackslash() {
   if (!HasArgument()) {
     const int32_t value = ReadNumberAfterPointer();
-    ModifierFlags = 0;
+    Core.ModifierFlags = 0;
     return PushNumber(value);
   }
   if (PopNumber()) return -1;
-  FormatNumber(NumArg, Radix);
-  if (InsertText(NumberBuffer, NumberLength)) return -1;
+  FormatNumber(Core.NumArg, Core.Radix);
+  if (InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength)) return -1;
   ClearArguments();
   return 0;
 }

@@ -29,7 +29,7 @@ int CmdJ() {
   int32_t n = 0;
   if (!LevelIsEmpty()) {
     if (PopNumber()) return -1;
-    n = NumArg;
+    n = Core.NumArg;
   }
   // n - dot is below the 32-bit range only for a negative n, which must fail.
   const int64_t distance = std::max<int64_t>(int64_t{n} - Dot(), INT32_MIN);
@@ -45,8 +45,8 @@ int CmdL() {
 }
 
 int CmdCtrlQ() {
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   if (LevelIsEmpty()) return PushNumber(0);
   if (PopNumber()) return -1;
-  return PushNumber(static_cast<int32_t>(LineOffset(NumArg)));
+  return PushNumber(static_cast<int32_t>(LineOffset(Core.NumArg)));
 }

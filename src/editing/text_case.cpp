@@ -15,10 +15,10 @@ constexpr int UpperCaseMode = 2;
 int SetTextCaseMode(int mode) {
   if (!LevelIsEmpty()) {
     if (PopNumber()) return -1;
-    if (NumArg != 0) return Fail(ARG);
+    if (Core.NumArg != 0) return Fail(ARG);
     mode = NoConversion;
   }
-  TextCaseMode = mode;
+  SearchArea.TextCaseMode = mode;
   ClearArguments();
   return 0;
 }

@@ -11,7 +11,7 @@
 #include "base/mode_flags.h"
 #include "terminal/terminal.h"
 
-int LastError = -1;
+ErrorState Errors;
 
 namespace {
 
@@ -108,7 +108,7 @@ void EmitErrorMessage(ErrorCode code, const char* line) {
   if (level == 3) ShowExplanation(code);
   TypeLineEnd();
   if (FlagBit(ModeFlags.EH, EhShowCommand)) ShowErroneousCommand();
-  LastError = code;
+  Errors.LastError = code;
 }
 
 void ReportError(ErrorCode code) {
@@ -132,7 +132,7 @@ void ReportErrorWithRange(ErrorCode code, const unsigned char* first, const unsi
   EmitErrorMessage(code, line);
 }
 
-void ReportUnterminated() { ReportError(MacroDepth < 0 ? UTC : UTM); }
+void ReportUnterminated() { ReportError(Macros.MacroDepth < 0 ? UTC : UTM); }
 
 void ShowExplanation(int code) {
   TypeLineEnd();
@@ -146,7 +146,8 @@ void ShowExplanation(int code) {
 }
 
 void ShowErroneousCommand() {
-  if (CommandStart != nullptr && CommandCursor > CommandStart) TypeText(CommandStart, CommandCursor);
+  if (Command.CommandStart != nullptr && Command.CommandCursor > Command.CommandStart)
+    TypeText(Command.CommandStart, Command.CommandCursor);
   ZOutByte('?');
   TypeLineEnd();
 }

@@ -22,7 +22,11 @@ constexpr std::size_t MaxTableTextLength = 64;
 // The longest visible form of one character in a message ("<ESC>").
 constexpr std::size_t MaxMessageCharForm = 5;
 
-extern int LastError;  // code of the last error shown, -1 when none
+struct ErrorState {
+  int LastError = -1;  // code of the last error shown, -1 when none
+};
+
+extern ErrorState Errors;
 
 void ReportError(ErrorCode code);
 void ReportErrorWithChar(ErrorCode code, unsigned char c);

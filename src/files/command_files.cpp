@@ -18,7 +18,7 @@
 #include "interpreter/interpreter.h"
 #include "interpreter/macros.h"
 
-int CommandFileDepth = NoCommandFile;
+CommandFileState CommandFiles;
 
 namespace {
 
@@ -27,14 +27,6 @@ constexpr std::size_t FirstBlockSize = 16000;
 constexpr std::size_t BlockGrowth = 8000;
 constexpr std::size_t LeastFreeForLine = 1000;
 constexpr unsigned char Escape = 27;
-
-struct CommandFileBlock {
-  unsigned char* Bytes;  // nullptr while no command file runs on the slot
-  std::size_t Size;
-  std::size_t Fill;  // bytes read and not yet run
-};
-
-CommandFileBlock Blocks[InputSlotCount];
 
 // The position just after the first two ESCs in a row that begin at or after
 // `from`, or 0 when the bytes held have none.
@@ -60,12 +52,12 @@ int MakeRoomForLine(CommandFileBlock& b) {
 // the edited file: a form feed that ends a line of a command file leaves it
 // as it was.
 int ReadCommandLine(int slot, CommandFileBlock& b) {
-  const int32_t pageFlag = FormFeedFlag;
+  const int32_t pageFlag = Streams.FormFeedFlag;
   std::size_t count = 0;
   const int result = ReadStreamLine(slot, b.Bytes + b.Fill, b.Size - b.Fill, count);
-  FormFeedFlag = pageFlag;
+  Streams.FormFeedFlag = pageFlag;
   if (result < 0) return -1;
-  if (!InputSlots[slot].EndOfFile) b.Fill += count;
+  if (!Streams.InputSlots[slot].EndOfFile) b.Fill += count;
   return 0;
 }
 
@@ -87,19 +79,19 @@ void KeepRest(CommandFileBlock& b, std::size_t run) {
 int ObtainBlock(int slot) {
   void* block = AllocateBlock(FirstBlockSize);
   if (block == nullptr) return Fail(MEM);
-  Blocks[slot] = CommandFileBlock{static_cast<unsigned char*>(block), FirstBlockSize, 0};
+  CommandFiles.Blocks[slot] = CommandFileBlock{static_cast<unsigned char*>(block), FirstBlockSize, 0};
   return 0;
 }
 
 void ReleaseBlock(int slot) {
-  FreeBlock(Blocks[slot].Bytes);
-  Blocks[slot] = CommandFileBlock{};
+  FreeBlock(CommandFiles.Blocks[slot].Bytes);
+  CommandFiles.Blocks[slot] = CommandFileBlock{};
 }
 
 // An empty name runs nothing: the arguments are discarded, and inside a
 // command file the modifiers too.
 int SkipEmptyName() {
-  if (CommandFileDepth > NoCommandFile) ModifierFlags = 0;
+  if (CommandFiles.CommandFileDepth > NoCommandFile) Core.ModifierFlags = 0;
   EmptyLevel();
   return 0;
 }
@@ -109,18 +101,18 @@ int SkipEmptyName() {
 // The bytes carried over from the last line read are scanned first, so that
 // every string already read whole runs on its own before more is read.
 int ReadCommandChunk(int slot, std::size_t& continuation) {
-  CommandFileBlock& b = Blocks[slot];
+  CommandFileBlock& b = CommandFiles.Blocks[slot];
   std::size_t from = 0;
   for (;;) {
     continuation = FindStringEnd(b, from);
-    if (continuation != 0 || InputSlots[slot].EndOfFile) return 0;
+    if (continuation != 0 || Streams.InputSlots[slot].EndOfFile) return 0;
     from = b.Fill > 0 ? b.Fill - 1 : 0;
     if (MakeRoomForLine(b) < 0 || ReadCommandLine(slot, b) < 0) return -1;
   }
 }
 
 int RunCommandFile(int slot) {
-  CommandFileBlock& b = Blocks[slot];
+  CommandFileBlock& b = CommandFiles.Blocks[slot];
   b.Fill = 0;
   for (;;) {
     std::size_t continuation = 0;
@@ -137,24 +129,24 @@ void ReleaseCommandFiles() {
     CloseInputFile(slot);
     ReleaseBlock(slot);
   }
-  CommandFileDepth = NoCommandFile;
+  CommandFiles.CommandFileDepth = NoCommandFile;
 }
 
 int CmdEI() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SkipEmptyName();
-  const int slot = CommandFileDepth + 1;
+  if (FileName.FileNameLength == 0) return SkipEmptyName();
+  const int slot = CommandFiles.CommandFileDepth + 1;
   if (slot > DeepestCommandFile) return Fail(MEM);
   if (OpenInputFile(slot, true, true) < 0) return -1;
   if (ObtainBlock(slot) < 0) {
     CloseInputFile(slot);
     return -1;
   }
-  CommandFileDepth = slot;
+  CommandFiles.CommandFileDepth = slot;
   const int result = RunCommandFile(slot);
   ReleaseBlock(slot);
   CloseInputFile(slot);
-  CommandFileDepth = slot - 1;
+  CommandFiles.CommandFileDepth = slot - 1;
   ClearArguments();
   return result;
 }

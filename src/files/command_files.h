@@ -5,10 +5,25 @@
 
 #include <cstddef>
 
+#include "files/streams.h"
+
 constexpr int NoCommandFile = 2;
-// NoCommandFile while no command file runs; otherwise the input slot of the
-// innermost running command file (3 for the first, up to 7).
-extern int CommandFileDepth;
+
+// The bytes of one running command file read and not yet run.
+struct CommandFileBlock {
+  unsigned char* Bytes = nullptr;  // nullptr while no command file runs on the slot
+  std::size_t Size = 0;
+  std::size_t Fill = 0;  // bytes read and not yet run
+};
+
+struct CommandFileState {
+  // NoCommandFile while no command file runs; otherwise the input slot of the
+  // innermost running command file (3 for the first, up to 7).
+  int CommandFileDepth = NoCommandFile;
+  CommandFileBlock Blocks[InputSlotCount] = {};
+};
+
+extern CommandFileState CommandFiles;
 
 // Reads lines of the slot's command file into its block until the bytes held
 // contain two ESCs in a row, or the file ends: `continuation` is then the

@@ -10,7 +10,7 @@
 #include "errors/errors.h"
 #include "files/file_commands.h"
 
-DirectoryMatchListState DirectoryMatchList = {};
+DirectoryMatchListState DirectoryMatchList;
 
 namespace {
 
@@ -64,8 +64,8 @@ int BuildMatchList() {
 void DeliverName() {
   const char* name = Search.List + Search.Cursor;
   const std::size_t length = std::strlen(name);
-  std::memcpy(FileNameBuffer, name, length);
-  FileNameLength = length;
+  std::memcpy(FileName.FileNameBuffer, name, length);
+  FileName.FileNameLength = length;
   Search.Cursor += length + 1;
 }
 
@@ -74,9 +74,9 @@ void DeliverName() {
 void SetDirectoryPattern() {
   ReleaseList();
   Search.State = DirectorySearchState::NotStarted;
-  std::memcpy(Search.Pattern, FileNameBuffer, FileNameLength);
-  Search.Pattern[FileNameLength] = '\0';
-  Search.PatternLength = FileNameLength;
+  std::memcpy(Search.Pattern, FileName.FileNameBuffer, FileName.FileNameLength);
+  Search.Pattern[FileName.FileNameLength] = '\0';
+  Search.PatternLength = FileName.FileNameLength;
 }
 
 DirectoryMatch NextDirectoryMatch() {
@@ -92,8 +92,8 @@ void ReleaseDirectoryMatchList() { ReleaseList(); }
 
 int CmdEN() {
   if (BuildFileName() < 0) return -1;
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
-  if (FileNameLength != 0) {
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
+  if (FileName.FileNameLength != 0) {
     SetDirectoryPattern();
     ClearArguments();
     return 0;

@@ -9,14 +9,14 @@
 enum class DirectorySearchState { NotStarted, Started, Failed };
 
 struct DirectoryMatchListState {
-  char Pattern[FileNameBufferSize];  // terminated; empty until a pattern is set
-  std::size_t PatternLength;
-  DirectorySearchState State;
+  char Pattern[FileNameBufferSize] = "";  // terminated; empty until a pattern is set
+  std::size_t PatternLength = 0;
+  DirectorySearchState State = DirectorySearchState::NotStarted;
   // Consecutive terminated names ended by an empty one, or nullptr: no list.
-  char* List;
-  std::size_t Size;
-  std::size_t Fill;
-  std::size_t Cursor;  // the next name to deliver
+  char* List = nullptr;
+  std::size_t Size = 0;
+  std::size_t Fill = 0;
+  std::size_t Cursor = 0;  // the next name to deliver
 };
 
 extern DirectoryMatchListState DirectoryMatchList;

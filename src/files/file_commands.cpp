@@ -23,7 +23,7 @@ unsigned char NameBeingBuilt[FileNameCapacity];
 
 // Takes the colon modifier and clears the modifiers and arguments.
 bool TakeColon() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   return colon;
 }
@@ -45,7 +45,7 @@ int SelectPrimarySlot(int& current) {
 // reason is null for a regular file; -1 when the status cannot be taken.
 int InputOnlyReason(const char*& reason) {
   HostFileStatus status{};
-  if (HostFileStatusOf(InputSlots[CurrentInput].Stream, status) < 0) return -1;
+  if (HostFileStatusOf(Streams.InputSlots[Streams.CurrentInput].Stream, status) < 0) return -1;
   reason = status.Regular ? nullptr : status.Fifo ? "it is a FIFO" : "it is a device";
   return 0;
 }
@@ -54,15 +54,15 @@ int InputOnlyReason(const char*& reason) {
 int FailOutput(bool colon) {
   if (colon) return PushNumber(0);
   ReportHostError();
-  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
 
 // An output just opened holds nothing written; the primary file of either
 // side is the file being edited.
 void NoteOpenedForEditing(bool primaryInput) {
-  NoteOutputOpened(CurrentOutput);
-  if (primaryInput || CurrentOutput == 0) NoteEditedFile();
+  NoteOutputOpened(Streams.CurrentOutput);
+  if (primaryInput || Streams.CurrentOutput == 0) NoteEditedFile();
 }
 
 }  // namespace
@@ -81,27 +81,27 @@ void WarnInputOnly(const char* reason) {
 int BuildFileName() {
   std::size_t length = 0;
   if (BuildTextArgument(NameBeingBuilt, FileNameCapacity, length) < 0) return -1;
-  std::memcpy(FileNameBuffer, NameBeingBuilt, length);
-  FileNameLength = length;
+  std::memcpy(FileName.FileNameBuffer, NameBeingBuilt, length);
+  FileName.FileNameLength = length;
   return 0;
 }
 
 int CmdER() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SelectPrimarySlot(CurrentInput);
+  if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentInput);
   const bool colon = TakeColon();
-  const int result = OpenInputFile(CurrentInput, !colon);
+  const int result = OpenInputFile(Streams.CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
   if (result < 0) return -1;
-  if (CurrentInput == 0) NoteEditedFile();
+  if (Streams.CurrentInput == 0) NoteEditedFile();
   return Succeed(colon);
 }
 
 int CmdEW() {
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return SelectPrimarySlot(CurrentOutput);
+  if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentOutput);
   const bool colon = TakeColon();
-  if (OpenOutputFile(CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
+  if (OpenOutputFile(Streams.CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
   NoteOpenedForEditing(false);
   return Succeed(colon);
 }
@@ -109,41 +109,41 @@ int CmdEW() {
 int CmdEB() {
   if (BuildFileName() < 0) return -1;
   const bool colon = TakeColon();
-  const int result = OpenInputFile(CurrentInput, !colon);
+  const int result = OpenInputFile(Streams.CurrentInput, !colon);
   if (result == 3) return PushNumber(0);
   if (result < 0) return -1;
   const char* inputOnly = nullptr;
   if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
   if (inputOnly != nullptr) {
     WarnInputOnly(inputOnly);
-    if (CurrentInput == 0) NoteEditedFile();
+    if (Streams.CurrentInput == 0) NoteEditedFile();
     return Succeed(colon);
   }
-  if (OpenOutputFile(CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
-  NoteOpenedForEditing(CurrentInput == 0);
+  if (OpenOutputFile(Streams.CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
+  NoteOpenedForEditing(Streams.CurrentInput == 0);
   return Succeed(colon);
 }
 
 int CmdEP() {
-  CurrentInput = 1;
+  Streams.CurrentInput = 1;
   ClearArguments();
   return 0;
 }
 
 int CmdEA() {
-  CurrentOutput = 1;
+  Streams.CurrentOutput = 1;
   ClearArguments();
   return 0;
 }
 
 int CmdEF() {
-  if (CloseOutputFile(CurrentOutput) < 0) return -1;
+  if (CloseOutputFile(Streams.CurrentOutput) < 0) return -1;
   ClearArguments();
   return 0;
 }
 
 int CmdEK() {
-  DiscardOutputFile(CurrentOutput);
+  DiscardOutputFile(Streams.CurrentOutput);
   ClearArguments();
   return 0;
 }

@@ -42,7 +42,7 @@ void NameKeptText(const char* what, const char* name) {
 
 // The text already written to the current output lies in its written file.
 void NameTextWrittenSoFar() {
-  const OutputSlot& out = OutputSlots[CurrentOutput];
+  const OutputSlot& out = Streams.OutputSlots[Streams.CurrentOutput];
   if (out.Open && !out.InPlace) NameKeptText("% The text written so far is in ", out.WrittenName);
 }
 
@@ -53,10 +53,10 @@ void NameTextWrittenSoFar() {
 // which has not changed. `old` is a copy: it is often one of the records
 // this changes.
 void TakeNewVersion(const HostFileIdentity old, const HostFileIdentity& now) {
-  for (InputSlot& in : InputSlots) {
+  for (InputSlot& in : Streams.InputSlots) {
     if (in.Open && SameFile(in.Identity, now) && SameVersion(in.Identity, old)) in.Identity = now;
   }
-  for (OutputSlot& out : OutputSlots) {
+  for (OutputSlot& out : Streams.OutputSlots) {
     if (!out.Open || out.TargetName[0] == '\0' || !SameVersion(out.TargetIdentity, old)) continue;
     out.TargetIdentity = now;
     out.TargetChanged = true;
@@ -125,7 +125,7 @@ int RecordTargetIdentity(OutputSlot& s) {
     HostUnlink(s.WrittenName);
     return -1;
   }
-  for (const InputSlot& in : InputSlots) {
+  for (const InputSlot& in : Streams.InputSlots) {
     if (in.Open && in.Identity.Regular && SameFile(in.Identity, s.TargetIdentity)) s.TargetIdentity = in.Identity;
   }
   return 0;
@@ -136,7 +136,7 @@ int RecordTargetIdentity(OutputSlot& s) {
 // the close, which fails the save then.
 int CheckTargetsBeforeFinishing() {
   for (int slot = 0; slot < RegisterOutputSlot; ++slot) {
-    OutputSlot& s = OutputSlots[slot];
+    OutputSlot& s = Streams.OutputSlots[slot];
     HostFileIdentity now{};
     if (s.Open && s.TargetName[0] != '\0' && CompareTarget(s, now) == 0) {
       return RefuseChangedTarget(s, now, "% The text written so far is in ");
@@ -150,7 +150,7 @@ int CheckTargetsBeforeFinishing() {
 // whose status cannot be read fails the save with the slot still open, so
 // that the same command can try again.
 int CheckTargetUnchanged(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   if (slot == RegisterOutputSlot) return 0;
   HostFileIdentity now{};
   const int same = CompareTarget(s, now);

@@ -15,27 +15,21 @@
 #include "host/host.h"
 #include "terminal/terminal.h"
 
+LeavingState Leaving;
+
 namespace {
-
-struct Asking {
-  bool Begun;        // the first prompt has been reached
-  long StringsRun;   // command strings run since then
-  bool Warned;       // a way out was refused
-  WayOut WarnedWay;  // which one
-  long WarnedUntil;  // the value of StringsRun at which it may be given again
-};
-
-Asking State = {};
 
 bool IsKeys(WayOut way) { return way == WayOut::CtrlCKeys || way == WayOut::CtrlZKeys; }
 
-bool SomeoneToAsk() { return State.Begun && HostKeyboardIsTerminal() && CommandFileDepth == NoCommandFile; }
+bool SomeoneToAsk() {
+  return Leaving.Begun && HostKeyboardIsTerminal() && CommandFiles.CommandFileDepth == NoCommandFile;
+}
 
 // EX and EG write the buffer to the current output when it is open; the
 // other ways out discard every output.
 bool BufferIsLost(WayOut way) {
-  const bool saved = (way == WayOut::EX || way == WayOut::EG) && OutputSlots[CurrentOutput].Open;
-  return TextChanged && !saved;
+  const bool saved = (way == WayOut::EX || way == WayOut::EG) && Streams.OutputSlots[Streams.CurrentOutput].Open;
+  return EditBuffer.TextChanged && !saved;
 }
 
 bool OutputsAreLost(WayOut way) { return way != WayOut::EX && way != WayOut::EG && OutputsHoldChangedText(); }
@@ -58,7 +52,7 @@ void Warn(WayOut way, bool buffer, bool outputs) {
   if (buffer) Type("the changed text in the buffer");
   if (buffer && outputs) Type(" and ");
   if (outputs) Type("the changed pages written to the output file");
-  Type(OutputSlots[CurrentOutput].Open ? ": EX$$ saves it, " : ": EWname$ and then EX$$ save it, ");
+  Type(Streams.OutputSlots[Streams.CurrentOutput].Open ? ": EX$$ saves it, " : ": EWname$ and then EX$$ save it, ");
   Type(WayName(way));
   Type(" again leaves without it");
   TypeLineEnd();
@@ -67,21 +61,21 @@ void Warn(WayOut way, bool buffer, bool outputs) {
 }  // namespace
 
 void BeginAsking() {
-  State.Begun = true;
-  TextChanged = false;
+  Leaving.Begun = true;
+  EditBuffer.TextChanged = false;
 }
 
-void NoteCommandStringRun() { ++State.StringsRun; }
+void NoteCommandStringRun() { ++Leaving.StringsRun; }
 
 bool MayLeave(WayOut way) {
   const bool buffer = BufferIsLost(way);
   const bool outputs = OutputsAreLost(way);
   if ((!buffer && !outputs) || !SomeoneToAsk()) return true;
-  if (State.Warned && State.WarnedWay == way && State.WarnedUntil == State.StringsRun) return true;
+  if (Leaving.Warned && Leaving.WarnedWay == way && Leaving.WarnedUntil == Leaving.StringsRun) return true;
   Warn(way, buffer, outputs);
-  State.Warned = true;
-  State.WarnedWay = way;
-  State.WarnedUntil = State.StringsRun + (IsKeys(way) ? 0 : 1);
+  Leaving.Warned = true;
+  Leaving.WarnedWay = way;
+  Leaving.WarnedUntil = Leaving.StringsRun + (IsKeys(way) ? 0 : 1);
   return false;
 }
 
@@ -98,7 +92,7 @@ void LeaveAfterFailedKeyRead() {
 }
 
 int CmdCtrlC() {
-  const bool twice = CommandCursor < CommandEnd && CommandCursor[1] == 3;
+  const bool twice = Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 3;
   if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
   return -1;

@@ -5,6 +5,17 @@
 
 enum class WayOut { EX, EG, CtrlCInText, CtrlCKeys, CtrlZKeys };
 
+// Whether the ways out ask, and the one refused last.
+struct LeavingState {
+  bool Begun = false;             // the first prompt has been reached
+  long StringsRun = 0;            // command strings run since then
+  bool Warned = false;            // a way out was refused
+  WayOut WarnedWay = WayOut::EX;  // which one
+  long WarnedUntil = 0;           // the value of StringsRun at which it may be given again
+};
+
+extern LeavingState Leaving;
+
 // From the first prompt on, the ways out ask when the keys come from a
 // terminal and no command file runs.
 void BeginAsking();

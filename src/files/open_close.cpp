@@ -14,32 +14,30 @@
 namespace {
 
 const char* TerminatedName() {
-  FileNameBuffer[FileNameLength] = '\0';
-  return reinterpret_cast<const char*>(FileNameBuffer);
+  FileName.FileNameBuffer[FileName.FileNameLength] = '\0';
+  return reinterpret_cast<const char*>(FileName.FileNameBuffer);
 }
 
 int FailOpen(ErrorCode code, bool report) {
   if (!report) return -1;
   ReportHostError();
-  ReportErrorWithRange(code, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(code, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
-
-// Why the last open for writing refused an existing file, for the warning
-// that the file is only read. A refusal for want of permission has a reason
-// of its own; any other is the host's text, after `otherwise`.
-char Refusal[128];
 
 constexpr char FileReadOnly[] = "the file is read-only";
 constexpr char DirectoryClosed[] = "its directory can't be written: saving makes a new file there";
 constexpr char BackupKept[] = "its old backup can't be replaced: ";
 
+// Keeps why an open for writing refused an existing file: a refusal for want
+// of permission has a reason of its own; any other is the host's text, after
+// `otherwise`.
 void KeepRefusal(const char* denied, const char* otherwise) {
   const char* hostText = HostErrorText();
   if (HostErrorIsDenied()) {
-    std::snprintf(Refusal, sizeof Refusal, "%s", denied);
+    std::snprintf(Streams.Refusal, sizeof Streams.Refusal, "%s", denied);
   } else {
-    std::snprintf(Refusal, sizeof Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
+    std::snprintf(Streams.Refusal, sizeof Streams.Refusal, "%s%s", otherwise, hostText != nullptr ? hostText : "");
   }
 }
 
@@ -47,9 +45,9 @@ void KeepRefusal(const char* denied, const char* otherwise) {
 // Only the last component of the path says whether the name has a type:
 // a period in a directory ("../replace", "./sub/hello") does not.
 bool LastComponentHasPeriod() {
-  const auto* end = FileNameBuffer + FileNameLength;
+  const auto* end = FileName.FileNameBuffer + FileName.FileNameLength;
   const auto* start = end;
-  while (start > FileNameBuffer && start[-1] != '/') --start;
+  while (start > FileName.FileNameBuffer && start[-1] != '/') --start;
   return std::memchr(start, '.', static_cast<std::size_t>(end - start)) != nullptr;
 }
 
@@ -57,9 +55,9 @@ int AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
   if (LastComponentHasPeriod()) return 0;
-  if (FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
-  std::memcpy(FileNameBuffer + FileNameLength, defaultType, typeLength);
-  FileNameLength += typeLength;
+  if (FileName.FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
+  std::memcpy(FileName.FileNameBuffer + FileName.FileNameLength, defaultType, typeLength);
+  FileName.FileNameLength += typeLength;
   return 0;
 }
 
@@ -68,7 +66,7 @@ int AddDefaultType() {
 HostFile* OpenInLibrary() {
   const char* library = GetEditorVariable("VIN$LIBRARY");
   if (library == nullptr) return nullptr;
-  return HostOpenForReadingAfter(library, TerminatedName(), FileNameLength);
+  return HostOpenForReadingAfter(library, TerminatedName(), FileName.FileNameLength);
 }
 
 void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(from) + 1); }
@@ -80,7 +78,7 @@ constexpr int BlockDeviceRefused = -2;
 int RefuseOpen(const char* why, bool report) {
   if (!report) return -1;
   ReportErrorWithString(SYS, why);
-  ReportErrorWithRange(UFO, FileNameBuffer, FileNameBuffer + FileNameLength);
+  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
   return -1;
 }
 
@@ -147,7 +145,7 @@ int TryLink(const char* name, const char* target, bool exists) {
 // written in place.
 int OpenWrittenFile(OutputSlot& s, bool backup) {
   const char* name = TerminatedName();
-  if (!HostNameIsUsable(name, FileNameLength)) return -1;
+  if (!HostNameIsUsable(name, FileName.FileNameLength)) return -1;
   char resolved[HostNameSize];
   const int link = HostResolveLink(name, resolved);
   if (link < 0) return -1;
@@ -175,8 +173,8 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 int OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
   if (defaultType && AddDefaultType() < 0) return -1;
-  InputSlot& s = InputSlots[slot];
-  s.Stream = HostOpenForReading(TerminatedName(), FileNameLength);
+  InputSlot& s = Streams.InputSlots[slot];
+  s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return 3;
@@ -192,8 +190,8 @@ int OpenInputFile(int slot, bool report, bool defaultType) {
 }
 
 int OpenOutputFile(int slot, bool report, bool backup) {
-  OutputSlot& s = OutputSlots[slot];
-  Refusal[0] = '\0';
+  OutputSlot& s = Streams.OutputSlots[slot];
+  Streams.Refusal[0] = '\0';
   if (s.Open) return Fail(OFO);
   const int opened = OpenWrittenFile(s, backup);
   if (opened == BlockDeviceRefused) return RefuseOpen("A block device is never written as a file", report);
@@ -209,10 +207,10 @@ int OpenOutputFile(int slot, bool report, bool backup) {
   return 0;
 }
 
-const char* OutputRefusal() { return Refusal[0] != '\0' ? Refusal : nullptr; }
+const char* OutputRefusal() { return Streams.Refusal[0] != '\0' ? Streams.Refusal : nullptr; }
 
 void CloseInputFile(int slot) {
-  InputSlot& s = InputSlots[slot];
+  InputSlot& s = Streams.InputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
   if (HostCloseFile(s.Stream) < 0) {
@@ -223,7 +221,7 @@ void CloseInputFile(int slot) {
 }
 
 int CloseOutputFile(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return 0;
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
@@ -241,7 +239,7 @@ int CloseOutputFile(int slot) {
 // The text was to be thrown away: a failed close still deletes its file, so
 // that no temporary file is left behind unnamed.
 void DiscardOutputFile(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
   const bool closed = HostCloseFile(s.Stream) == 0;

@@ -15,7 +15,7 @@
 
 namespace {
 
-bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
+bool InputAtEnd() { return Streams.InputSlots[Streams.CurrentInput].EndOfFile; }
 
 // n:A: up to n lines; -1 after n lines or when memory is full, 0 at the end.
 int AppendLines(int32_t n) {
@@ -35,21 +35,23 @@ int CharacterCode(int32_t n) {
 }
 
 bool TakeW() {
-  if (CommandCursor >= CommandEnd || (CommandCursor[1] != 'W' && CommandCursor[1] != 'w')) return false;
+  if (Command.CommandCursor >= Command.CommandEnd ||
+      (Command.CommandCursor[1] != 'W' && Command.CommandCursor[1] != 'w'))
+    return false;
   NextCommandChar();
   return true;
 }
 
 int WriteRange(int32_t n, bool w) {
-  if (MArg == n) return 0;
-  static_assert(sizeof RangeCommandName >= sizeof "m,nPW");
-  std::strcpy(RangeCommandName, w ? "m,nPW" : "m,nP");
-  NumArg = n;
+  if (Core.MArg == n) return 0;
+  static_assert(sizeof EditBuffer.RangeCommandName >= sizeof "m,nPW");
+  std::strcpy(EditBuffer.RangeCommandName, w ? "m,nPW" : "m,nP");
+  Core.NumArg = n;
   if (ComputeRange() < 0) return -1;
-  return WritePage(CurrentOutput, RangePieces(), false);
+  return WritePage(Streams.CurrentOutput, RangePieces(), false);
 }
 
-int WriteCopies(int32_t n) { return WritePageCopies(CurrentOutput, TextPieces(0, TextSize()), true, n); }
+int WriteCopies(int32_t n) { return WritePageCopies(Streams.CurrentOutput, TextPieces(0, TextSize()), true, n); }
 
 int AdvancePages(int32_t n) {
   do {
@@ -62,12 +64,13 @@ int AdvancePages(int32_t n) {
 
 int CmdY() {
   if (HasArgument()) return Fail(NYA);
-  if (!EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0) return Fail(YCA);
+  if (!EdBit(EdYankDespiteOutput) && Streams.OutputSlots[Streams.CurrentOutput].Open && TextSize() > 0)
+    return Fail(YCA);
   return CmdEY();
 }
 
 int CmdEY() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   EmptyText();
   if (InputAtEnd()) return colon ? PushNumber(0) : 0;
@@ -76,8 +79,8 @@ int CmdEY() {
 }
 
 int CmdA() {
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
-  ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
+  Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   if (LevelIsEmpty()) {
     ClearArguments();
     if (InputAtEnd()) return colon ? PushNumber(0) : 0;
@@ -94,12 +97,12 @@ int CmdA() {
 
 int CmdP() {
   const bool atEnd = InputAtEnd();
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
-  const bool range = (ModifierFlags & CommaFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
+  const bool range = (Core.ModifierFlags & CommaFlag) != 0;
   int32_t n = 1;
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    n = NumArg;
+    n = Core.NumArg;
   }
   if (!range && n <= 0) return Fail(IPA);
   const bool w = TakeW();
@@ -112,11 +115,11 @@ int CmdP() {
 int CmdCtrlE() {
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
-    FormFeedFlag = NumArg == -1 ? -1 : 0;
+    Streams.FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
     ClearArguments();
     return 0;
   }
-  return PushNumber(FormFeedFlag);
+  return PushNumber(Streams.FormFeedFlag);
 }
 
 int CmdCtrlN() { return PushNumber(InputAtEnd() ? -1 : 0); }

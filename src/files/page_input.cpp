@@ -67,7 +67,7 @@ int ReadDirectly(InputSlot& s, unsigned char* destination, bool formFeedEnds, st
   }
   count += end;
   if (end == n) return 0;
-  FormFeedFlag = -1;
+  Streams.FormFeedFlag = -1;
   return 1;
 }
 
@@ -112,7 +112,7 @@ int ReadPiece(InputSlot& s, unsigned char* destination, std::size_t limit, bool 
     std::memcpy(destination + count, bytes, stored);
     count += stored;
     HostSkipFile(s.Stream, end < n ? end + 1 : n);
-    if (formFeed) FormFeedFlag = -1;
+    if (formFeed) Streams.FormFeedFlag = -1;
     if (end < n) return 0;
   }
   return 0;
@@ -132,7 +132,7 @@ enum class Room { Enough, MemoryFull, AtLimit };
 // when the rest of the input needs it, doubling the block at most per step,
 // so that reading a large page costs few resizes.
 ptrdiff_t Growth(ptrdiff_t least) {
-  const int64_t rest = HostRemainingBytes(InputSlots[CurrentInput].Stream);
+  const int64_t rest = HostRemainingBytes(Streams.InputSlots[Streams.CurrentInput].Stream);
   const ptrdiff_t doubled = StorageSize();
   const ptrdiff_t wanted =
       rest < 0 ? doubled : std::min<ptrdiff_t>(doubled, static_cast<ptrdiff_t>(rest) + InputReserve);
@@ -162,7 +162,7 @@ Room RoomForInput() {
 // adds nothing. What a failed read took before it failed stays in the page,
 // so that a later save of the page and the rest of the input loses nothing.
 int AppendInput(bool lines) {
-  InputSlot& s = InputSlots[CurrentInput];
+  InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
   const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
   std::size_t count = 0;
   const int read = ReadPiece(s, BehindText(), limit, lines, true, count);
@@ -175,12 +175,12 @@ int AppendInput(bool lines) {
 // the same byte, with the same flags, as when it is read line by line. A
 // page of a file changed since it was opened is not begun.
 int FillPageTelling(Room& room) {
-  FormFeedFlag = 0;
+  Streams.FormFeedFlag = 0;
   room = Room::Enough;
-  InputSlot& s = InputSlots[CurrentInput];
+  InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
   if (!s.Open) return Fail(NFI);
   if (!s.EndOfFile && CheckInputUnchanged(s) < 0) return Fail(URL);
-  while (!s.EndOfFile && FormFeedFlag == 0) {
+  while (!s.EndOfFile && Streams.FormFeedFlag == 0) {
     room = RoomForInput();
     if (room != Room::Enough) return 0;
     if (AppendInput(false) < 0) return -1;
@@ -220,7 +220,7 @@ void WarnOfCut(const InputSlot& s) {
 // before a form feed that ends it, is whole. Any other is cut at its last
 // line end, and a warning says where.
 int EndPageAtLimit(int32_t from) {
-  InputSlot& s = InputSlots[CurrentInput];
+  InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
   const unsigned char* bytes = nullptr;
   const std::ptrdiff_t waiting = PeekInput(s, true, bytes);
   if (waiting < 0) return Fail(URL);
@@ -228,7 +228,7 @@ int EndPageAtLimit(int32_t from) {
     s.EndOfFile = true;
   } else if (bytes[0] == FormFeed && FormFeedEndsPage()) {
     HostSkipFile(s.Stream, 1);
-    FormFeedFlag = -1;
+    Streams.FormFeedFlag = -1;
   } else {
     GiveBackPartialLine(s, from);
     WarnOfCut(s);
@@ -239,7 +239,7 @@ int EndPageAtLimit(int32_t from) {
 }  // namespace
 
 int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count) {
-  return ReadPiece(InputSlots[slot], destination, std::min(limit, LongestLinePiece), true, false, count);
+  return ReadPiece(Streams.InputSlots[slot], destination, std::min(limit, LongestLinePiece), true, false, count);
 }
 
 void MakeRoomForInput(bool& memoryFull) {
@@ -247,9 +247,9 @@ void MakeRoomForInput(bool& memoryFull) {
 }
 
 int ReadLine(bool& memoryFull) {
-  FormFeedFlag = 0;
-  if (!InputSlots[CurrentInput].Open) return Fail(NFI);
-  if (InputSlots[CurrentInput].EndOfFile) return 0;
+  Streams.FormFeedFlag = 0;
+  if (!Streams.InputSlots[Streams.CurrentInput].Open) return Fail(NFI);
+  if (Streams.InputSlots[Streams.CurrentInput].EndOfFile) return 0;
   if (RoomForInput() != Room::Enough) {
     memoryFull = true;
     return 0;

@@ -34,11 +34,11 @@ int WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
 // character it was on, and the last string stays the last string.
 int InsertAtFront(const unsigned char* bytes, std::size_t count) {
   const ptrdiff_t dot = Dot();
-  const int32_t lastString = LastStringLength;
+  const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
   const int inserted = InsertText(bytes, count);
   MoveGap(dot);
-  LastStringLength = lastString;
+  EditBuffer.LastStringLength = lastString;
   return inserted;
 }
 
@@ -47,7 +47,7 @@ int InsertAtFront(const unsigned char* bytes, std::size_t count) {
 // none stays.
 int InsertFileAtFront(HostFile* in) {
   const ptrdiff_t dot = Dot();
-  const int32_t lastString = LastStringLength;
+  const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
   std::ptrdiff_t n = 0;
   for (;;) {
@@ -58,7 +58,7 @@ int InsertFileAtFront(HostFile* in) {
   }
   if (n != 0) DeleteBeforePointer(Dot());
   MoveGap(dot);
-  LastStringLength = lastString;
+  EditBuffer.LastStringLength = lastString;
   return n == 0 ? 0 : -1;
 }
 
@@ -70,14 +70,14 @@ void NameWrittenFile(const char* name) {
 }
 
 void WithdrawWrites(int slot, int64_t mark) {
-  if (HostTakeBackWrites(OutputSlots[slot].Stream, mark) < 0) ReportHostError();
+  if (HostTakeBackWrites(Streams.OutputSlots[slot].Stream, mark) < 0) ReportHostError();
   KeepUnwrittenText(slot);
 }
 
 }  // namespace
 
 int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
-  if (Zfwrite(first, count, OutputSlots[slot].Stream) == count) return 0;
+  if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return 0;
   ReportHostError();
   return Fail(UWL);
 }
@@ -87,8 +87,8 @@ int WritePage(int slot, const TextPieceList& pieces, bool formFeed) {
 }
 
 int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies) {
-  if (!OutputSlots[slot].Open) return Fail(NFO);
-  const int64_t mark = HostTakenCount(OutputSlots[slot].Stream);
+  if (!Streams.OutputSlots[slot].Open) return Fail(NFO);
+  const int64_t mark = HostTakenCount(Streams.OutputSlots[slot].Stream);
   for (int32_t i = 0; i < copies; ++i) {
     if (WriteOnce(slot, pieces, formFeed) < 0) {
       WithdrawWrites(slot, mark);
@@ -105,8 +105,8 @@ int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_
 // current output instead; the register output's text is still in its
 // register.
 void KeepUnwrittenText(int slot) {
-  if (slot != CurrentOutput) return;
-  HostFile* stream = OutputSlots[slot].Stream;
+  if (slot != Streams.CurrentOutput) return;
+  HostFile* stream = Streams.OutputSlots[slot].Stream;
   const unsigned char* bytes = nullptr;
   const std::size_t count = HostPendingBytes(stream, bytes);
   if (count > 0 && InsertAtFront(bytes, count) == 0) {
@@ -121,13 +121,13 @@ void KeepUnwrittenText(int slot) {
 // which is named. Only the file the stream writes is read back, found by
 // its name. The register output's text is still in its register.
 void KeepTextOfFailedSync(int slot) {
-  OutputSlot& s = OutputSlots[slot];
+  OutputSlot& s = Streams.OutputSlots[slot];
   const unsigned char* pending = nullptr;
   if (HostPendingBytes(s.Stream, pending) > 0) return KeepUnwrittenText(slot);
   const int64_t taken = HostTakenCount(s.Stream);
   if (s.InPlace || taken <= 0 || slot == RegisterOutputSlot) return;
   const auto size = static_cast<std::size_t>(TextSize());
-  const bool fits = slot == CurrentOutput && TextMayGrow(size, static_cast<std::size_t>(taken));
+  const bool fits = slot == Streams.CurrentOutput && TextMayGrow(size, static_cast<std::size_t>(taken));
   HostFile* in = nullptr;
   if (fits && HostCheckName(s.Stream, s.WrittenName) == 0) {
     in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
@@ -139,20 +139,20 @@ void KeepTextOfFailedSync(int slot) {
 }
 
 int AdvancePage() {
-  if (WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
+  if (WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
   EmptyText();
   return ReadPage();
 }
 
 int FinishFiles() {
   if (CheckTargetsBeforeFinishing() < 0) return -1;
-  if (OutputSlots[CurrentOutput].Open) {
-    if (TextSize() > 0 || FormFeedFlag == -1) {
-      if (WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
+  if (Streams.OutputSlots[Streams.CurrentOutput].Open) {
+    if (TextSize() > 0 || Streams.FormFeedFlag == -1) {
+      if (WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
       EmptyText();
     }
-    while (InputSlots[CurrentInput].Open && !InputSlots[CurrentInput].EndOfFile) {
-      if (FillPage() < 0 || WriteWholeBuffer(CurrentOutput, FormFeedFlag == -1) < 0) return -1;
+    while (Streams.InputSlots[Streams.CurrentInput].Open && !Streams.InputSlots[Streams.CurrentInput].EndOfFile) {
+      if (FillPage() < 0 || WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
       EmptyText();
     }
   }

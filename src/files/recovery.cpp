@@ -12,17 +12,9 @@
 #include "files/streams.h"
 #include "terminal/terminal.h"
 
+RecoveryState Recovery;
+
 namespace {
-
-struct WrittenText {
-  bool Pages[OutputSlotCount];    // something was written to the slot since it was opened
-  bool Changed[OutputSlotCount];  // changed text of the buffer was among it
-};
-
-WrittenText Written = {};
-
-// The file last opened for editing, as the user named it; empty for none.
-char EditedName[HostNameSize] = "";
 
 constexpr char RecoverySuffix[] = ".save";
 constexpr int RecoveryNumbers = 100;  // ".save", ".save1" .. ".save99"
@@ -64,17 +56,16 @@ bool WriteRecoveryFileFor(const char* base, char* name) {
   return false;
 }
 
-bool FileIsOpen() { return InputSlots[0].Open || OutputSlots[0].Open; }
+bool FileIsOpen() { return Streams.InputSlots[0].Open || Streams.OutputSlots[0].Open; }
 
 // Once: an end that follows another (a failed delete in the cleanup after
 // a hang-up) finds the buffer kept already.
 void WriteRecoveryFile() {
-  static bool written = false;
-  if (written) return;
-  written = true;
+  if (Recovery.RecoveryFileWritten) return;
+  Recovery.RecoveryFileWritten = true;
   char name[HostNameSize];
-  const bool beside = EditedName[0] != '\0' && FileIsOpen();
-  if ((beside && WriteRecoveryFileFor(EditedName, name)) || WriteRecoveryFileFor(NoFileName, name)) {
+  const bool beside = Recovery.EditedName[0] != '\0' && FileIsOpen();
+  if ((beside && WriteRecoveryFileFor(Recovery.EditedName, name)) || WriteRecoveryFileFor(NoFileName, name)) {
     SayKept("The text of the buffer is kept in ", name);
   } else {
     Say("% The text of the buffer could not be kept: ");
@@ -86,8 +77,8 @@ void WriteRecoveryFile() {
 // The pages already written stay in the file that received them, which no
 // exit deletes from now on.
 void KeepWrittenOutput(int slot) {
-  OutputSlot& s = OutputSlots[slot];
-  if (!s.Open || !Written.Pages[slot]) return;
+  OutputSlot& s = Streams.OutputSlots[slot];
+  if (!s.Open || !Recovery.Written.Pages[slot]) return;
   HostMarkFinished(slot);
   s.Open = false;
   const bool durable = HostSyncFile(s.Stream) == 0;
@@ -95,16 +86,6 @@ void KeepWrittenOutput(int slot) {
   SayKept(durable && closed ? "The pages written so far are kept in " : "Some of the pages written are in ",
           s.WrittenName);
 }
-
-// The names found beside the edited file, sorted before they are announced.
-constexpr int AnnouncedCount = 8;
-struct LeftFiles {
-  char Names[AnnouncedCount][HostNameSize];
-  const char* What[AnnouncedCount];  // what the file holds, as the announcement says it
-  int Count;
-};
-
-LeftFiles Left = {};
 
 // A recovery file: ".save" and digits at most. What a save left:
 // ".vinkx-", the number of the process that wrote it, "-" and more.
@@ -138,10 +119,11 @@ const char* WhatASaveLeft(const char* suffix) {
 
 void FoundBeside(const char* sibling, const char* suffix) {
   const bool recovery = IsRecoverySuffix(suffix);
-  if (Left.Count == AnnouncedCount || !(recovery || IsLeftBySave(suffix))) return;
-  std::memcpy(Left.Names[Left.Count], sibling, std::strlen(sibling) + 1);
-  Left.What[Left.Count] = recovery ? " keeps text of an edit that ended unsaved\r\n" : WhatASaveLeft(suffix);
-  ++Left.Count;
+  if (Recovery.Left.Count == AnnouncedCount || !(recovery || IsLeftBySave(suffix))) return;
+  std::memcpy(Recovery.Left.Names[Recovery.Left.Count], sibling, std::strlen(sibling) + 1);
+  Recovery.Left.What[Recovery.Left.Count] =
+      recovery ? " keeps text of an edit that ended unsaved\r\n" : WhatASaveLeft(suffix);
+  ++Recovery.Left.Count;
 }
 
 void Type(const char* text) { ZDspBf(text, std::strlen(text)); }
@@ -149,53 +131,54 @@ void Type(const char* text) { ZDspBf(text, std::strlen(text)); }
 // In the order of their names, whatever order the directory holds them in.
 void AnnounceLeftFiles() {
   int order[AnnouncedCount];
-  for (int k = 0; k < Left.Count; ++k) {
+  for (int k = 0; k < Recovery.Left.Count; ++k) {
     int at = k;
-    for (; at > 0 && std::strcmp(Left.Names[order[at - 1]], Left.Names[k]) > 0; --at) order[at] = order[at - 1];
+    for (; at > 0 && std::strcmp(Recovery.Left.Names[order[at - 1]], Recovery.Left.Names[k]) > 0; --at)
+      order[at] = order[at - 1];
     order[at] = k;
   }
-  for (int k = 0; k < Left.Count; ++k) {
+  for (int k = 0; k < Recovery.Left.Count; ++k) {
     Type("% ");
-    Type(Left.Names[order[k]]);
-    TypeOwnText(Left.What[order[k]], std::strlen(Left.What[order[k]]));
+    Type(Recovery.Left.Names[order[k]]);
+    TypeOwnText(Recovery.Left.What[order[k]], std::strlen(Recovery.Left.What[order[k]]));
   }
 }
 
 }  // namespace
 
 void NoteTextWritten(int slot) {
-  Written.Pages[slot] = true;
-  Written.Changed[slot] = Written.Changed[slot] || TextChanged;
+  Recovery.Written.Pages[slot] = true;
+  Recovery.Written.Changed[slot] = Recovery.Written.Changed[slot] || EditBuffer.TextChanged;
 }
 
 void NoteOutputOpened(int slot) {
-  Written.Pages[slot] = false;
-  Written.Changed[slot] = false;
+  Recovery.Written.Pages[slot] = false;
+  Recovery.Written.Changed[slot] = false;
 }
 
 bool OutputsHoldChangedText() {
-  return (OutputSlots[0].Open && Written.Changed[0]) || (OutputSlots[1].Open && Written.Changed[1]);
+  return (Streams.OutputSlots[0].Open && Recovery.Written.Changed[0]) ||
+         (Streams.OutputSlots[1].Open && Recovery.Written.Changed[1]);
 }
 
 // Once: a way out that follows the first (a signal noted during the end of
 // the keys) finds nothing more to keep.
 void KeepUnsavedText() {
-  static bool kept = false;
-  if (kept || (!TextChanged && !OutputsHoldChangedText())) return;
-  kept = true;
+  if (Recovery.UnsavedTextKept || (!EditBuffer.TextChanged && !OutputsHoldChangedText())) return;
+  Recovery.UnsavedTextKept = true;
   KeepWrittenOutput(0);
   KeepWrittenOutput(1);
   if (TextSize() > 0) WriteRecoveryFile();
 }
 
 void KeepChangedBuffer() {
-  if (TextChanged && TextSize() > 0) WriteRecoveryFile();
+  if (EditBuffer.TextChanged && TextSize() > 0) WriteRecoveryFile();
 }
 
 void NoteEditedFile() {
-  std::memcpy(EditedName, FileNameBuffer, FileNameLength);
-  EditedName[FileNameLength] = '\0';
-  Left.Count = 0;
-  HostFindBeside(EditedName, FoundBeside);
+  std::memcpy(Recovery.EditedName, FileName.FileNameBuffer, FileName.FileNameLength);
+  Recovery.EditedName[FileName.FileNameLength] = '\0';
+  Recovery.Left.Count = 0;
+  HostFindBeside(Recovery.EditedName, FoundBeside);
   AnnounceLeftFiles();
 }

@@ -4,6 +4,33 @@
 // editing.
 #pragma once
 
+#include "files/streams.h"
+#include "host/host.h"
+
+struct WrittenText {
+  bool Pages[OutputSlotCount] = {};    // something was written to the slot since it was opened
+  bool Changed[OutputSlotCount] = {};  // changed text of the buffer was among it
+};
+
+// The names found beside the edited file, sorted before they are announced.
+constexpr int AnnouncedCount = 8;
+struct LeftFiles {
+  char Names[AnnouncedCount][HostNameSize] = {};
+  const char* What[AnnouncedCount] = {};  // what the file holds, as the announcement says it
+  int Count = 0;
+};
+
+struct RecoveryState {
+  WrittenText Written;
+  // The file last opened for editing, as the user named it; empty for none.
+  char EditedName[HostNameSize] = "";
+  LeftFiles Left;
+  bool RecoveryFileWritten = false;  // an end wrote the buffer to a recovery file (or failed to)
+  bool UnsavedTextKept = false;      // an end kept the unsaved text
+};
+
+extern RecoveryState Recovery;
+
 // Notes that text of the buffer went to the output slot: changed text when
 // the buffer held changes.
 void NoteTextWritten(int slot);

@@ -18,19 +18,20 @@ namespace {
 // the name may select others on its way (^EQq).
 int TakeRegisterAndName(QRegister*& q) {
   if (NextCommandChar() < 0 || SelectQRegister() < 0) return -1;
-  q = CurrentQRegister;
+  q = QRegisters.CurrentQRegister;
   if (BuildFileName() < 0) return -1;
-  if (FileNameLength == 0) return FailUnterminated();
+  if (FileName.FileNameLength == 0) return FailUnterminated();
   return 0;
 }
 
 // Reads all of the register input slot behind the text. A read that adds
 // nothing and ends no page means the file does not fit (MEM).
 int ReadWholeFile() {
-  while (!InputSlots[RegisterInputSlot].EndOfFile) {
+  while (!Streams.InputSlots[RegisterInputSlot].EndOfFile) {
     const int32_t before = TextSize();
     if (FillPage() < 0) return -1;
-    if (TextSize() == before && FormFeedFlag == 0 && !InputSlots[RegisterInputSlot].EndOfFile) return Fail(MEM);
+    if (TextSize() == before && Streams.FormFeedFlag == 0 && !Streams.InputSlots[RegisterInputSlot].EndOfFile)
+      return Fail(MEM);
   }
   return 0;
 }
@@ -38,7 +39,7 @@ int ReadWholeFile() {
 // The bytes from position `from` to the end become the text of q.
 int StoreTail(QRegister* q, int32_t from) {
   const std::span<const unsigned char> added = TextPieces(from, TextSize()).After;
-  CurrentQRegister = q;
+  QRegisters.CurrentQRegister = q;
   EmptyQRegister(*q);
   return AppendQRegisterText(added.data(), added.size());
 }
@@ -49,14 +50,14 @@ int CmdEQ() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
   if (OpenInputFile(RegisterInputSlot, true) < 0) return -1;
-  const int savedInput = CurrentInput;
-  const int32_t savedFormFeed = FormFeedFlag;
+  const int savedInput = Streams.CurrentInput;
+  const int32_t savedFormFeed = Streams.FormFeedFlag;
   const int32_t savedSize = TextSize();
-  CurrentInput = RegisterInputSlot;
+  Streams.CurrentInput = RegisterInputSlot;
   const int result = ReadWholeFile() < 0 || StoreTail(q, savedSize) < 0 ? -1 : 0;
-  FormFeedFlag = savedFormFeed;
+  Streams.FormFeedFlag = savedFormFeed;
   DropBehindText(static_cast<std::size_t>(TextSize() - savedSize));
-  CurrentInput = savedInput;
+  Streams.CurrentInput = savedInput;
   CloseInputFile(RegisterInputSlot);
   ClearArguments();
   return result;
@@ -67,10 +68,10 @@ int CmdEQ() {
 int CmdEPercent() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
-  const bool colon = (ModifierFlags & ColonFlag) != 0;
+  const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   if (OpenOutputFile(RegisterOutputSlot, !colon, false) < 0) return colon ? PushNumber(0) : -1;
-  HostFile* stream = OutputSlots[RegisterOutputSlot].Stream;
+  HostFile* stream = Streams.OutputSlots[RegisterOutputSlot].Stream;
   const std::size_t length = TextLength(*q);
   if ((length > 0 && Zfwrite(q->TextStart, length, stream) != length) || HostSyncFile(stream) < 0) {
     if (!colon) {

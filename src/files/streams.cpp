@@ -8,11 +8,7 @@
 #include "files/recovery.h"
 #include "terminal/terminal.h"
 
-InputSlot InputSlots[InputSlotCount] = {};
-OutputSlot OutputSlots[OutputSlotCount] = {};
-int CurrentInput = 0;
-int CurrentOutput = 0;
-int32_t FormFeedFlag = 0;
+StreamState Streams;
 
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream) {
   return HostWriteFile(stream, bytes, count);
@@ -49,7 +45,7 @@ void NameKeptFile(const char* name) {
 void EndAfterFailedClose(const char* keptName) {
   for (int slot = 0; slot < OutputSlotCount; ++slot) HostMarkFinished(slot);
   if (keptName != nullptr) NameKeptFile(keptName);
-  for (OutputSlot& s : OutputSlots) {
+  for (OutputSlot& s : Streams.OutputSlots) {
     if (!s.Open) continue;
     HostSyncFile(s.Stream);
     if (s.TargetName[0] != '\0') NameKeptFile(s.WrittenName);

@@ -36,11 +36,18 @@ struct OutputSlot {
   bool TargetChanged;               // another version came meanwhile: it becomes the backup
 };
 
-extern InputSlot InputSlots[InputSlotCount];
-extern OutputSlot OutputSlots[OutputSlotCount];
-extern int CurrentInput;
-extern int CurrentOutput;
-extern int32_t FormFeedFlag;  // -1 when the last page read ended with a form feed
+struct StreamState {
+  InputSlot InputSlots[InputSlotCount] = {};
+  OutputSlot OutputSlots[OutputSlotCount] = {};
+  int CurrentInput = 0;
+  int CurrentOutput = 0;
+  int32_t FormFeedFlag = 0;  // -1 when the last page read ended with a form feed
+  // Why the last open for writing refused an existing file, for the warning
+  // that the file is only read; empty when it did not.
+  char Refusal[128] = "";
+};
+
+extern StreamState Streams;
 
 // Writes to a file stream; returns the number of bytes taken.
 std::size_t Zfwrite(const void* bytes, std::size_t count, HostFile* stream);

@@ -7,25 +7,20 @@
 #include "base/command_text.h"
 #include "buffer/edit_buffer.h"
 #include "host/host.h"
-
-namespace {
-
-unsigned char* CommandBufferBlock = nullptr;  // the guard byte, then CommandBuffer
-
-}  // namespace
+#include "input/input_state.h"
 
 bool AllocateCommandBuffer() {
-  CommandBufferBlock = static_cast<unsigned char*>(AllocateBlock(CommandBufferSize + 1));
-  if (CommandBufferBlock == nullptr) return false;
-  CommandBuffer = CommandBufferBlock + 1;
-  CommandAreaSize = CommandBufferSize;
+  Input.CommandBufferBlock = static_cast<unsigned char*>(AllocateBlock(CommandBufferSize + 1));
+  if (Input.CommandBufferBlock == nullptr) return false;
+  Command.CommandBuffer = Input.CommandBufferBlock + 1;
+  Command.CommandAreaSize = CommandBufferSize;
   return true;
 }
 
 void ReleaseCommandBuffer() {
-  FreeBlock(CommandBufferBlock);
-  CommandBufferBlock = CommandBuffer = nullptr;
-  CommandAreaSize = 0;
+  FreeBlock(Input.CommandBufferBlock);
+  Input.CommandBufferBlock = Command.CommandBuffer = nullptr;
+  Command.CommandAreaSize = 0;
 }
 
 namespace {
@@ -37,12 +32,12 @@ class BufferPointer {
  public:
   explicit BufferPointer(const unsigned char*& pointer) : pointer_(pointer) {
     const std::less_equal<const unsigned char*> notAfter;
-    inside_ = pointer != nullptr && notAfter(CommandBufferBlock, pointer) &&
-              notAfter(pointer, CommandBuffer + CommandAreaSize);
-    offset_ = inside_ ? pointer - CommandBuffer : 0;
+    inside_ = pointer != nullptr && notAfter(Input.CommandBufferBlock, pointer) &&
+              notAfter(pointer, Command.CommandBuffer + Command.CommandAreaSize);
+    offset_ = inside_ ? pointer - Command.CommandBuffer : 0;
   }
   void Rebase() const {
-    if (inside_) pointer_ = CommandBuffer + offset_;
+    if (inside_) pointer_ = Command.CommandBuffer + offset_;
   }
 
  private:
@@ -55,16 +50,16 @@ class BufferPointer {
 
 // The area doubles, up to the text limit, so that a long paste costs few moves.
 bool GrowCommandBuffer(std::size_t size) {
-  if (size <= CommandAreaSize) return true;
+  if (size <= Command.CommandAreaSize) return true;
   if (!TextMayGrow(0, size)) return false;
-  const std::size_t grown = std::max(size, std::min(2 * CommandAreaSize, TextRoom(0)));
-  const BufferPointer pointers[] = {BufferPointer(CommandStart), BufferPointer(CommandCursor),
-                                    BufferPointer(CommandEnd)};
-  void* block = ResizeBlock(CommandBufferBlock, grown + 1);
+  const std::size_t grown = std::max(size, std::min(2 * Command.CommandAreaSize, TextRoom(0)));
+  const BufferPointer pointers[] = {BufferPointer(Command.CommandStart), BufferPointer(Command.CommandCursor),
+                                    BufferPointer(Command.CommandEnd)};
+  void* block = ResizeBlock(Input.CommandBufferBlock, grown + 1);
   if (block == nullptr) return false;
-  CommandBufferBlock = static_cast<unsigned char*>(block);
-  CommandBuffer = CommandBufferBlock + 1;
-  CommandAreaSize = grown;
+  Input.CommandBufferBlock = static_cast<unsigned char*>(block);
+  Command.CommandBuffer = Input.CommandBufferBlock + 1;
+  Command.CommandAreaSize = grown;
   for (const BufferPointer& pointer : pointers) pointer.Rebase();
   return true;
 }

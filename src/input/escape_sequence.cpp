@@ -26,7 +26,7 @@ constexpr std::string_view InvalidSequenceHelp =
 // Each key of the sequence replaces the previous one at the write position.
 int StoreSequenceKey() {
   const int key = ReadKey(false);
-  CommandBuffer[WritePosition] = static_cast<unsigned char>(key);
+  Command.CommandBuffer[Input.WritePosition] = static_cast<unsigned char>(key);
   return key;
 }
 
@@ -35,8 +35,8 @@ int StoreSequenceKey() {
 void RejectSequence() {
   WriteOwnText(InvalidSequenceHelp);
   if (!AdvanceWritePosition()) return;
-  CommandBuffer[WritePosition] = ' ';
-  InputState = InputStateValue::AfterCtrlG;
+  Command.CommandBuffer[Input.WritePosition] = ' ';
+  Input.InputState = InputStateValue::AfterCtrlG;
 }
 
 }  // namespace
@@ -45,5 +45,5 @@ void ReadEscapeSequence() {
   if (StoreSequenceKey() != '[' || StoreSequenceKey() != '2') return RejectSequence();
   const int which = StoreSequenceKey();
   if ((which != '4' && which != '5') || ReadKey(false) != '~') return RejectSequence();
-  CommandBuffer[WritePosition] = which == '4' ? KeyBackspace : KeyLineFeed;
+  Command.CommandBuffer[Input.WritePosition] = which == '4' ? KeyBackspace : KeyLineFeed;
 }

@@ -19,8 +19,8 @@ constexpr std::size_t HelpWordLength = 4;
 }  // namespace
 
 void AnswerHelpRequest() {
-  const std::string_view request(reinterpret_cast<const char*>(CommandBuffer) + HelpWordLength,
-                                 static_cast<std::size_t>(WritePosition) - HelpWordLength);
+  const std::string_view request(reinterpret_cast<const char*>(Command.CommandBuffer) + HelpWordLength,
+                                 static_cast<std::size_t>(Input.WritePosition) - HelpWordLength);
   const std::vector<std::string> lines = HelpAnswer(request, HostTerminalColumns());
   HostSetInterruptCharacter(HostInterruptCharacter::Signal);
   for (const std::string& line : lines) {
@@ -29,6 +29,6 @@ void AnswerHelpRequest() {
     TypeLineEnd();
     ZFlush();
   }
-  AbortFlag = 0;
+  Command.AbortFlag = 0;
   HostSetInterruptCharacter(HostInterruptCharacter::Key);
 }

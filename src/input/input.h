@@ -1,6 +1,8 @@
 // Command-string input: the key reader and the line editor of the prompt.
 #pragma once
 
+#include "input/input_state.h"
+
 // Reads one complete command string into CommandBuffer and sets CommandEnd.
 void ReadCommandString();
 // The next key 0..255, or -1 when noWait is set and no key is waiting.
@@ -14,5 +16,3 @@ bool KeyBeginsSequence();
 void RingBell();
 void MoveCursorUp();
 void EraseToEndOfLine();
-
-extern int PendingLineFeed;  // 1: the next read returns LF (after a CR)

@@ -16,12 +16,7 @@
 #include "input/keys.h"
 #include "terminal/terminal.h"
 
-int PendingLineFeed = 0;
-
 namespace {
-
-bool LastKeyPasted = false;    // the key ReadKey returned last came from a paste
-bool LastKeySequence = false;  // it is an ESC that introduces a sequence
 
 constexpr int DeleteScanCode = 83;
 constexpr int ScreenWidth = 80;
@@ -50,9 +45,9 @@ constexpr int DeleteKey = 256;
 int ReadCharacterKey() {
   for (;;) {
     const int key = ReadHostKey();
-    LastKeyPasted = HostKeyIsPasted();
-    LastKeySequence = HostKeyBeginsSequence();
-    if (LastKeyPasted) return key;
+    Input.LastKeyPasted = HostKeyIsPasted();
+    Input.LastKeySequence = HostKeyBeginsSequence();
+    if (Input.LastKeyPasted) return key;
     if (key == KeyCtrlC) {
       HandleCtrlC();
       return key;
@@ -65,31 +60,31 @@ int ReadCharacterKey() {
 // At a terminal, Enter and a pasted CR are the line end of the system, LF.
 int LineEnd() {
   if (HostKeyboardIsTerminal()) return KeyLineFeed;
-  PendingLineFeed = 1;
+  Input.PendingLineFeed = 1;
   return KeyReturn;
 }
 
 }  // namespace
 
 int ReadKey(bool noWait) {
-  if (PendingLineFeed) {
-    PendingLineFeed = 0;
+  if (Input.PendingLineFeed) {
+    Input.PendingLineFeed = 0;
     return KeyLineFeed;
   }
   if (noWait && !HostKeyWaiting()) return -1;
   const int key = ReadCharacterKey();
   if (key == KeyReturn) return LineEnd();
   if (key == DeleteKey) return KeyDelete;
-  if (EtBit(EtSwapBsDel) && !LastKeyPasted) {
+  if (EtBit(EtSwapBsDel) && !Input.LastKeyPasted) {
     if (key == KeyBackspace) return KeyDelete;
     if (key == KeyDelete) return KeyBackspace;
   }
   return key;
 }
 
-bool KeyWasPasted() { return LastKeyPasted; }
+bool KeyWasPasted() { return Input.LastKeyPasted; }
 
-bool KeyBeginsSequence() { return EtBit(EtVt200) && LastKeySequence; }
+bool KeyBeginsSequence() { return EtBit(EtVt200) && Input.LastKeySequence; }
 
 void RingBell() { HostRingBell(); }
 

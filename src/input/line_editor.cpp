@@ -17,20 +17,18 @@
 #include "input/input.h"
 #include "input/keys.h"
 
-InputStateValue InputState = InputStateValue::Normal;
-int CarriageReturnCount = 0;
-ptrdiff_t WritePosition = -1;
+CommandInputState Input;
 
 namespace {
 
 // ESC, or an accent grave that stands for one: the second in a row ends the string.
 bool ActOnTerminator() {
-  if (InputState != InputStateValue::AfterEscape) {
-    InputState = InputStateValue::AfterEscape;
+  if (Input.InputState != InputStateValue::AfterEscape) {
+    Input.InputState = InputStateValue::AfterEscape;
     return false;
   }
   TypeLineEnd();
-  CommandEnd = CommandBuffer + WritePosition;
+  Command.CommandEnd = Command.CommandBuffer + Input.WritePosition;
   return true;
 }
 
@@ -46,38 +44,38 @@ bool ActOnEscape() {
 bool ActOnGrave() {
   ZOutByte('`');
   if (EtBit(EtGraveIsEscape)) {
-    CommandBuffer[WritePosition] = KeyEscape;
+    Command.CommandBuffer[Input.WritePosition] = KeyEscape;
     return ActOnTerminator();
   }
-  InputState = InputStateValue::Normal;
+  Input.InputState = InputStateValue::Normal;
   return false;
 }
 
 void ActOnBell() {
   RingBell();
   WriteText("^G");
-  if (InputState != InputStateValue::AfterCtrlG) {
-    InputState = InputStateValue::AfterCtrlG;
+  if (Input.InputState != InputStateValue::AfterCtrlG) {
+    Input.InputState = InputStateValue::AfterCtrlG;
     return;
   }
   DiscardString();
   WriteOwnText("\n\r*");
-  CarriageReturnCount = 0;
-  InputState = InputStateValue::Normal;
+  Input.CarriageReturnCount = 0;
+  Input.InputState = InputStateValue::Normal;
 }
 
 // A line end (CR, or LF alone as Enter stores it at a terminal): a first
 // line that asks for HELP ends there, and the answer starts on the next line.
 void ActOnLineEnd(unsigned char c) {
   ZOutByte(c);
-  if (CarriageReturnCount == 0 && CheckHelpLine()) {
-    if (PendingLineFeed != 0) ZOutByte(KeyLineFeed);  // the LF after a piped CR goes with the request
-    PendingLineFeed = 0;
+  if (Input.CarriageReturnCount == 0 && CheckHelpLine()) {
+    if (Input.PendingLineFeed != 0) ZOutByte(KeyLineFeed);  // the LF after a piped CR goes with the request
+    Input.PendingLineFeed = 0;
     AnswerHelpRequest();
     ZOutByte('*');
     DiscardString();
   } else {
-    CarriageReturnCount += 1;
+    Input.CarriageReturnCount += 1;
   }
 }
 
@@ -100,7 +98,7 @@ void MovePointerByLine(int32_t lines) {
 // Later in the string an LF ends a line and a BS is stored; at a terminal
 // the BS is shown as ^H, so that the screen shows every byte stored.
 void ActOnLineStep(unsigned char c) {
-  if (WritePosition == 0) {
+  if (Input.WritePosition == 0) {
     MovePointerByLine(c == KeyLineFeed ? 1 : -1);
   } else if (c == KeyLineFeed) {
     ActOnLineEnd(c);
@@ -115,33 +113,33 @@ void ActOnLineStep(unsigned char c) {
 void StayAtPrompt() {
   ZOutByte('*');
   DiscardString();
-  CarriageReturnCount = 0;
-  InputState = InputStateValue::Normal;
+  Input.CarriageReturnCount = 0;
+  Input.InputState = InputStateValue::Normal;
 }
 
 void ActOnCtrlZ() {
   WriteText("^Z");
-  if (InputState == InputStateValue::AfterTwoCtrlZ) {
+  if (Input.InputState == InputStateValue::AfterTwoCtrlZ) {
     if (MayLeave(WayOut::CtrlZKeys)) CleanUpAndExit(OrdinaryExitStatus());
     StayAtPrompt();
     return;
   }
-  InputState =
-      InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ : InputStateValue::AfterOneCtrlZ;
+  Input.InputState = Input.InputState == InputStateValue::AfterOneCtrlZ ? InputStateValue::AfterTwoCtrlZ
+                                                                        : InputStateValue::AfterOneCtrlZ;
 }
 
 void ActOnCtrlC() {
-  AbortFlag = 0;
+  Command.AbortFlag = 0;
   WriteText("^C");
-  if (InputState == InputStateValue::AfterCtrlC) {
+  if (Input.InputState == InputStateValue::AfterCtrlC) {
     if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(OrdinaryExitStatus());
     StayAtPrompt();
     return;
   }
-  InputState = InputStateValue::AfterCtrlC;
+  Input.InputState = InputStateValue::AfterCtrlC;
   WriteOwnText("\n\r*");
   DiscardString();
-  CarriageReturnCount = 0;
+  Input.CarriageReturnCount = 0;
 }
 
 // The actions after which InputState is Normal.
@@ -149,18 +147,18 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
   switch (inputClass) {
     case ClassStar:
       ZOutByte('*');
-      if (InputState == InputStateValue::AfterCtrlG) RetypeString();
+      if (Input.InputState == InputStateValue::AfterCtrlG) RetypeString();
       break;
     case ClassSpace:
-      if (InputState == InputStateValue::AfterCtrlG) {
+      if (Input.InputState == InputStateValue::AfterCtrlG) {
         RetypeLine();
       } else {
         ZOutByte(' ');
       }
       break;
     case ClassLowerCase:
-      if (!EtBit(EtKeepLowerCase)) CommandBuffer[WritePosition] = FoldUpper(c);
-      ZOutByte(CommandBuffer[WritePosition]);
+      if (!EtBit(EtKeepLowerCase)) Command.CommandBuffer[Input.WritePosition] = FoldUpper(c);
+      ZOutByte(Command.CommandBuffer[Input.WritePosition]);
       break;
     case ClassDelete: RubOut(); break;
     case ClassCtrlU: DeleteLine(); break;
@@ -174,7 +172,7 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
       break;
     default: ZOutByte(c); break;
   }
-  InputState = InputStateValue::Normal;
+  Input.InputState = InputStateValue::Normal;
 }
 
 // Shows the pasted key at the write position as text: a line end is a line
@@ -182,12 +180,12 @@ void ActOnEditingKey(unsigned char c, int inputClass) {
 // ones are, and every other key in its notation (ESC as $, ^C as ^C, NUL as
 // ^@, DEL not at all), with none of its meaning.
 void ShowPastedCharacter() {
-  InputState = InputStateValue::Normal;
-  const unsigned char c = CommandBuffer[WritePosition];
+  Input.InputState = InputStateValue::Normal;
+  const unsigned char c = Command.CommandBuffer[Input.WritePosition];
   const int inputClass = InputClass(c);
   if (inputClass == ClassReturn || inputClass == ClassLineFeed) {
     ZOutByte(c);
-    CarriageReturnCount += 1;
+    Input.CarriageReturnCount += 1;
   } else if (inputClass == ClassPageBreak || (c >= ' ' && c != KeyDelete)) {
     ActOnEditingKey(c, inputClass);
   } else {
@@ -201,7 +199,7 @@ bool ActOnStoredCharacter() {
     ShowPastedCharacter();
     return false;
   }
-  const unsigned char c = CommandBuffer[WritePosition];
+  const unsigned char c = Command.CommandBuffer[Input.WritePosition];
   const int inputClass = InputClass(c);
   switch (inputClass) {
     case ClassEscape: return ActOnEscape();
@@ -216,15 +214,15 @@ bool ActOnStoredCharacter() {
 // Stores and acts on keys until the string ends; false when it could not be
 // held, with the keys up to the refusal stored.
 bool ReadStoredString() {
-  CarriageReturnCount = 0;
-  InputState = InputStateValue::Normal;
+  Input.CarriageReturnCount = 0;
+  Input.InputState = InputStateValue::Normal;
   const int first = ReadFirstCharacter();
-  WritePosition = 0;
-  CommandBuffer[0] = static_cast<unsigned char>(first);
-  LastError = -1;
+  Input.WritePosition = 0;
+  Command.CommandBuffer[0] = static_cast<unsigned char>(first);
+  Errors.LastError = -1;
   while (!ActOnStoredCharacter()) {
     if (!AdvanceWritePosition()) return false;
-    CommandBuffer[WritePosition] = static_cast<unsigned char>(ReadKey(false));
+    Command.CommandBuffer[Input.WritePosition] = static_cast<unsigned char>(ReadKey(false));
   }
   return true;
 }
@@ -233,7 +231,7 @@ bool ReadStoredString() {
 
 ptrdiff_t LineStartBefore(ptrdiff_t position) {
   ptrdiff_t start = position;
-  while (start > 0 && !IsLineTerminator(CommandBuffer[start - 1])) start -= 1;
+  while (start > 0 && !IsLineTerminator(Command.CommandBuffer[start - 1])) start -= 1;
   return start;
 }
 
@@ -244,9 +242,9 @@ ptrdiff_t LineStartBefore(ptrdiff_t position) {
 // string's end.
 void ReadCommandString() {
   while (!ReadStoredString()) {
-    CommandStringFailed = true;
+    Command.CommandStringFailed = true;
     DropRestOfString();
-    CommandCursor = CommandBuffer + WritePosition + 1;
+    Command.CommandCursor = Command.CommandBuffer + Input.WritePosition + 1;
     ReportError(MEM);
   }
 }

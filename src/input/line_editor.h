@@ -6,27 +6,15 @@
 #include <cstddef>
 #include <string_view>
 
+#include "input/input_state.h"
 #include "terminal/terminal.h"
-
-enum class InputStateValue : unsigned char {
-  AfterCtrlC,
-  AfterCtrlG,
-  Normal,
-  AfterEscape,
-  AfterOneCtrlZ,
-  AfterTwoCtrlZ,
-};
-
-extern InputStateValue InputState;  // what the keys just before the current one began
-extern int CarriageReturnCount;     // CRs stored in the string; 0 while on the first line
-extern ptrdiff_t WritePosition;     // position of the key stored last
 
 inline void WriteText(std::string_view text) { ZDspBf(text.data(), text.size()); }
 // A text of the editor's own, whose line ends follow the output (TypeOwnText).
 inline void WriteOwnText(std::string_view text) { TypeOwnText(text.data(), text.size()); }
 
 // Empties the string: the next key stored goes to position 0.
-inline void DiscardString() { WritePosition = -1; }
+inline void DiscardString() { Input.WritePosition = -1; }
 
 // Steps the write position on, growing the buffer when it is full. False
 // once the string cannot be held: the position then stays where it was, and

@@ -18,7 +18,7 @@ void RedrawLineUpTo(ptrdiff_t position) {
   EraseToEndOfLine();
   const ptrdiff_t start = LineStartBefore(position);
   if (start == 0) ZOutByte('*');
-  TypeText(CommandBuffer + start, CommandBuffer + position);
+  TypeText(Command.CommandBuffer + start, Command.CommandBuffer + position);
 }
 
 // Takes the echo of the character at the given position off the screen.
@@ -26,7 +26,7 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
   switch (c) {
     case KeyLineFeed:
       MoveCursorUp();
-      if (position == 0 || CommandBuffer[position - 1] != KeyReturn) RedrawLineUpTo(position);
+      if (position == 0 || Command.CommandBuffer[position - 1] != KeyReturn) RedrawLineUpTo(position);
       break;
     case KeyVerticalTab:
     case KeyFormFeed:
@@ -57,15 +57,15 @@ void EraseFromScreen(unsigned char c, ptrdiff_t position) {
 // position, with its code point; the position itself where the bytes there
 // are no whole UTF-8 character or the character set is another.
 ptrdiff_t CharacterStart(ptrdiff_t last, char32_t& character) {
-  character = CommandBuffer[last];
+  character = Command.CommandBuffer[last];
   if (character < 0x80 || !HostCharsetIsUtf8()) return last;
   ptrdiff_t start = last;
-  while (start > 0 && last - start < 3 && (CommandBuffer[start] & 0xC0) == 0x80) start -= 1;
-  const unsigned char lead = CommandBuffer[start];
+  while (start > 0 && last - start < 3 && (Command.CommandBuffer[start] & 0xC0) == 0x80) start -= 1;
+  const unsigned char lead = Command.CommandBuffer[start];
   const ptrdiff_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
   if (lead >= 0xF8 || length != last - start + 1) return last;
   character = lead & (0x7F >> length);
-  for (ptrdiff_t i = start + 1; i <= last; ++i) character = (character << 6) | (CommandBuffer[i] & 0x3F);
+  for (ptrdiff_t i = start + 1; i <= last; ++i) character = (character << 6) | (Command.CommandBuffer[i] & 0x3F);
   return start;
 }
 
@@ -77,64 +77,64 @@ void EraseCharacterFromScreen(char32_t character) {
 }  // namespace
 
 void RubOut() {
-  WritePosition -= 1;
-  if (WritePosition < 0) {
+  Input.WritePosition -= 1;
+  if (Input.WritePosition < 0) {
     WriteOwnText("\n\r*");
     return;
   }
   char32_t character = 0;
-  const ptrdiff_t start = CharacterStart(WritePosition, character);
-  if (start < WritePosition) {
+  const ptrdiff_t start = CharacterStart(Input.WritePosition, character);
+  if (start < Input.WritePosition) {
     if (EtBit(EtScope)) {
       EraseCharacterFromScreen(character);
     } else {
-      for (ptrdiff_t i = start; i <= WritePosition; ++i) EchoChar(CommandBuffer[i]);
+      for (ptrdiff_t i = start; i <= Input.WritePosition; ++i) EchoChar(Command.CommandBuffer[i]);
     }
-    WritePosition = start - 1;
+    Input.WritePosition = start - 1;
     return;
   }
-  const unsigned char c = CommandBuffer[WritePosition];
-  if (c == KeyReturn || c == KeyLineFeed) CarriageReturnCount -= 1;
+  const unsigned char c = Command.CommandBuffer[Input.WritePosition];
+  if (c == KeyReturn || c == KeyLineFeed) Input.CarriageReturnCount -= 1;
   if (EtBit(EtScope)) {
-    EraseFromScreen(c, WritePosition);
+    EraseFromScreen(c, Input.WritePosition);
   } else {
     EchoChar(c);
   }
-  WritePosition -= 1;
+  Input.WritePosition -= 1;
 }
 
 void DeleteLine() {
-  WritePosition = LineStartBefore(WritePosition) - 1;
+  Input.WritePosition = LineStartBefore(Input.WritePosition) - 1;
   if (EtBit(EtScope)) {
     ZOutByte(KeyReturn);
     EraseToEndOfLine();
   } else {
     TypeLineEnd();
   }
-  if (WritePosition < 0) ZOutByte('*');
+  if (Input.WritePosition < 0) ZOutByte('*');
 }
 
 void RetypeLine() {
-  WritePosition -= 1;
-  const ptrdiff_t start = LineStartBefore(WritePosition);
+  Input.WritePosition -= 1;
+  const ptrdiff_t start = LineStartBefore(Input.WritePosition);
   TypeLineEnd();
   if (start == 0) ZOutByte('*');
-  TypeText(CommandBuffer + start, CommandBuffer + WritePosition);
-  WritePosition -= 1;
+  TypeText(Command.CommandBuffer + start, Command.CommandBuffer + Input.WritePosition);
+  Input.WritePosition -= 1;
 }
 
 void RetypeString() {
-  WritePosition -= 2;
+  Input.WritePosition -= 2;
   WriteOwnText("\n\r*");
-  CarriageReturnCount = 0;
-  TypeText(CommandBuffer, CommandBuffer + (WritePosition + 1));
+  Input.CarriageReturnCount = 0;
+  TypeText(Command.CommandBuffer, Command.CommandBuffer + (Input.WritePosition + 1));
 }
 
 bool CheckHelpLine() {
   constexpr std::string_view Help = "HELP";
-  if (WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
+  if (Input.WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
   for (std::size_t i = 0; i < Help.size(); ++i) {
-    if (FoldUpper(CommandBuffer[i]) != Help[i]) return false;
+    if (FoldUpper(Command.CommandBuffer[i]) != Help[i]) return false;
   }
   return true;
 }

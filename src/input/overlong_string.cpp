@@ -10,8 +10,6 @@
 
 namespace {
 
-bool StringRefused = false;  // the string being typed could not be held
-
 // A typed ESC that introduces no sequence, or an accent grave that stands for one; a
 // pasted one is text.
 bool IsTerminatorKey(int key) {
@@ -22,12 +20,12 @@ bool IsTerminatorKey(int key) {
 }  // namespace
 
 bool AdvanceWritePosition() {
-  const auto next = static_cast<std::size_t>(WritePosition + 1);
-  if (StringRefused || !GrowCommandBuffer(next + 1)) {
-    StringRefused = true;
+  const auto next = static_cast<std::size_t>(Input.WritePosition + 1);
+  if (Input.StringRefused || !GrowCommandBuffer(next + 1)) {
+    Input.StringRefused = true;
     return false;
   }
-  WritePosition += 1;
+  Input.WritePosition += 1;
   return true;
 }
 
@@ -36,16 +34,16 @@ bool AdvanceWritePosition() {
 void DropRestOfString() {
   for (;;) {
     const int key = ReadKey(false);
-    AbortFlag = 0;
+    Command.AbortFlag = 0;
     EchoChar(static_cast<unsigned char>(key));
     if (!IsTerminatorKey(key)) {
-      InputState = InputStateValue::Normal;
-    } else if (InputState == InputStateValue::AfterEscape) {
+      Input.InputState = InputStateValue::Normal;
+    } else if (Input.InputState == InputStateValue::AfterEscape) {
       break;
     } else {
-      InputState = InputStateValue::AfterEscape;
+      Input.InputState = InputStateValue::AfterEscape;
     }
   }
   TypeLineEnd();
-  StringRefused = false;
+  Input.StringRefused = false;
 }

@@ -15,8 +15,8 @@ namespace {
 // A key, or -1 when a ^C arrived with it (the flag is cleared then).
 int ReadAbortableKey() {
   const int key = ReadKey(false);
-  if (AbortFlag == 0) return key;
-  AbortFlag = 0;
+  if (Command.AbortFlag == 0) return key;
+  Command.AbortFlag = 0;
   return -1;
 }
 
@@ -31,7 +31,7 @@ bool SavePreviousString() {
     return true;
   }
   if (key == KeyReturn || key == KeyLineFeed) {
-    PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
+    Input.PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
     return true;
   }
   unsigned char name[2] = {static_cast<unsigned char>(key), 0};
@@ -59,12 +59,12 @@ int ReadFirstCharacter() {
       case KeyCtrlU:
       case KeyDelete: ZOutByte(KeyReturn); break;
       case '/':
-        if (LastError == -1) return key;
+        if (Errors.LastError == -1) return key;
         ZOutByte('/');
-        ShowExplanation(LastError);
+        ShowExplanation(Errors.LastError);
         break;
       case '?':
-        if (LastError == -1) return key;
+        if (Errors.LastError == -1) return key;
         ZOutByte('?');
         ShowErroneousCommand();
         break;

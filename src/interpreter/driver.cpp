@@ -15,7 +15,7 @@
 namespace {
 
 int StopForInterrupt() {
-  AbortFlag = 0;
+  Command.AbortFlag = 0;
   return Fail(XAB);
 }
 
@@ -24,20 +24,20 @@ int StopForInterrupt() {
 // RunQuickForms instead, from the first of them on.
 template <bool Quick>
 int Drive() {
-  while (CommandCursor <= CommandEnd) {
-    if (Quick && TraceMode != 1 && HasInlineForm(*CommandCursor)) {
+  while (Command.CommandCursor <= Command.CommandEnd) {
+    if (Quick && Command.TraceMode != 1 && HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
       if (stop == QuickStop::End) break;
     }
-    if (TraceMode == 1) EchoChar(*CommandCursor);
-    const int result = CommandTable[*CommandCursor]();
+    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+    const int result = CommandTable[*Command.CommandCursor]();
     if (AbortRequested()) return StopForInterrupt();
     if (result < 0) {
       if (EtBit(EtExitOnError)) CleanUpAndExit(1);
       return -1;
     }
-    ++CommandCursor;
+    ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();
   return 0;

@@ -13,39 +13,47 @@
 #include "qregisters/qregisters.h"
 
 int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
-  if (MacroDepth >= MacroStackSize - 1) return Fail(PDO);
+  if (Macros.MacroDepth >= MacroStackSize - 1) return Fail(PDO);
   const bool argument = HasArgument();
   if (argument && PopNumber() < 0) return -1;
-  MacroStack[++MacroDepth] = MacroFrame{CommandStart, CommandCursor, CommandEnd, ExprBase, ExprTop,
-                                        LoopBase,     LoopTop,       nullptr,    nullptr,  false};
-  CommandStart = CommandCursor = first;
-  CommandEnd = end - 1;
-  ExprBase = ExprTop;
-  LoopBase = LoopTop;
-  return argument ? PushNumber(NumArg) : 0;
+  Macros.MacroStack[++Macros.MacroDepth] = MacroFrame{Command.CommandStart,
+                                                      Command.CommandCursor,
+                                                      Command.CommandEnd,
+                                                      Core.ExprBase,
+                                                      Core.ExprTop,
+                                                      Core.LoopBase,
+                                                      Core.LoopTop,
+                                                      nullptr,
+                                                      nullptr,
+                                                      false};
+  Command.CommandStart = Command.CommandCursor = first;
+  Command.CommandEnd = end - 1;
+  Core.ExprBase = Core.ExprTop;
+  Core.LoopBase = Core.LoopTop;
+  return argument ? PushNumber(Core.NumArg) : 0;
 }
 
 int PopMacroFrame(bool handBackResult) {
-  const bool result = handBackResult && ExprTop > ExprBase;
+  const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
   const bool failed = result && PopNumber() < 0;
-  MacroFrame& frame = MacroStack[MacroDepth];
-  CommandStart = frame.SavedStart;
-  CommandCursor = frame.SavedCursor;
-  CommandEnd = frame.SavedEnd;
-  ExprBase = frame.SavedExprBase;
-  ExprTop = frame.SavedExprTop;
-  LoopBase = frame.SavedLoopBase;
-  LoopTop = frame.SavedLoopTop;
+  MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
+  Command.CommandStart = frame.SavedStart;
+  Command.CommandCursor = frame.SavedCursor;
+  Command.CommandEnd = frame.SavedEnd;
+  Core.ExprBase = frame.SavedExprBase;
+  Core.ExprTop = frame.SavedExprTop;
+  Core.LoopBase = frame.SavedLoopBase;
+  Core.LoopTop = frame.SavedLoopTop;
   if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
   if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
-  --MacroDepth;
+  --Macros.MacroDepth;
   if (failed) return -1;
-  return result ? PushNumber(NumArg) : 0;
+  return result ? PushNumber(Core.NumArg) : 0;
 }
 
 void ReleaseMacroFrames() {
-  for (; MacroDepth >= 0; --MacroDepth) {
-    MacroFrame& frame = MacroStack[MacroDepth];
+  for (; Macros.MacroDepth >= 0; --Macros.MacroDepth) {
+    MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
     if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
     if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
     frame = MacroFrame{};
@@ -54,15 +62,15 @@ void ReleaseMacroFrames() {
 
 int CmdM() {
   if (NextCommandChar() < 0) return -1;
-  const bool localName = *CommandCursor == '.';
+  const bool localName = *Command.CommandCursor == '.';
   if (SelectQRegister() < 0) return -1;
-  const QRegister& q = *CurrentQRegister;
+  const QRegister& q = *QRegisters.CurrentQRegister;
   if (q.TextStart == nullptr) return 0;
   if (PushMacroFrame(q.TextStart, q.TextEnd) < 0) return -1;
-  MacroStack[MacroDepth].RunningText = q.TextStart;
-  if ((ModifierFlags & ColonFlag) || localName) {
-    ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
-  } else if ((MacroStack[MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
+  Macros.MacroStack[Macros.MacroDepth].RunningText = q.TextStart;
+  if ((Core.ModifierFlags & ColonFlag) || localName) {
+    Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  } else if ((Macros.MacroStack[Macros.MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
     ReportError(MEM);
     PopMacroFrame();
     return -1;

@@ -24,7 +24,7 @@ constexpr std::array<QRegister*, 256> BuildGlobalRegisterOf() {
   std::array<QRegister*, 256> registers{};
   for (int c = 0; c < 256; ++c) {
     const int index = NameIndexOf(static_cast<unsigned char>(c));
-    if (index >= 0) registers[c] = &GlobalQRegisters[index];
+    if (index >= 0) registers[c] = &QRegisters.GlobalQRegisters[index];
   }
   return registers;
 }
@@ -52,9 +52,9 @@ class QuickRun {
  public:
   enum class Outcome { Ran, NotCovered, Stopped };
 
-  QuickRun() : at_(CommandCursor), exprTop_(ExprTop), innermost_(Innermost(LoopTop)) {}
+  QuickRun() : at_(Command.CommandCursor), exprTop_(Core.ExprTop), innermost_(Innermost(Core.LoopTop)) {}
 
-  bool AtEnd() const { return at_ > CommandEnd; }
+  bool AtEnd() const { return at_ > Command.CommandEnd; }
   void Advance() { ++at_; }
 
   // Runs the command at the cursor, each command followed by its interrupt
@@ -71,13 +71,13 @@ class QuickRun {
   }
 
   void Store() const {
-    CommandCursor = at_;
-    ExprTop = exprTop_;
-    LoopTop = innermost_ != nullptr ? static_cast<int>(innermost_ - LoopStack) : LoopBase;
+    Command.CommandCursor = at_;
+    Core.ExprTop = exprTop_;
+    Core.LoopTop = innermost_ != nullptr ? static_cast<int>(innermost_ - Core.LoopStack) : Core.LoopBase;
   }
 
  private:
-  static LoopEntry* Innermost(int loopTop) { return loopTop != LoopBase ? &LoopStack[loopTop] : nullptr; }
+  static LoopEntry* Innermost(int loopTop) { return loopTop != Core.LoopBase ? &Core.LoopStack[loopTop] : nullptr; }
 
   // The interrupt check that follows every command, handled as the driver
   // handles it; Stopped when execution must stop.
@@ -85,20 +85,20 @@ class QuickRun {
     if (!HostTakeInterrupt()) return Outcome::Ran;
     Store();
     HandleCtrlC();
-    return AbortFlag != 0 ? Outcome::Stopped : Outcome::Ran;
+    return Command.AbortFlag != 0 ? Outcome::Stopped : Outcome::Ran;
   }
 
   // %q on an empty level; when %q> is the whole body of the innermost
   // iteration, its further passes follow.
   Outcome Percent() {
-    const int base = ExprBase;
-    if (exprTop_ != base || base >= ExprStackSize - 1 || at_ == CommandEnd) return Outcome::NotCovered;
+    const int base = Core.ExprBase;
+    if (exprTop_ != base || base >= ExprStackSize - 1 || at_ == Command.CommandEnd) return Outcome::NotCovered;
     QRegister* const q = GlobalRegisterOf[at_[1]];
     if (q == nullptr) return Outcome::NotCovered;
     ++at_;
-    Count(q, base, ExprStack[base + 1]);
+    Count(q, base, Core.ExprStack[base + 1]);
     const Outcome outcome = Checked();
-    if (outcome != Outcome::Ran || at_ == CommandEnd || at_[1] != '>') return outcome;
+    if (outcome != Outcome::Ran || at_ == Command.CommandEnd || at_[1] != '>') return outcome;
     if (innermost_ == nullptr || innermost_->Start + 2 != at_) return outcome;
     return CountingPasses(q);
   }
@@ -106,7 +106,7 @@ class QuickRun {
   // Adds 1 to the number of q and pushes the sum as the only entry of the
   // level: firstEntry is the entry above the base.
   void Count(QRegister* q, int base, ExprEntry& firstEntry) {
-    CurrentQRegister = q;
+    QRegisters.CurrentQRegister = q;
     const auto sum = static_cast<int32_t>(static_cast<uint32_t>(q->Number) + 1u);
     q->Number = sum;
     exprTop_ = base + 1;
@@ -119,14 +119,14 @@ class QuickRun {
   // and the text and the bases have not changed.
   Outcome CountingPasses(QRegister* q) {
     LoopEntry& loop = *innermost_;
-    const int base = ExprBase;
-    ExprEntry& firstEntry = ExprStack[base + 1];
+    const int base = Core.ExprBase;
+    ExprEntry& firstEntry = Core.ExprStack[base + 1];
     for (;;) {
       ++at_;
       if (loop.Count <= 1) return GreaterThan() ? Checked() : Outcome::NotCovered;
       --loop.Count;
       at_ = loop.Start;
-      ModifierFlags = 0;
+      Core.ModifierFlags = 0;
       exprTop_ = base;
       if (Checked() != Outcome::Ran) return Outcome::Stopped;
       at_ += 2;
@@ -145,10 +145,10 @@ class QuickRun {
     if (count == -1 || count > 0) {
       at_ = loop.Start;
     } else {
-      innermost_ = Innermost(static_cast<int>(innermost_ - LoopStack) - 1);
+      innermost_ = Innermost(static_cast<int>(innermost_ - Core.LoopStack) - 1);
     }
-    ModifierFlags = 0;
-    exprTop_ = ExprBase;
+    Core.ModifierFlags = 0;
+    exprTop_ = Core.ExprBase;
     return true;
   }
 
@@ -161,7 +161,7 @@ class QuickRun {
 // caller has made sure that nothing is traced. A pending abort is left to
 // the driver, which stops after the next command.
 inline QuickStop RunQuickForms() {
-  if (AbortFlag != 0) return QuickStop::Command;
+  if (Command.AbortFlag != 0) return QuickStop::Command;
   QuickRun run;
   for (; !run.AtEnd(); run.Advance()) {
     const QuickRun::Outcome outcome = run.Step();

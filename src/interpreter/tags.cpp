@@ -43,7 +43,7 @@ TagSelection SelectElement(const unsigned char* name, std::size_t length, int32_
 // A command passed over at the very end may leave the cursor beyond the
 // text; it is put back at the end, so that the report types only the text.
 int FailMissingTag(const TagSelection& tag) {
-  if (CommandCursor > CommandEnd + 1) CommandCursor = CommandEnd + 1;
+  if (Command.CommandCursor > Command.CommandEnd + 1) Command.CommandCursor = Command.CommandEnd + 1;
   ReportErrorWithRange(TAG, tag.Start, tag.Start + tag.Length);
   return -1;
 }
@@ -51,22 +51,22 @@ int FailMissingTag(const TagSelection& tag) {
 // The tag just located by FindTextArgument matches when its text begins with
 // the name and the character right after the name is '!'.
 bool TagMatches(const TagSelection& tag) {
-  if (TextArgStart + tag.Length > CommandEnd) return false;
-  return std::memcmp(TextArgStart, tag.Start, tag.Length) == 0 && TextArgStart[tag.Length] == '!';
+  if (Core.TextArgStart + tag.Length > Command.CommandEnd) return false;
+  return std::memcmp(Core.TextArgStart, tag.Start, tag.Length) == 0 && Core.TextArgStart[tag.Length] == '!';
 }
 
 // Passes over the command at the cursor while scanning, keeping iterations in step.
 int PassOver() {
-  switch (*CommandCursor) {
+  switch (*Command.CommandCursor) {
     case '<':
-      if (LoopTop >= LoopStackSize - 1) return Fail(PDO);
-      LoopStack[++LoopTop] = LoopEntry{-1, CommandCursor};
-      ModifierFlags = 0;
+      if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
+      Core.LoopStack[++Core.LoopTop] = LoopEntry{-1, Command.CommandCursor};
+      Core.ModifierFlags = 0;
       return 0;
     case '>':
       if (!IterationOpen()) return Fail(BNI);
-      --LoopTop;
-      ModifierFlags = 0;
+      --Core.LoopTop;
+      Core.ModifierFlags = 0;
       return 0;
     default: return SkipCommand();
   }
@@ -74,23 +74,23 @@ int PassOver() {
 
 int ScanForTag(const TagSelection& tag) {
   for (;;) {
-    if (CommandCursor > CommandEnd) return FailMissingTag(tag);
-    if (*CommandCursor != '!') {
-      if (CommandCursor == CommandEnd) return FailMissingTag(tag);
+    if (Command.CommandCursor > Command.CommandEnd) return FailMissingTag(tag);
+    if (*Command.CommandCursor != '!') {
+      if (Command.CommandCursor == Command.CommandEnd) return FailMissingTag(tag);
       if (PassOver() < 0) return -1;
-      ++CommandCursor;
+      ++Command.CommandCursor;
       continue;
     }
-    if (TraceMode == 1) {
-      if (ModifierFlags & AtSignFlag) ZOutByte('@');
+    if (Command.TraceMode == 1) {
+      if (Core.ModifierFlags & AtSignFlag) ZOutByte('@');
       ZOutByte('!');
     }
     if (FindTextArgument('!') < 0) return -1;
     // A tag passed over clears the modifiers, as skipping it would, so that
     // an @ before it does not reach the next command scanned.
-    ModifierFlags = 0;
+    Core.ModifierFlags = 0;
     if (TagMatches(tag)) return 0;
-    ++CommandCursor;
+    ++Command.CommandCursor;
   }
 }
 
@@ -104,13 +104,13 @@ int CmdO() {
   TagSelection tag{TagName, length};
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    tag = SelectElement(TagName, length, NumArg);
+    tag = SelectElement(TagName, length, Core.NumArg);
     if (tag.Start == nullptr) {
-      ModifierFlags = 0;
+      Core.ModifierFlags = 0;
       return 0;
     }
   }
-  CommandCursor = IterationOpen() ? LoopStack[LoopTop].Start + 1 : CommandStart;
-  ModifierFlags = 0;
+  Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start + 1 : Command.CommandStart;
+  Core.ModifierFlags = 0;
   return ScanForTag(tag);
 }

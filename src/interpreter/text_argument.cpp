@@ -88,16 +88,16 @@ int SelectRegisterAt(Builder& b, const unsigned char* name) {
 int InsertNamedText(Builder& b) {
   unsigned char name = 0;
   if (Take(b, name, ISS) < 0) return -1;
-  if (name == '*') return StoreText(b, FileNameBuffer, FileNameLength);
-  if (name == '_') return StoreText(b, SearchString, SearchStringLength);
+  if (name == '*') return StoreText(b, FileName.FileNameBuffer, FileName.FileNameLength);
+  if (name == '_') return StoreText(b, SearchArea.SearchString, SearchArea.SearchStringLength);
   if (SelectRegisterAt(b, b.Cursor - 1) < 0) return -1;
-  return StoreText(b, CurrentQRegister->TextStart, TextLength(*CurrentQRegister));
+  return StoreText(b, QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister));
 }
 
 int InsertRegisterNumber(Builder& b) {
   if (b.Cursor == b.Terminator) return Fail(ISS);
   if (SelectRegisterAt(b, b.Cursor) < 0) return -1;
-  return Store(b, static_cast<unsigned char>(CurrentQRegister->Number & 0xFF));
+  return Store(b, static_cast<unsigned char>(QRegisters.CurrentQRegister->Number & 0xFF));
 }
 
 int BuildECommand(Builder& b) {
@@ -139,7 +139,7 @@ int BuildCharacter(Builder& b) {
 // An argument without a caret that joins, a character that builds or quotes
 // and a case conversion is its own bytes, which are copied as they stand.
 bool IsPlain(const unsigned char* p, const unsigned char* end) {
-  if (TextCaseMode == LowerCaseMode || TextCaseMode == UpperCaseMode) return false;
+  if (SearchArea.TextCaseMode == LowerCaseMode || SearchArea.TextCaseMode == UpperCaseMode) return false;
   const bool caretJoins = !EdBit(EdCaretIsOrdinary);
   for (; p != end; ++p) {
     const unsigned char c = *p;
@@ -152,13 +152,13 @@ bool IsPlain(const unsigned char* p, const unsigned char* end) {
 
 int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
   if (FindTextArgument(Escape) < 0) return -1;
-  const auto plainLength = static_cast<std::size_t>(CommandCursor - TextArgStart);
-  if (plainLength <= capacity && IsPlain(TextArgStart, CommandCursor)) {
-    if (plainLength > 0) std::memcpy(area, TextArgStart, plainLength);
+  const auto plainLength = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+  if (plainLength <= capacity && IsPlain(Core.TextArgStart, Command.CommandCursor)) {
+    if (plainLength > 0) std::memcpy(area, Core.TextArgStart, plainLength);
     length = plainLength;
     return 0;
   }
-  Builder b{TextArgStart, CommandCursor, area, 0, capacity, TextCaseMode};
+  Builder b{Core.TextArgStart, Command.CommandCursor, area, 0, capacity, SearchArea.TextCaseMode};
   while (b.Cursor != b.Terminator) {
     if (BuildCharacter(b) < 0) return -1;
   }

@@ -27,13 +27,13 @@ struct Text {
 
 int NameOfText(Text& text) {
   if (NextCommandChar() < 0) return -1;
-  if (*CommandCursor == '*') {
-    text = {FileNameBuffer, FileNameLength};
-  } else if (*CommandCursor == '_') {
-    text = {SearchString, SearchStringLength};
+  if (*Command.CommandCursor == '*') {
+    text = {FileName.FileNameBuffer, FileName.FileNameLength};
+  } else if (*Command.CommandCursor == '_') {
+    text = {SearchArea.SearchString, SearchArea.SearchStringLength};
   } else {
     if (SelectQRegister() < 0) return -1;
-    text = {CurrentQRegister->TextStart, TextLength(*CurrentQRegister)};
+    text = {QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister)};
   }
   return 0;
 }
@@ -44,8 +44,8 @@ int CmdG() {
   Text text{};
   if (NameOfText(text) < 0) return -1;
   if (text.Length == 0) {
-    LastStringLength = 0;
-  } else if (ModifierFlags & ColonFlag) {
+    EditBuffer.LastStringLength = 0;
+  } else if (Core.ModifierFlags & ColonFlag) {
     TypeText(text.Start, text.Start + text.Length);
   } else if (InsertText(text.Start, text.Length) < 0) {
     return -1;
@@ -56,15 +56,15 @@ int CmdG() {
 
 int CmdQ() {
   if (StepOntoName() < 0) return -1;
-  const QRegister& q = *CurrentQRegister;
+  const QRegister& q = *QRegisters.CurrentQRegister;
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
-    const bool inside = NumArg >= 0 && static_cast<std::size_t>(NumArg) < TextLength(q);
+    const bool inside = Core.NumArg >= 0 && static_cast<std::size_t>(Core.NumArg) < TextLength(q);
     EmptyLevel();
-    return PushNumber(inside ? q.TextStart[NumArg] : -1);
+    return PushNumber(inside ? q.TextStart[Core.NumArg] : -1);
   }
-  if (ModifierFlags & ColonFlag) {
-    ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  if (Core.ModifierFlags & ColonFlag) {
+    Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
     return PushNumber(static_cast<int32_t>(TextLength(q)));
   }
   return PushNumber(q.Number);
@@ -73,10 +73,10 @@ int CmdQ() {
 int CmdU() {
   if (LevelIsEmpty()) return Fail(NAU);
   if (PopNumber() < 0) return -1;
-  const int32_t n = NumArg;
+  const int32_t n = Core.NumArg;
   if (StepOntoName() < 0) return -1;
-  CurrentQRegister->Number = n;
-  if (ModifierFlags & CommaFlag) return PushNumber(MArg);
+  QRegisters.CurrentQRegister->Number = n;
+  if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
   return 0;
 }
@@ -85,7 +85,7 @@ int CmdPercent() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   if (StepOntoName() < 0) return -1;
-  QRegister& q = *CurrentQRegister;
+  QRegister& q = *QRegisters.CurrentQRegister;
   q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
   return PushNumber(q.Number);
 }
@@ -98,15 +98,15 @@ int AppendPieces(const TextPieceList& pieces) {
   const std::size_t total = before + pieces.After.size();
   if (total == 0) return 0;
   if (ReserveQRegisterText(total) < 0) return -1;
-  unsigned char* end = CurrentQRegister->TextEnd;
+  unsigned char* end = QRegisters.CurrentQRegister->TextEnd;
   if (before > 0) std::memcpy(end, pieces.Before.data(), before);
   if (total > before) std::memcpy(end + before, pieces.After.data(), total - before);
-  CurrentQRegister->TextEnd += total;
+  QRegisters.CurrentQRegister->TextEnd += total;
   return 0;
 }
 
 int AppendRange() {
-  std::strcpy(RangeCommandName, "m,nX");
+  std::strcpy(EditBuffer.RangeCommandName, "m,nX");
   if (ComputeRange() < 0) return -1;
   return AppendPieces(RangePieces());
 }
@@ -123,11 +123,11 @@ int AppendLines(int32_t n) {
 // validated, so an X that then fails leaves it empty.
 int CmdX() {
   if (StepOntoName() < 0) return -1;
-  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
-  if (ModifierFlags & CommaFlag) {
-    if (MArg != n && AppendRange() < 0) return -1;
+  if (Core.ModifierFlags & CommaFlag) {
+    if (Core.MArg != n && AppendRange() < 0) return -1;
   } else if (AppendLines(n) < 0) {
     return -1;
   }
@@ -137,15 +137,16 @@ int CmdX() {
 
 int CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
-  if (!(ModifierFlags & ColonFlag)) EmptyQRegister(*CurrentQRegister);
+  if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (PopNumber() < 0) return -1;
-    if ((ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
-    const auto c = static_cast<unsigned char>(NumArg & 0xFF);
+    if ((Core.ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
+    const auto c = static_cast<unsigned char>(Core.NumArg & 0xFF);
     if (AppendQRegisterText(&c, 1) < 0) return -1;
   } else {
     if (FindTextArgument(27) < 0) return -1;
-    if (AppendQRegisterText(TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart)) < 0) return -1;
+    if (AppendQRegisterText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)) < 0)
+      return -1;
   }
   ClearArguments();
   return 0;
@@ -153,39 +154,39 @@ int CmdCtrlU() {
 
 int CmdLeftBracket() {
   if (StepOntoName() < 0) return -1;
-  if (QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
-  QRegister& entry = QRegisterStack[QRegisterStackDepth + 1];
-  QRegister* const saved = CurrentQRegister;
-  CurrentQRegister = &entry;
+  if (QRegisters.QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth + 1];
+  QRegister* const saved = QRegisters.CurrentQRegister;
+  QRegisters.CurrentQRegister = &entry;
   if (AppendQRegisterText(saved->TextStart, TextLength(*saved)) < 0) {
-    CurrentQRegister = saved;
+    QRegisters.CurrentQRegister = saved;
     return -1;
   }
-  CurrentQRegister = saved;
+  QRegisters.CurrentQRegister = saved;
   entry.Number = saved->Number;
-  ++QRegisterStackDepth;
+  ++QRegisters.QRegisterStackDepth;
   return 0;
 }
 
 // The top entry's text block moves into the register, so the pop itself
 // needs no memory and cannot fail half-way.
 int CmdRightBracket() {
-  const bool colon = ModifierFlags & ColonFlag;
-  ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
+  const bool colon = Core.ModifierFlags & ColonFlag;
+  Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   if (StepOntoName() < 0) return -1;
-  if (QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
-  QRegister& entry = QRegisterStack[QRegisterStackDepth--];
-  EmptyQRegister(*CurrentQRegister);
-  CurrentQRegister->TextStart = entry.TextStart;
-  CurrentQRegister->TextEnd = entry.TextEnd;
-  CurrentQRegister->Number = entry.Number;
+  if (QRegisters.QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
+  EmptyQRegister(*QRegisters.CurrentQRegister);
+  QRegisters.CurrentQRegister->TextStart = entry.TextStart;
+  QRegisters.CurrentQRegister->TextEnd = entry.TextEnd;
+  QRegisters.CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
   return colon ? PushNumber(-1) : 0;
 }
 
 // Each text fits a number, but their total may not: it stops at INT32_MAX.
 int CmdCtrlZ() {
-  const auto commandLength = static_cast<std::size_t>(CommandEnd - CommandStart + 1);
+  const auto commandLength = static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1);
   const std::size_t total = commandLength + GlobalTextTotal();
   return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));
 }

@@ -15,21 +15,17 @@
 #include "errors/errors.h"
 #include "host/host.h"
 
-QRegister GlobalQRegisters[QRegisterCount];
-QRegister TopLevelLocalQRegisters[QRegisterCount];
-QRegister* CurrentQRegister = nullptr;
-QRegister QRegisterStack[QRegisterStackSize];
-int QRegisterStackDepth = -1;
+QRegisterState QRegisters;
 
 namespace {
 
 unsigned char* BlockOf(unsigned char* textStart) { return textStart - 1; }
 
 QRegister* LocalSet() {
-  for (int depth = MacroDepth; depth >= 0; --depth) {
-    if (MacroStack[depth].LocalQRegisters != nullptr) return MacroStack[depth].LocalQRegisters;
+  for (int depth = Macros.MacroDepth; depth >= 0; --depth) {
+    if (Macros.MacroStack[depth].LocalQRegisters != nullptr) return Macros.MacroStack[depth].LocalQRegisters;
   }
-  return TopLevelLocalQRegisters;
+  return QRegisters.TopLevelLocalQRegisters;
 }
 
 }  // namespace
@@ -49,18 +45,18 @@ constexpr std::array<signed char, 256> NameIndex = BuildNameIndex();
 int QRegisterIndex(unsigned char c) { return NameIndex[c]; }
 
 int SelectQRegister() {
-  unsigned char name = *CommandCursor;
+  unsigned char name = *Command.CommandCursor;
   if (name != '.') {
     const int index = NameIndex[name];
     if (index < 0) return FailWithChar(IQN, name);
-    CurrentQRegister = &GlobalQRegisters[index];
+    QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[index];
     return 0;
   }
   if (NextCommandChar() < 0) return -1;
-  name = *CommandCursor;
+  name = *Command.CommandCursor;
   const int index = NameIndex[name];
   if (index < 0) return FailWithChar(IQN, name);
-  CurrentQRegister = &LocalSet()[index];
+  QRegisters.CurrentQRegister = &LocalSet()[index];
   return 0;
 }
 
@@ -72,7 +68,7 @@ void EmptyQRegister(QRegister& q) {
 }
 
 int ReserveQRegisterText(std::size_t n) {
-  QRegister& q = *CurrentQRegister;
+  QRegister& q = *QRegisters.CurrentQRegister;
   const std::size_t length = TextLength(q);
   if (!TextMayGrow(length, n)) return Fail(MEM);
   const bool running = q.TextStart != nullptr && MacroTextIsRunning(q.TextStart);
@@ -96,16 +92,16 @@ int ReserveQRegisterText(std::size_t n) {
 int AppendQRegisterText(const unsigned char* text, std::size_t n) {
   if (n == 0) return 0;
   if (ReserveQRegisterText(n) < 0) return -1;
-  std::memcpy(CurrentQRegister->TextEnd, text, n);
-  CurrentQRegister->TextEnd += n;
+  std::memcpy(QRegisters.CurrentQRegister->TextEnd, text, n);
+  QRegisters.CurrentQRegister->TextEnd += n;
   return 0;
 }
 
 void EmptyAllQRegisters() {
-  for (QRegister& q : GlobalQRegisters) EmptyQRegister(q);
-  for (QRegister& q : TopLevelLocalQRegisters) EmptyQRegister(q);
-  for (QRegister& q : QRegisterStack) EmptyQRegister(q);
-  QRegisterStackDepth = -1;
+  for (QRegister& q : QRegisters.GlobalQRegisters) EmptyQRegister(q);
+  for (QRegister& q : QRegisters.TopLevelLocalQRegisters) EmptyQRegister(q);
+  for (QRegister& q : QRegisters.QRegisterStack) EmptyQRegister(q);
+  QRegisters.QRegisterStackDepth = -1;
 }
 
 QRegister* NewLocalSet() {
@@ -122,7 +118,7 @@ void ReleaseLocalSet(QRegister* set) {
 
 std::size_t GlobalTextTotal() {
   std::size_t total = 0;
-  for (const QRegister& q : GlobalQRegisters) total += TextLength(q);
+  for (const QRegister& q : QRegisters.GlobalQRegisters) total += TextLength(q);
   return total;
 }
 
@@ -131,8 +127,9 @@ int StorePreviousCommandString(const unsigned char* name, int length) {
   const unsigned char nameChar = name[local ? 1 : 0];
   const int index = QRegisterIndex(nameChar);
   if (index < 0) return FailWithChar(IQN, nameChar);
-  CurrentQRegister = local ? &LocalSet()[index] : &GlobalQRegisters[index];
-  EmptyQRegister(*CurrentQRegister);
-  if (CommandEnd < CommandStart) return 0;
-  return AppendQRegisterText(CommandStart, static_cast<std::size_t>(CommandEnd - CommandStart + 1));
+  QRegisters.CurrentQRegister = local ? &LocalSet()[index] : &QRegisters.GlobalQRegisters[index];
+  EmptyQRegister(*QRegisters.CurrentQRegister);
+  if (Command.CommandEnd < Command.CommandStart) return 0;
+  return AppendQRegisterText(Command.CommandStart,
+                             static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1));
 }

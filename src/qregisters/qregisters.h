@@ -10,16 +10,20 @@ constexpr int QRegisterCount = 36;
 constexpr int QRegisterStackSize = 32;
 
 struct QRegister {
-  unsigned char* TextStart;  // first character, or nullptr when the text is empty
-  unsigned char* TextEnd;    // one past the last character
-  int32_t Number;
+  unsigned char* TextStart = nullptr;  // first character, or nullptr when the text is empty
+  unsigned char* TextEnd = nullptr;    // one past the last character
+  int32_t Number = 0;
 };
 
-extern QRegister GlobalQRegisters[QRegisterCount];
-extern QRegister TopLevelLocalQRegisters[QRegisterCount];
-extern QRegister* CurrentQRegister;  // the register selected last
-extern QRegister QRegisterStack[QRegisterStackSize];
-extern int QRegisterStackDepth;  // top entry of the push-down list, -1 when empty
+struct QRegisterState {
+  QRegister GlobalQRegisters[QRegisterCount] = {};
+  QRegister TopLevelLocalQRegisters[QRegisterCount] = {};
+  QRegister* CurrentQRegister = nullptr;  // the register selected last
+  QRegister QRegisterStack[QRegisterStackSize] = {};
+  int QRegisterStackDepth = -1;  // top entry of the push-down list, -1 when empty
+};
+
+extern QRegisterState QRegisters;
 
 inline std::size_t TextLength(const QRegister& q) { return static_cast<std::size_t>(q.TextEnd - q.TextStart); }
 

@@ -5,16 +5,16 @@
 #include "qregisters/qregisters.h"
 
 int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {
-  const unsigned char* const savedCursor = CommandCursor;
-  const unsigned char* const savedEnd = CommandEnd;
-  const int savedTrace = TraceMode;
-  CommandCursor = name;
-  CommandEnd = last;
-  TraceMode = 0;
+  const unsigned char* const savedCursor = Command.CommandCursor;
+  const unsigned char* const savedEnd = Command.CommandEnd;
+  const int savedTrace = Command.TraceMode;
+  Command.CommandCursor = name;
+  Command.CommandEnd = last;
+  Command.TraceMode = 0;
   const int result = SelectQRegister();
-  lastOfName = CommandCursor;
-  CommandCursor = savedCursor;
-  CommandEnd = savedEnd;
-  TraceMode = savedTrace;
+  lastOfName = Command.CommandCursor;
+  Command.CommandCursor = savedCursor;
+  Command.CommandEnd = savedEnd;
+  Command.TraceMode = savedTrace;
   return result;
 }

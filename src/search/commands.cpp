@@ -18,8 +18,8 @@ struct RefusedForms {
 };
 
 int CheckModifiers(const RefusedForms& forms) {
-  if ((ModifierFlags & CommaFlag) && forms.Comma != nullptr) return FailWithString(ILL, forms.Comma);
-  if ((ModifierFlags & DoubleColonFlag) && forms.DoubleColon != nullptr) {
+  if ((Core.ModifierFlags & CommaFlag) && forms.Comma != nullptr) return FailWithString(ILL, forms.Comma);
+  if ((Core.ModifierFlags & DoubleColonFlag) && forms.DoubleColon != nullptr) {
     return FailWithString(ILL, forms.DoubleColon);
   }
   return 0;
@@ -27,7 +27,7 @@ int CheckModifiers(const RefusedForms& forms) {
 
 int Finish(int result) {
   if (result < 0) return -1;
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
@@ -46,11 +46,11 @@ int AnchoredSearch(bool replacing) {
   if (!LevelIsEmpty()) return FailWithString(ILL, replacing ? "n::FS" : "n::S");
   if (Dot() == TextSize()) {
     if (PassOverSearchArguments(replacing) < 0) return -1;
-    ModifierFlags = 0;
+    Core.ModifierFlags = 0;
     return PushNumber(0);
   }
-  ModifierFlags = static_cast<unsigned char>((ModifierFlags & ~DoubleColonFlag) | ColonFlag | CommaFlag);
-  MArg = Dot();
+  Core.ModifierFlags = static_cast<unsigned char>((Core.ModifierFlags & ~DoubleColonFlag) | ColonFlag | CommaFlag);
+  Core.MArg = Dot();
   if (PushNumber(Dot() + 1) < 0) return -1;
   return replacing ? CmdFC() : CmdFB();
 }
@@ -58,8 +58,8 @@ int AnchoredSearch(bool replacing) {
 }  // namespace
 
 int CmdS() {
-  if (ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nS");
-  if (ModifierFlags & DoubleColonFlag) return AnchoredSearch(false);
+  if (Core.ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nS");
+  if (Core.ModifierFlags & DoubleColonFlag) return AnchoredSearch(false);
   return Finish(ExecuteSearch(SearchKind::InPage, nullptr));
 }
 
@@ -68,8 +68,8 @@ int CmdUnderscore() { return SearchCommand({"m,n_", "::_"}, SearchKind::ReadingP
 int CmdEUnderscore() { return SearchCommand({"m,nE_", "::E_"}, SearchKind::DiscardingPages); }
 
 int CmdFS() {
-  if (ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nFS");
-  if (ModifierFlags & DoubleColonFlag) return AnchoredSearch(true);
+  if (Core.ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nFS");
+  if (Core.ModifierFlags & DoubleColonFlag) return AnchoredSearch(true);
   return Finish(SearchAndReplace(SearchKind::InPage));
 }
 
@@ -83,8 +83,8 @@ int CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough)
 int CmdFD() {
   if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
   if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
-  if (SearchFound && DeleteLastString() < 0) return -1;
-  ModifierFlags = 0;
+  if (Searching.SearchFound && DeleteLastString() < 0) return -1;
+  Core.ModifierFlags = 0;
   return 0;
 }
 
@@ -92,7 +92,7 @@ int CmdFD() {
 // argument, which always ends at ESC, is inserted as I inserts it.
 int CmdFR() {
   if (DeleteLastString() < 0) return -1;
-  ModifierFlags = static_cast<unsigned char>(ModifierFlags & ColonFlag);
+  Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ColonFlag);
   EmptyLevel();
   return CmdI();
 }

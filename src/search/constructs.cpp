@@ -82,7 +82,7 @@ int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct&
   // nor step past the end of the string.
   const unsigned char* lastOfName = nullptr;
   if (SelectQRegisterWithin(name, m.PatternEnd - 1, lastOfName) < 0) return -1;
-  const QRegister& q = *CurrentQRegister;
+  const QRegister& q = *QRegisters.CurrentQRegister;
   CharSet set;
   for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) set.Add(*t);
   c.Class.Merge(set);

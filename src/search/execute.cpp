@@ -28,53 +28,53 @@ constexpr unsigned char Escape = 27;
 unsigned char ScratchString[SearchStringSize];
 
 // An ESC right after the command's name: the previous search string is used.
-bool EscapeFollows() { return CommandCursor < CommandEnd && CommandCursor[1] == Escape; }
+bool EscapeFollows() { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == Escape; }
 
 int TakeSearchString() {
   if (EscapeFollows()) return NextCommandChar();
   std::size_t length = 0;
   if (BuildTextArgument(ScratchString, SearchStringCapacity, length) < 0) return -1;
-  std::memcpy(SearchString, ScratchString, length);
-  SearchStringLength = length;
+  std::memcpy(SearchArea.SearchString, ScratchString, length);
+  SearchArea.SearchStringLength = length;
   return 0;
 }
 
 // Under @ the delimiter that closed the search argument opens this one.
 int LocateReplacement(CommandText& replacement) {
-  if (ModifierFlags & AtSignFlag) --CommandCursor;
+  if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
   if (FindTextArgument(Escape) < 0) return -1;
-  replacement = {TextArgStart, static_cast<std::size_t>(CommandCursor - TextArgStart)};
+  replacement = {Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)};
   return 0;
 }
 
 // In the range form of a bounded search n is a position, where 0 is valid.
 int TakeCount(SearchKind kind, int32_t& n) {
   if (PopCount(1, n) < 0) return -1;
-  const bool rangeForm = kind == SearchKind::Bounded && (ModifierFlags & CommaFlag);
+  const bool rangeForm = kind == SearchKind::Bounded && (Core.ModifierFlags & CommaFlag);
   return n == 0 && !rangeForm ? Fail(ISA) : 0;
 }
 
 // The cursor rests on the terminator of the command's last text argument.
 bool ColonModified() {
-  if (ModifierFlags & ColonFlag) return true;
-  return IterationOpen() && CommandCursor < CommandEnd && CommandCursor[1] == ';';
+  if (Core.ModifierFlags & ColonFlag) return true;
+  return IterationOpen() && Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == ';';
 }
 
 void Verify() {
-  if (ModeFlags.ES != 0 && !IterationOpen() && MacroDepth == -1) ShowAroundPointer(ModeFlags.ES);
+  if (ModeFlags.ES != 0 && !IterationOpen() && Macros.MacroDepth == -1) ShowAroundPointer(ModeFlags.ES);
 }
 
 int ReportOutcome() {
   EmptyLevel();
   if (ColonModified()) {
-    if (SearchFound) Verify();
-    return PushNumber(SearchFound ? -1 : 0);
+    if (Searching.SearchFound) Verify();
+    return PushNumber(Searching.SearchFound ? -1 : 0);
   }
-  if (SearchFound) {
+  if (Searching.SearchFound) {
     Verify();
     return 0;
   }
-  ReportErrorWithRange(SRH, SearchString, SearchString + SearchStringLength);
+  ReportErrorWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
   return IterationOpen() ? SkipToEndOfLoop() : -1;
 }
 
@@ -99,7 +99,7 @@ int PassOverSearchArguments(bool replacing) {
 int SearchAndReplace(SearchKind kind) {
   CommandText replacement{nullptr, 0};
   if (ExecuteSearch(kind, &replacement) < 0) return -1;
-  if (!SearchFound) return 0;
+  if (!Searching.SearchFound) return 0;
   if (DeleteLastString() < 0) return -1;
   return InsertText(replacement.Start, replacement.Length);
 }

@@ -8,17 +8,14 @@
 #include <cstddef>
 
 #include "base/interrupt.h"
-
-constexpr ptrdiff_t ComparisonsBetweenPolls = 256;
-
-inline ptrdiff_t ComparisonsUntilPoll = ComparisonsBetweenPolls;
+#include "search/search_state.h"
 
 // Counts `comparisons` more; true when a poll falls due and finds that
 // execution must stop, in which case the search returns -1 and the driver
 // reports XAB.
 inline bool SearchMustStop(ptrdiff_t comparisons) {
-  ComparisonsUntilPoll -= comparisons;
-  if (ComparisonsUntilPoll > 0) return false;
-  ComparisonsUntilPoll = ComparisonsBetweenPolls;
+  Searching.ComparisonsUntilPoll -= comparisons;
+  if (Searching.ComparisonsUntilPoll > 0) return false;
+  Searching.ComparisonsUntilPoll = ComparisonsBetweenPolls;
   return AbortRequested();
 }

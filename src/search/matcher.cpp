@@ -17,9 +17,7 @@
 #include "search/runs.h"
 #include "search/scan.h"
 
-ptrdiff_t MatchStart = 0;
-ptrdiff_t MatchEnd = 0;
-bool SearchFound = false;
+SearchState Searching;
 
 namespace {
 
@@ -76,9 +74,9 @@ KeptConstruct Kept;
 
 // Search strings are mostly a few bytes long: they are compared in place.
 bool KeptFits(const MatchContext& m) {
-  if (!Kept.Reusable || Kept.Length != SearchStringLength || Kept.CaseBlind != m.CaseBlind) return false;
-  for (std::size_t i = 0; i < SearchStringLength; ++i) {
-    if (Kept.Bytes[i] != SearchString[i]) return false;
+  if (!Kept.Reusable || Kept.Length != SearchArea.SearchStringLength || Kept.CaseBlind != m.CaseBlind) return false;
+  for (std::size_t i = 0; i < SearchArea.SearchStringLength; ++i) {
+    if (Kept.Bytes[i] != SearchArea.SearchString[i]) return false;
   }
   return true;
 }
@@ -93,8 +91,8 @@ bool NamesRegister(const unsigned char* p, const unsigned char* end) {
 void Keep(const MatchContext& m, const unsigned char* p, const unsigned char* next) {
   Kept.Reusable = !NamesRegister(p, next);
   if (!Kept.Reusable) return;
-  std::memcpy(Kept.Bytes, SearchString, SearchStringLength);
-  Kept.Length = SearchStringLength;
+  std::memcpy(Kept.Bytes, SearchArea.SearchString, SearchArea.SearchStringLength);
+  Kept.Length = SearchArea.SearchStringLength;
   Kept.CaseBlind = m.CaseBlind;
 }
 
@@ -106,7 +104,7 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
   FirstConstruct& plan = Kept.Plan;
   plan.Class = c.Class;
   plan.IsRun = c.Reach == Extent::Run;
-  plan.RestOffset = c.Next - SearchString;
+  plan.RestOffset = c.Next - SearchArea.SearchString;
   // After a single position, a stretch of ordinary bytes covers the positions
   // that follow it one each; the scan's prefilter may test any of them.
   ptrdiff_t stretch = 0;
@@ -186,14 +184,14 @@ int ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& foun
 }
 
 void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
-  MatchStart = start;
-  MatchEnd = end;
-  SearchFound = true;
-  LastStringLength = static_cast<int32_t>(-(end - start + 1));
+  Searching.MatchStart = start;
+  Searching.MatchEnd = end;
+  Searching.SearchFound = true;
+  EditBuffer.LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
 int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
-  const unsigned char* const rest = SearchString + plan.RestOffset;
+  const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate <= to;) {
     ptrdiff_t start = -1;
     if (ScanUp(plan.Scan, candidate, to, start) < 0) return -1;
@@ -217,7 +215,7 @@ int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t f
 }
 
 int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
-  const unsigned char* const rest = SearchString + plan.RestOffset;
+  const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate >= to;) {
     ptrdiff_t found = -1;
     if (ScanDown(plan.Scan, candidate, to, found) < 0) return -1;
@@ -241,21 +239,21 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t 
 
 int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
                    ptrdiff_t extentLimit) {
-  SearchFound = false;
-  if (SearchStringLength == 0) return 0;
+  Searching.SearchFound = false;
+  if (SearchArea.SearchStringLength == 0) return 0;
   const bool forward = direction > 0;
   const ptrdiff_t last = TextSize() - 1;
-  const MatchContext m{SearchString + SearchStringLength, forward ? std::min(extentLimit, last) : last,
-                       ModeFlags.CtrlX == 0};
+  const MatchContext m{SearchArea.SearchString + SearchArea.SearchStringLength,
+                       forward ? std::min(extentLimit, last) : last, ModeFlags.CtrlX == 0};
   const ptrdiff_t from = forward ? std::max<ptrdiff_t>(firstCandidate, 0) : std::min(firstCandidate, last);
   const ptrdiff_t to = forward ? std::min(candidateLimit, last) : std::max<ptrdiff_t>(candidateLimit, 0);
   const bool anyCandidate = forward ? from <= to : from >= to;
   if (plan.Read == nullptr) {
     if (!KeptFits(m)) {
-      if (!anyCandidate && ReadAtFirstCandidate(m, SearchString)) {
-        return SearchString[0] == ConstructCtrlN && SearchStringLength == 1 ? Fail(ISS) : 0;
+      if (!anyCandidate && ReadAtFirstCandidate(m, SearchArea.SearchString)) {
+        return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS) : 0;
       }
-      if (ReadFirstConstruct(m, SearchString) < 0) return -1;
+      if (ReadFirstConstruct(m, SearchArea.SearchString) < 0) return -1;
     }
     plan.Read = &Kept.Plan;
   }

@@ -6,10 +6,7 @@
 
 #include "search/constructs.h"
 #include "search/scan.h"
-
-extern ptrdiff_t MatchStart;  // first position of the occurrence
-extern ptrdiff_t MatchEnd;    // last position of the occurrence (inclusive)
-extern bool SearchFound;
+#include "search/search_state.h"
 
 // The first construct of a search string, read and planned once.
 struct FirstConstruct {

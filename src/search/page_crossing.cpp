@@ -10,11 +10,11 @@
 
 namespace {
 
-bool InputAtEnd() { return InputSlots[CurrentInput].EndOfFile; }
+bool InputAtEnd() { return Streams.InputSlots[Streams.CurrentInput].EndOfFile; }
 
 // The last page goes to the output as it stands, and the buffer is left empty.
 int WriteLastPage() {
-  if (WritePage(CurrentOutput, TextPieces(0, TextSize()), FormFeedFlag == -1) < 0) return -1;
+  if (WritePage(Streams.CurrentOutput, TextPieces(0, TextSize()), Streams.FormFeedFlag == -1) < 0) return -1;
   EmptyText();
   return 0;
 }
@@ -35,7 +35,9 @@ int DiscardAndAdvance(bool& anotherPage) {
 }
 
 // Text in the buffer would be lost for an open output, unless ED allows it.
-bool DropRefused() { return !EdBit(EdYankDespiteOutput) && OutputSlots[CurrentOutput].Open && TextSize() > 0; }
+bool DropRefused() {
+  return !EdBit(EdYankDespiteOutput) && Streams.OutputSlots[Streams.CurrentOutput].Open && TextSize() > 0;
+}
 
 }  // namespace
 

@@ -27,8 +27,8 @@ bool CrossesPages(SearchKind kind) {
 // occurrence and the text up to the pointer, also past it when the occurrence
 // reaches that far. The pointer ends where the deleted text began.
 void DeleteThroughOccurrence() {
-  const ptrdiff_t low = std::min<ptrdiff_t>(Dot(), MatchStart);
-  const ptrdiff_t high = std::max<ptrdiff_t>(Dot(), MatchEnd + 1);
+  const ptrdiff_t low = std::min<ptrdiff_t>(Dot(), Searching.MatchStart);
+  const ptrdiff_t high = std::max<ptrdiff_t>(Dot(), Searching.MatchEnd + 1);
   PlacePointer(low);
   DeleteAfterPointer(high - low);
 }
@@ -43,9 +43,9 @@ int SearchForwardFor(SearchKind kind, int32_t n) {
     if (SearchMustStop(1)) return -1;
     const ptrdiff_t last = TextSize() - 1;
     if (FindOccurrence(plan, 1, candidate, last, last) < 0) return -1;
-    if (SearchFound) {
+    if (Searching.SearchFound) {
       --n;
-      candidate = EdBit(EdOverlappingSearch) ? MatchStart + 1 : MatchEnd + 1;
+      candidate = EdBit(EdOverlappingSearch) ? Searching.MatchStart + 1 : Searching.MatchEnd + 1;
       continue;
     }
     if (!CrossesPages(kind)) return 0;
@@ -65,26 +65,26 @@ int SearchBackwardFor(SearchKind kind, int32_t n) {
   while (n < 0) {
     if (SearchMustStop(1)) return -1;
     if (FindOccurrence(plan, -1, candidate, 0, dot - 1) < 0) return -1;
-    if (!SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
+    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
     ++n;
-    candidate = MatchStart - 1;
+    candidate = Searching.MatchStart - 1;
   }
   return 0;
 }
 
 // ComputeRange for m != n; an empty range is only checked to lie in 0..Z.
 int CheckRange(int32_t m, int32_t n) {
-  MArg = m;
-  NumArg = n;
+  Core.MArg = m;
+  Core.NumArg = n;
   if (m != n) return ComputeRange();
   if (m < 0) return Fail(NCA);
-  return n > TextSize() ? FailWithString(POP, RangeCommandName) : 0;
+  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : 0;
 }
 
 // The range runs forward when m < n; an occurrence must begin inside it but
 // may run on to the end of the text.
 int SearchRange(int32_t m, int32_t n, bool replacing) {
-  std::strcpy(RangeCommandName, replacing ? "m,nFC" : "m,nFB");
+  std::strcpy(EditBuffer.RangeCommandName, replacing ? "m,nFC" : "m,nFB");
   if (CheckRange(m, n) < 0) return -1;
   const ptrdiff_t low = std::min(m, n);
   const ptrdiff_t high = std::max(m, n);
@@ -103,19 +103,19 @@ int SearchLines(int32_t n) {
 
 int RunSearch(SearchKind kind, int32_t n) {
   if ((n > 0 ? SearchForwardFor(kind, n) : SearchBackwardFor(kind, n)) < 0) return -1;
-  if (!SearchFound) {
+  if (!Searching.SearchFound) {
     if (!EdBit(EdKeepPointerOnFailure)) PlacePointer(0);
   } else if (kind == SearchKind::DeleteThrough) {
     DeleteThroughOccurrence();
   } else {
-    PlacePointer(MatchEnd + 1);
+    PlacePointer(Searching.MatchEnd + 1);
   }
   return 0;
 }
 
 int RunBoundedSearch(int32_t n, bool replacing) {
-  const bool rangeForm = ModifierFlags & CommaFlag;
-  if ((rangeForm ? SearchRange(MArg, n, replacing) : SearchLines(n)) < 0) return -1;
-  if (SearchFound) PlacePointer(MatchEnd + 1);
+  const bool rangeForm = Core.ModifierFlags & CommaFlag;
+  if ((rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n)) < 0) return -1;
+  if (Searching.SearchFound) PlacePointer(Searching.MatchEnd + 1);
   return 0;
 }

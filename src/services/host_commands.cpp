@@ -25,7 +25,7 @@ unsigned char EGText[EGTextCapacity + 1];
 int CmdEG() {
   std::size_t length = 0;
   if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
-  if ((ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
+  if ((Core.ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
   if (!MayLeave(WayOut::EG) || CmdEC() < 0) return -1;
   if (length == 0) CleanUpAndExit(OrdinaryExitStatus());
   RunShellCommand(EGText, length);

@@ -148,8 +148,8 @@ int ReadMemoryFile() {
   static char text[FileNameCapacity + 2];
   std::size_t length = 0;
   if (!ReadRememberedName(name, file, text, length)) return 0;
-  std::memcpy(FileNameBuffer, text, length);
-  FileNameLength = length;
+  std::memcpy(FileName.FileNameBuffer, text, length);
+  FileName.FileNameLength = length;
   return length > 0 ? -1 : 0;
 }
 

@@ -68,8 +68,8 @@ int GetVariable(const char* name) {
     WarnTooLong(second ? exportable : name);
     return 0;
   }
-  std::memcpy(FileNameBuffer, value, length);
-  FileNameLength = length;
+  std::memcpy(FileName.FileNameBuffer, value, length);
+  FileName.FileNameLength = length;
   return -1;
 }
 

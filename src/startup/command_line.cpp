@@ -6,7 +6,7 @@
 
 #include "base/command_text.h"
 #include "base/ending.h"
-#include "core/expression.h"
+#include "core/core_state.h"
 #include "errors/errors.h"
 #include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
@@ -83,21 +83,19 @@ void BuildCommandLine(int argc, char** argv) {
   if (length > CommandLineCapacity) RefuseLongLine();
   if (QuotesAreAmbiguous(argc, argv)) RefuseQuotes();
   RefuseMisreadWords(argc, argv);
-  CurrentQRegister = &GlobalQRegisters[QRegisterIndex('Z')];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('Z')];
   if (length > 0) {
     if (ReserveQRegisterText(length) < 0) HostExit(1);
-    JoinArguments(argc, argv, CurrentQRegister->TextEnd);
-    CurrentQRegister->TextEnd += length;
+    JoinArguments(argc, argv, QRegisters.CurrentQRegister->TextEnd);
+    QRegisters.CurrentQRegister->TextEnd += length;
   }
-  QRegister& lineEnds = TopLevelLocalQRegisters[QRegisterIndex('M')];
+  QRegister& lineEnds = QRegisters.TopLevelLocalQRegisters[QRegisterIndex('M')];
   lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
-  CommandStart = CommandCursor = ClparsText;
-  CommandEnd = ClparsText + ClparsTextLength - 1;
-  ClearArguments();
-  const int base = QRegisterStackDepth;
+  BeginCommandText(ClparsText, ClparsText + ClparsTextLength - 1);
+  const int base = QRegisters.QRegisterStackDepth;
   const bool started = RunCommandText() == 0;
   lineEnds.Number = 0;
   if (started) return;
   PutBackAfterFailedStart(base);
-  CommandStringFailed = true;
+  Command.CommandStringFailed = true;
 }

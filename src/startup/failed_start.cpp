@@ -25,10 +25,10 @@ constexpr char SavedEntries[] = "F90" "2rxduet1";
 constexpr int OwnEntries = 3;
 constexpr int AllEntries = sizeof SavedEntries - 1;
 
-QRegister& Global(char name) { return GlobalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))]; }
+QRegister& Global(char name) { return QRegisters.GlobalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))]; }
 
 QRegister& TopLevelLocal(char name) {
-  return TopLevelLocalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))];
+  return QRegisters.TopLevelLocalQRegisters[QRegisterIndex(static_cast<unsigned char>(name))];
 }
 
 int16_t Word(int32_t value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
@@ -42,7 +42,7 @@ void PutBackET(int32_t value) {
 
 void PutBackSetting(char which, int32_t value) {
   switch (which) {
-    case 'r': Radix = value == 8 || value == 16 ? value : 10; break;
+    case 'r': Core.Radix = value == 8 || value == 16 ? value : 10; break;
     case 'x': ModeFlags.CtrlX = Word(value); break;
     case 'd': ModeFlags.ED = Word(value); break;
     case 'u': ModeFlags.EU = Word(value); break;
@@ -55,7 +55,7 @@ void PutBackSetting(char which, int32_t value) {
 // Takes the top entry off the push-down list: into the register or setting
 // it was saved from, or, when `which` is 0, nowhere.
 void PopEntry(char which) {
-  QRegister& entry = QRegisterStack[QRegisterStackDepth--];
+  QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
   const bool isRegister = which != 0 && (which < 'a' || which > 'z');
   if (isRegister) {
     QRegister& target = Global(which);
@@ -80,8 +80,9 @@ bool BufferHoldsUserText() {
   static constexpr char tag[] = "!firstpage!";
   const unsigned char* end = ClparsText + ClparsTextLength;
   const unsigned char* firstPage = std::search(ClparsText, end, tag, tag + sizeof tag - 1);
-  const bool inMacro = CommandStart == ClparsText && CommandCursor >= ClparsText && CommandCursor < end;
-  return !inMacro || CommandCursor > firstPage;
+  const bool inMacro =
+      Command.CommandStart == ClparsText && Command.CommandCursor >= ClparsText && Command.CommandCursor < end;
+  return !inMacro || Command.CommandCursor > firstPage;
 }
 
 // While the user's start-up commands run, the macro's own settings are
@@ -90,14 +91,14 @@ bool BufferHoldsUserText() {
 // ran and is dropped.
 void PutBackSavedEntries(int base) {
   const int kept = UserCommandsRan() ? OwnEntries : AllEntries;
-  while (QRegisterStackDepth > base) {
-    const int k = QRegisterStackDepth - base - 1;
+  while (QRegisters.QRegisterStackDepth > base) {
+    const int k = QRegisters.QRegisterStackDepth - base - 1;
     PopEntry(k < kept ? SavedEntries[k] : 0);
   }
 }
 
 void EmptyScratchRegisters() {
-  for (QRegister& q : TopLevelLocalQRegisters) {
+  for (QRegister& q : QRegisters.TopLevelLocalQRegisters) {
     EmptyQRegister(q);
     q.Number = 0;
   }
@@ -114,7 +115,7 @@ void PutBackAfterFailedStart(int base) {
   if (!BufferHoldsUserText()) EmptyText();
   PutBackSavedEntries(base);
   EmptyScratchRegisters();
-  CurrentInput = 0;
-  CurrentOutput = 0;
+  Streams.CurrentInput = 0;
+  Streams.CurrentOutput = 0;
   CloseInputFile(1);
 }

@@ -3,10 +3,7 @@
 #include "startup/start_up.h"
 
 #include "base/command_text.h"
-#include "base/macro_stack.h"
-#include "core/dispatch.h"
-#include "core/expression.h"
-#include "core/loops.h"
+#include "core/core_state.h"
 #include "files/leaving.h"
 #include "host/host.h"
 #include "input/input.h"
@@ -14,8 +11,8 @@
 #include "terminal/terminal.h"
 
 void RunMainLoop() {
-  CommandStart = CommandBuffer;
-  CommandEnd = CommandBuffer - 1;
+  Command.CommandStart = Command.CommandBuffer;
+  Command.CommandEnd = Command.CommandBuffer - 1;
   BeginAsking();
   for (;;) {
     HostSetInterruptCharacter(HostInterruptCharacter::Key);
@@ -23,11 +20,7 @@ void RunMainLoop() {
     NoteCommandStringRun();
     HostSetInterruptCharacter(HostInterruptCharacter::Signal);
     ZFlush();  // the echo of the whole string shows before a long execution starts
-    CommandCursor = CommandBuffer;
-    ModifierFlags = 0;
-    MacroDepth = -1;
-    LoopBase = LoopTop = -1;
-    ExprBase = ExprTop = -1;
-    if (RunCommandText() < 0) CommandStringFailed = true;
+    BeginCommandText(Command.CommandBuffer, Command.CommandEnd);
+    if (RunCommandText() < 0) Command.CommandStringFailed = true;
   }
 }

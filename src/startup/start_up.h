@@ -4,6 +4,9 @@
 #pragma once
 
 void StartUp(int argc, char** argv);
+// Puts the state of every layer back to its values at the process's start;
+// the work areas must have been released first.
+void ResetProgramState();
 void SetConsoleMode();
 // Also hands the ends of the program the work they do (SetEndingWork).
 void AllocateWorkAreas();

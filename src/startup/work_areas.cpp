@@ -34,20 +34,20 @@ unsigned char* AllocateArea(std::size_t size) {
 
 void AllocateWorkAreas() {
   SetEndingWork({ReleaseAll, KeepUnsavedText});
-  NumberBuffer = AllocateArea(NumberBufferSize);
-  FileNameBuffer = AllocateArea(FileNameBufferSize);
+  TerminalOut.NumberBuffer = AllocateArea(NumberBufferSize);
+  FileName.FileNameBuffer = AllocateArea(FileNameBufferSize);
   if (!AllocateCommandBuffer()) FailStartUp();
-  SearchString = AllocateArea(SearchStringSize);
+  SearchArea.SearchString = AllocateArea(SearchStringSize);
   if (!AllocateEditBuffer()) FailStartUp();
   EmptyAllQRegisters();
 }
 
 void ReleaseWorkAreas() {
-  FreeBlock(NumberBuffer);
-  FreeBlock(FileNameBuffer);
+  FreeBlock(TerminalOut.NumberBuffer);
+  FreeBlock(FileName.FileNameBuffer);
   ReleaseCommandBuffer();
-  FreeBlock(SearchString);
-  NumberBuffer = FileNameBuffer = SearchString = nullptr;
+  FreeBlock(SearchArea.SearchString);
+  TerminalOut.NumberBuffer = FileName.FileNameBuffer = SearchArea.SearchString = nullptr;
   ReleaseEditBuffer();
 }
 

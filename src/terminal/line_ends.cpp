@@ -45,5 +45,5 @@ void TypeOwnText(const char* text, std::size_t length) {
 }
 
 void TypeClosingLineEnd() {
-  if (LineEndsAreCrLf() && !TerminalWriteFailed) ZDspBf("\r\n", 2);
+  if (LineEndsAreCrLf() && !TerminalOut.TerminalWriteFailed) ZDspBf("\r\n", 2);
 }

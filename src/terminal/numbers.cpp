@@ -2,15 +2,12 @@
 // as unsigned 32-bit values, without leading zeros or a terminating byte.
 #include "terminal/terminal.h"
 
-unsigned char* NumberBuffer = nullptr;
-std::size_t NumberLength = 0;
-
 void FormatNumber(int32_t value, int radix) {
   unsigned char digits[11];  // the 32 bits in octal, the longest form
   std::size_t count = 0;
-  NumberLength = 0;
+  TerminalOut.NumberLength = 0;
   if (radix == 10 && value < 0) {
-    NumberBuffer[NumberLength++] = '-';
+    TerminalOut.NumberBuffer[TerminalOut.NumberLength++] = '-';
     // The remainders of a negative value are 0 .. -9, so the most negative
     // value needs no negation.
     for (int32_t rest = value; rest != 0; rest /= 10) {
@@ -24,5 +21,5 @@ void FormatNumber(int32_t value, int radix) {
       rest /= base;
     } while (rest != 0);
   }
-  while (count > 0) NumberBuffer[NumberLength++] = digits[--count];
+  while (count > 0) TerminalOut.NumberBuffer[TerminalOut.NumberLength++] = digits[--count];
 }

@@ -6,19 +6,19 @@
 #include "base/ending.h"
 #include "host/host.h"
 
-bool TerminalWriteFailed = false;
+TerminalOutputState TerminalOut;
 TerminalSink TerminalSinkForTests = nullptr;
 
 namespace {
 
 [[noreturn]] void EndAfterFailedWrite() {
-  TerminalWriteFailed = true;
+  TerminalOut.TerminalWriteFailed = true;
   CleanUpAndExit(1);
 }
 
 // True when the bytes were all taken, or are dropped after an earlier failure.
 bool WriteToTerminal(const void* bytes, std::size_t count) {
-  if (TerminalWriteFailed) return true;
+  if (TerminalOut.TerminalWriteFailed) return true;
   if (TerminalSinkForTests != nullptr) {
     TerminalSinkForTests(bytes, count);
     return true;
@@ -43,5 +43,5 @@ void ZDspBf(const void* bytes, std::size_t count) {
 }
 
 void ZFlush() {
-  if (!TerminalWriteFailed && !HostFlush()) EndAfterFailedWrite();
+  if (!TerminalOut.TerminalWriteFailed && !HostFlush()) EndAfterFailedWrite();
 }

@@ -8,9 +8,13 @@
 constexpr std::size_t NumberBufferSize = 13;
 constexpr char DigitTable[] = "0123456789ABCDEF";
 
-extern unsigned char* NumberBuffer;  // filled by FormatNumber
-extern std::size_t NumberLength;     // write position after FormatNumber
-extern bool TerminalWriteFailed;     // set once a terminal write has failed
+struct TerminalOutputState {
+  unsigned char* NumberBuffer = nullptr;  // filled by FormatNumber
+  std::size_t NumberLength = 0;           // write position after FormatNumber
+  bool TerminalWriteFailed = false;       // set once a terminal write has failed
+};
+
+extern TerminalOutputState TerminalOut;
 
 // Test seam: while set, every terminal write is handed to it whole instead of
 // reaching the output stream.

@@ -20,18 +20,18 @@ namespace {
 
 // m,nT with m different from n: the range, in one or two pieces around the gap.
 int TypeRange(int32_t n) {
-  NumArg = n;
-  std::memcpy(RangeCommandName, "m,nT", sizeof "m,nT");
+  Core.NumArg = n;
+  std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
   if (ComputeRange() < 0) return -1;
   TypePieces(RangePieces());
   return 0;
 }
 
-bool NextCharIs(unsigned char c) { return CommandCursor < CommandEnd && CommandCursor[1] == c; }
+bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == c; }
 
 int ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
-  if (AbortFlag != 0) return -1;
+  if (Command.AbortFlag != 0) return -1;
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
   return PushNumber(key);
 }
@@ -41,9 +41,9 @@ int ReadOneKey() {
 int CmdT() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
-  if (!(ModifierFlags & CommaFlag)) {
+  if (!(Core.ModifierFlags & CommaFlag)) {
     TypeLines(n);
-  } else if (MArg != n && TypeRange(n) < 0) {
+  } else if (Core.MArg != n && TypeRange(n) < 0) {
     return -1;
   }
   ClearArguments();
@@ -53,7 +53,7 @@ int CmdT() {
 int CmdV() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
-  const int32_t a = (ModifierFlags & CommaFlag) ? MArg : n;
+  const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
@@ -61,7 +61,7 @@ int CmdV() {
 }
 
 int CmdW() {
-  ModifierFlags = 0;
+  Core.ModifierFlags = 0;
   if (EtBit(EtReadOnly512)) return Fail(NYI);
   return 0;
 }
@@ -78,10 +78,10 @@ int CmdEquals() {
       radix = 16;
     }
   }
-  FormatNumber(NumArg, radix);
-  ZDspBf(NumberBuffer, NumberLength);
-  if (ModifierFlags & ColonFlag) {
-    ModifierFlags = static_cast<unsigned char>(ModifierFlags & ~ColonFlag);
+  FormatNumber(Core.NumArg, radix);
+  ZDspBf(TerminalOut.NumberBuffer, TerminalOut.NumberLength);
+  if (Core.ModifierFlags & ColonFlag) {
+    Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   } else {
     TypeLineEnd();
   }
@@ -90,7 +90,7 @@ int CmdEquals() {
 
 int CmdCtrlA() {
   if (FindTextArgument(1) < 0) return -1;
-  TypeText(TextArgStart, CommandCursor);
+  TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
   return 0;
 }
@@ -98,8 +98,8 @@ int CmdCtrlA() {
 int CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
   if (PopNumber() < 0) return -1;
-  const auto byte = static_cast<unsigned char>(NumArg);
-  if ((ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
+  const auto byte = static_cast<unsigned char>(Core.NumArg);
+  if ((Core.ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
     ZOutByte(byte);
   } else {
     EchoChar(byte);

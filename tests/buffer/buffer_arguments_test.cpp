@@ -18,7 +18,7 @@ class ArgumentTest : public BufferTest {
  protected:
   void SetUp() override {
     BufferTest::SetUp();
-    CommandCursor = &CommandChar;
+    Command.CommandCursor = &CommandChar;
   }
   static constexpr unsigned char CommandChar = 'C';
 };
@@ -26,19 +26,19 @@ class ArgumentTest : public BufferTest {
 TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
   Load("abc", 3);
   EXPECT_EQ(MovePointer(1), -1);
-  EXPECT_EQ(LastError, POP);
+  EXPECT_EQ(Errors.LastError, POP);
   EXPECT_EQ(Dot(), 3);
-  ExprTop = 0;
-  ModifierFlags = AtSignFlag;
+  Core.ExprTop = 0;
+  Core.ModifierFlags = AtSignFlag;
   EXPECT_EQ(MovePointer(-3), 0);
   EXPECT_EQ(Dot(), 0);
-  EXPECT_EQ(ModifierFlags, 0);
-  EXPECT_EQ(ExprTop, ExprBase);
+  EXPECT_EQ(Core.ModifierFlags, 0);
+  EXPECT_EQ(Core.ExprTop, Core.ExprBase);
   const int32_t refused[] = {-1, 4, INT32_MIN, INT32_MAX};
   for (int32_t n : refused) {
-    LastError = -1;
+    Errors.LastError = -1;
     EXPECT_EQ(MovePointer(n), -1) << n;
-    EXPECT_EQ(LastError, POP) << n;
+    EXPECT_EQ(Errors.LastError, POP) << n;
     EXPECT_EQ(Dot(), 0) << n;
   }
   EXPECT_EQ(Text(), "abc");
@@ -46,20 +46,20 @@ TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
 
 TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
   Load("abc", 3);
-  ModifierFlags = ColonFlag | AtSignFlag;
+  Core.ModifierFlags = ColonFlag | AtSignFlag;
   EXPECT_EQ(MovePointer(1), 0);
-  EXPECT_EQ(LastError, -1);
+  EXPECT_EQ(Errors.LastError, -1);
   EXPECT_EQ(Dot(), 3);
-  ASSERT_EQ(ExprTop, 0);
-  EXPECT_EQ(ExprStack[0].Kind, OperandKind);
-  EXPECT_EQ(ExprStack[0].Value, 0);
-  EXPECT_EQ(ModifierFlags, AtSignFlag);
-  ExprTop = -1;
-  ModifierFlags = ColonFlag;
+  ASSERT_EQ(Core.ExprTop, 0);
+  EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind);
+  EXPECT_EQ(Core.ExprStack[0].Value, 0);
+  EXPECT_EQ(Core.ModifierFlags, AtSignFlag);
+  Core.ExprTop = -1;
+  Core.ModifierFlags = ColonFlag;
   EXPECT_EQ(MovePointer(-2), 0);
   EXPECT_EQ(Dot(), 1);
-  ASSERT_EQ(ExprTop, 0);
-  EXPECT_EQ(ExprStack[0].Value, -1);
+  ASSERT_EQ(Core.ExprTop, 0);
+  EXPECT_EQ(Core.ExprStack[0].Value, -1);
 }
 
 struct RangeCase {
@@ -74,10 +74,10 @@ std::string RangeText() {
   auto piece = [block](ptrdiff_t from, ptrdiff_t to) {
     return std::string(reinterpret_cast<const char*>(block + from), static_cast<std::size_t>(to - from + 1));
   };
-  if (RangeStart < EditBuffer.GapStart && RangeEnd > EditBuffer.GapEnd) {
-    return piece(RangeStart, EditBuffer.GapStart - 1) + piece(EditBuffer.GapEnd + 1, RangeEnd);
+  if (EditBuffer.RangeStart < EditBuffer.GapStart && EditBuffer.RangeEnd > EditBuffer.GapEnd) {
+    return piece(EditBuffer.RangeStart, EditBuffer.GapStart - 1) + piece(EditBuffer.GapEnd + 1, EditBuffer.RangeEnd);
   }
-  return piece(RangeStart, RangeEnd);
+  return piece(EditBuffer.RangeStart, EditBuffer.RangeEnd);
 }
 
 TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
@@ -87,16 +87,16 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
       {4, 5, -1, 4, 5},      {3, 4, -1, 3, 4},    {0, 11, POP, 0, 11},   {-1, 3, NCA, -1, 3}, {3, -1, POP, 3, -1},
       {11, 12, POP, 11, 12}, {12, 3, POP, 3, 12}, {-5, -1, NCA, -5, -1},
   };
-  std::strcpy(RangeCommandName, "m,nT");
+  std::strcpy(EditBuffer.RangeCommandName, "m,nT");
   for (const RangeCase& c : cases) {
     Load(text, 4);
-    LastError = -1;
-    MArg = c.M;
-    NumArg = c.N;
+    Errors.LastError = -1;
+    Core.MArg = c.M;
+    Core.NumArg = c.N;
     EXPECT_EQ(ComputeRange(), c.Error < 0 ? 0 : -1) << c.M << "," << c.N;
-    EXPECT_EQ(LastError, c.Error) << c.M << "," << c.N;
-    EXPECT_EQ(MArg, c.First) << c.M << "," << c.N;
-    EXPECT_EQ(NumArg, c.End) << c.M << "," << c.N;
+    EXPECT_EQ(Errors.LastError, c.Error) << c.M << "," << c.N;
+    EXPECT_EQ(Core.MArg, c.First) << c.M << "," << c.N;
+    EXPECT_EQ(Core.NumArg, c.End) << c.M << "," << c.N;
     if (c.Error >= 0) continue;
     EXPECT_EQ(RangeText(), text.substr(static_cast<std::size_t>(c.First), static_cast<std::size_t>(c.End - c.First)))
         << c.M << "," << c.N;
@@ -105,12 +105,12 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
 
 TEST_F(ArgumentTest, AStraddlingRangeHasTwoPiecesOfTheRightLength) {
   Load("abcdefghij", 4);
-  MArg = 1;
-  NumArg = 9;
+  Core.MArg = 1;
+  Core.NumArg = 9;
   ASSERT_EQ(ComputeRange(), 0);
-  ASSERT_LT(RangeStart, EditBuffer.GapStart);
-  ASSERT_GT(RangeEnd, EditBuffer.GapEnd);
-  EXPECT_EQ((EditBuffer.GapStart - RangeStart) + (RangeEnd - EditBuffer.GapEnd), 9 - 1);
+  ASSERT_LT(EditBuffer.RangeStart, EditBuffer.GapStart);
+  ASSERT_GT(EditBuffer.RangeEnd, EditBuffer.GapEnd);
+  EXPECT_EQ((EditBuffer.GapStart - EditBuffer.RangeStart) + (EditBuffer.RangeEnd - EditBuffer.GapEnd), 9 - 1);
 }
 
 struct LevelCase {
@@ -130,13 +130,13 @@ TEST_F(ArgumentTest, OnlyALoneMinusCountsAsMinusOne) {
       {-1, {}, 0, false},
   };
   for (const LevelCase& c : cases) {
-    for (int i = 0; i < c.Count; ++i) ExprStack[i] = c.Entries[i];
-    ExprBase = c.Base;
-    ExprTop = c.Count - 1;
+    for (int i = 0; i < c.Count; ++i) Core.ExprStack[i] = c.Entries[i];
+    Core.ExprBase = c.Base;
+    Core.ExprTop = c.Count - 1;
     ResolveLoneMinus();
-    EXPECT_EQ(ExprTop, c.Count - 1);
+    EXPECT_EQ(Core.ExprTop, c.Count - 1);
     if (c.Count == 0) continue;
-    const ExprEntry top = ExprStack[ExprTop];
+    const ExprEntry top = Core.ExprStack[Core.ExprTop];
     const ExprEntry expected = c.Resolved ? ExprEntry{-1, OperandKind} : c.Entries[c.Count - 1];
     EXPECT_EQ(top.Value, expected.Value) << c.Base << " " << c.Count;
     EXPECT_EQ(top.Kind, expected.Kind) << c.Base << " " << c.Count;

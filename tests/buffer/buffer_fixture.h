@@ -7,6 +7,7 @@
 #include <string>
 
 #include "buffer/edit_buffer.h"
+#include "core/core_state.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
@@ -16,10 +17,9 @@ class BufferTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(AllocateEditBuffer());
-    LastStringLength = 0;
-    LastError = -1;
-    ModifierFlags = 0;
-    ExprBase = ExprTop = -1;
+    EditBuffer.LastStringLength = 0;
+    Errors.LastError = -1;
+    BeginCommandText(nullptr, nullptr);
   }
   void TearDown() override {
     HostFailAllocationAfter(0);

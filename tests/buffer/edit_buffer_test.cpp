@@ -18,7 +18,7 @@ TEST_F(EditBufferTest, StartsWithTheInitialLayout) {
 
 TEST_F(EditBufferTest, BoundariesFollowInsertionAndMoves) {
   ASSERT_EQ(Insert("hello"), 0);
-  EXPECT_EQ(LastStringLength, -5);
+  EXPECT_EQ(EditBuffer.LastStringLength, -5);
   MoveGap(-2);
   EXPECT_EQ(EditBuffer.GapStart, 3);
   EXPECT_EQ(EditBuffer.GapEnd, 63997);
@@ -34,10 +34,10 @@ TEST_F(EditBufferTest, BoundariesFollowInsertionAndMoves) {
 
 TEST_F(EditBufferTest, EmptyInsertionOnlySetsTheLength) {
   Load("abc", 1);
-  LastStringLength = -7;
+  EditBuffer.LastStringLength = -7;
   const EditBufferState before = EditBuffer;
   ASSERT_EQ(Insert(""), 0);
-  EXPECT_EQ(LastStringLength, 0);
+  EXPECT_EQ(EditBuffer.LastStringLength, 0);
   EXPECT_EQ(EditBuffer.GapStart, before.GapStart);
   EXPECT_EQ(EditBuffer.GapEnd, before.GapEnd);
   EXPECT_EQ(EditBuffer.TextEnd, before.TextEnd);
@@ -110,8 +110,8 @@ TEST_F(EditBufferTest, RefusedResizeReportsMemAndChangesNothing) {
   const unsigned char* block = EditBuffer.Block;
   HostFailAllocationAfter(1);
   EXPECT_EQ(Insert("more"), -1);
-  EXPECT_EQ(LastError, MEM);
-  EXPECT_EQ(LastStringLength, -4);
+  EXPECT_EQ(Errors.LastError, MEM);
+  EXPECT_EQ(EditBuffer.LastStringLength, -4);
   EXPECT_EQ(Text(), text);
   EXPECT_EQ(Dot(), dot);
   EXPECT_EQ(EditBuffer.Block, block);

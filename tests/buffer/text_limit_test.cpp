@@ -14,7 +14,7 @@ class TextLimitTest : public BufferTest {
  protected:
   void TearDown() override {
     HostTextLimit = 0;
-    for (QRegister& q : GlobalQRegisters) EmptyQRegister(q);
+    for (QRegister& q : QRegisters.GlobalQRegisters) EmptyQRegister(q);
     BufferTest::TearDown();
   }
 };
@@ -56,15 +56,15 @@ TEST_F(TextLimitTest, AnInsertionPastTheLimitIsRefusedBeforeAnyByteIsRead) {
       {std::size_t{1} << 40, INT32_MIN},
   };
   for (const RefusedInsertion& c : cases) {
-    LastError = -1;
+    Errors.LastError = -1;
     EXPECT_EQ(InsertText(&byte, c.Count), -1) << c.Count;
-    EXPECT_EQ(LastError, MEM);
-    EXPECT_EQ(LastStringLength, c.Length) << c.Count;
+    EXPECT_EQ(Errors.LastError, MEM);
+    EXPECT_EQ(EditBuffer.LastStringLength, c.Length) << c.Count;
     EXPECT_EQ(Text(), "abc");
     EXPECT_EQ(Dot(), 1);
   }
   EXPECT_EQ(InsertTextAfterChar('\t', &byte, std::size_t{INT32_MAX}), -1);
-  EXPECT_EQ(LastStringLength, INT32_MIN);
+  EXPECT_EQ(EditBuffer.LastStringLength, INT32_MIN);
   EXPECT_EQ(Text(), "abc");
 }
 
@@ -72,21 +72,21 @@ TEST_F(TextLimitTest, TheLoweredLimitHoldsThePageAndARegister) {
   HostTextLimit = 6;
   Load("abcd", 4);
   EXPECT_EQ(Insert("xyz"), -1);
-  EXPECT_EQ(LastError, MEM);
+  EXPECT_EQ(Errors.LastError, MEM);
   EXPECT_EQ(Text(), "abcd");
   EXPECT_EQ(Insert("xy"), 0);
   EXPECT_EQ(Text(), "abcdxy");
 
-  CurrentQRegister = &GlobalQRegisters[10];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
   const auto* text = reinterpret_cast<const unsigned char*>("register");
   ASSERT_EQ(AppendQRegisterText(text, 4), 0);
-  LastError = -1;
+  Errors.LastError = -1;
   EXPECT_EQ(AppendQRegisterText(text, 3), -1);
-  EXPECT_EQ(LastError, MEM);
+  EXPECT_EQ(Errors.LastError, MEM);
   EXPECT_EQ(ReserveQRegisterText(SIZE_MAX), -1);
-  EXPECT_EQ(std::string(GlobalQRegisters[10].TextStart, GlobalQRegisters[10].TextEnd), "regi");
+  EXPECT_EQ(std::string(QRegisters.GlobalQRegisters[10].TextStart, QRegisters.GlobalQRegisters[10].TextEnd), "regi");
   EXPECT_EQ(AppendQRegisterText(text, 2), 0);
-  EXPECT_EQ(TextLength(GlobalQRegisters[10]), 6u);
+  EXPECT_EQ(TextLength(QRegisters.GlobalQRegisters[10]), 6u);
 }
 
 struct LastStringCase {
@@ -102,12 +102,12 @@ TEST_F(TextLimitTest, DeletingTheLastStringChecksItAgainstThePointer) {
   };
   for (const LastStringCase& c : cases) {
     Load("abcdef", 3);
-    LastStringLength = c.Length;
-    LastError = -1;
+    EditBuffer.LastStringLength = c.Length;
+    Errors.LastError = -1;
     EXPECT_EQ(DeleteLastString(), c.Result) << c.Length;
-    EXPECT_EQ(LastError, c.Result == 0 ? -1 : DTB) << c.Length;
+    EXPECT_EQ(Errors.LastError, c.Result == 0 ? -1 : DTB) << c.Length;
     EXPECT_EQ(Text(), c.Text) << c.Length;
-    EXPECT_EQ(LastStringLength, c.Length);
+    EXPECT_EQ(EditBuffer.LastStringLength, c.Length);
   }
 }
 

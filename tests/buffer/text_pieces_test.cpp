@@ -37,11 +37,11 @@ TEST_F(TextPiecesTest, TheCheckedRangeReadsAsItsPositions) {
   const int32_t pairs[][2] = {{3, 1}, {0, 10}, {2, 7}, {5, 8}, {0, 4}, {4, 5}, {9, 10}};
   for (const auto& pair : pairs) {
     Load(text, 4);
-    MArg = pair[0];
-    NumArg = pair[1];
+    Core.MArg = pair[0];
+    Core.NumArg = pair[1];
     ASSERT_EQ(ComputeRange(), 0);
     EXPECT_EQ(Joined(RangePieces()),
-              text.substr(static_cast<std::size_t>(MArg), static_cast<std::size_t>(NumArg - MArg)))
+              text.substr(static_cast<std::size_t>(Core.MArg), static_cast<std::size_t>(Core.NumArg - Core.MArg)))
         << pair[0] << "," << pair[1];
   }
 }

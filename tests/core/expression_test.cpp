@@ -6,6 +6,7 @@
 #include <climits>
 #include <string>
 
+#include "core/core_state.h"
 #include "core/expression.h"
 #include "errors/errors.h"
 
@@ -34,8 +35,8 @@ int PushExpression(const std::string& text) {
 class ExpressionFold : public testing::Test {
  protected:
   void SetUp() override {
-    ExprBase = ExprTop = -1;
-    LastError = -1;
+    BeginCommandText(nullptr, nullptr);
+    Errors.LastError = -1;
   }
 };
 
@@ -53,9 +54,9 @@ TEST_F(ExpressionFold, FoldsLeftToRightToOneOperand) {
   for (const FoldCase& c : cases) {
     SetUp();
     ASSERT_EQ(PushExpression(c.Text), 0) << c.Text;
-    ASSERT_EQ(ExprTop, 0) << c.Text;
-    EXPECT_EQ(ExprStack[0].Kind, OperandKind) << c.Text;
-    EXPECT_EQ(ExprStack[0].Value, c.Value) << c.Text;
+    ASSERT_EQ(Core.ExprTop, 0) << c.Text;
+    EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind) << c.Text;
+    EXPECT_EQ(Core.ExprStack[0].Value, c.Value) << c.Text;
   }
 }
 
@@ -63,7 +64,7 @@ TEST_F(ExpressionFold, UnclosedParenthesisStaysBelowTheValue) {
   ASSERT_EQ(PushExpression("(5"), 0);
   EXPECT_TRUE(HasArgument());
   ASSERT_EQ(PopNumber(), 0);
-  EXPECT_EQ(NumArg, 5);
+  EXPECT_EQ(Core.NumArg, 5);
 }
 
 TEST_F(ExpressionFold, ArithmeticWrapsAndDivisionNeverTraps) {
@@ -77,48 +78,48 @@ TEST_F(ExpressionFold, ArithmeticWrapsAndDivisionNeverTraps) {
 
 TEST_F(ExpressionFold, ComplementNeedsAnOperandBeforeIt) {
   EXPECT_EQ(PushExpression("5+~"), -1);
-  EXPECT_EQ(LastError, NAB);
-  EXPECT_EQ(ExprStack[ExprTop].Value, ComplementOperator);
+  EXPECT_EQ(Errors.LastError, NAB);
+  EXPECT_EQ(Core.ExprStack[Core.ExprTop].Value, ComplementOperator);
 }
 
 TEST_F(ExpressionFold, LoneComplementAtTheBottomIsNotFolded) {
   EXPECT_EQ(PushExpression("~"), 0);
-  EXPECT_EQ(LastError, -1);
+  EXPECT_EQ(Errors.LastError, -1);
   EXPECT_FALSE(HasArgument());
   EXPECT_EQ(PopNumber(), -1);
-  EXPECT_EQ(LastError, IFE);
-  EXPECT_EQ(ExprTop, 0);
+  EXPECT_EQ(Errors.LastError, IFE);
+  EXPECT_EQ(Core.ExprTop, 0);
 }
 
 TEST_F(ExpressionFold, SixtyFifthEntryOverflows) {
   for (int i = 0; i < ExprStackSize; ++i) ASSERT_EQ(PushNumber('(', OperatorKind), 0);
   EXPECT_EQ(PushNumber(1), -1);
-  EXPECT_EQ(LastError, PDO);
-  EXPECT_EQ(ExprTop, ExprStackSize - 1);
+  EXPECT_EQ(Errors.LastError, PDO);
+  EXPECT_EQ(Core.ExprTop, ExprStackSize - 1);
 }
 
 TEST_F(ExpressionFold, LevelsFoldOnlyAboveTheirBase) {
   ASSERT_EQ(PushExpression("5+"), 0);
-  ExprBase = ExprTop;
+  Core.ExprBase = Core.ExprTop;
   ASSERT_EQ(PushExpression("3"), 0);
-  EXPECT_EQ(ExprTop, ExprBase + 1);
-  EXPECT_EQ(ExprStack[ExprTop].Value, 3);
+  EXPECT_EQ(Core.ExprTop, Core.ExprBase + 1);
+  EXPECT_EQ(Core.ExprStack[Core.ExprTop].Value, 3);
 }
 
 TEST(RadixDigits, LettersCountOnlyInRadixSixteen) {
-  const int32_t saved = Radix;
-  Radix = 16;
+  const int32_t saved = Core.Radix;
+  Core.Radix = 16;
   EXPECT_TRUE(IsRadixDigit('f'));
   EXPECT_TRUE(IsRadixDigit('F'));
   EXPECT_FALSE(IsRadixDigit('g'));
-  Radix = 10;
+  Core.Radix = 10;
   EXPECT_FALSE(IsRadixDigit('a'));
   EXPECT_TRUE(IsRadixDigit('9'));
-  Radix = 8;
+  Core.Radix = 8;
   EXPECT_FALSE(IsRadixDigit('8'));
   EXPECT_TRUE(IsRadixDigit('7'));
   EXPECT_FALSE(IsRadixDigit('/'));
-  Radix = saved;
+  Core.Radix = saved;
 }
 
 }  // namespace

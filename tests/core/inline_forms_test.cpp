@@ -10,6 +10,7 @@
 #include "base/command_text.h"
 #include "base/macro_stack.h"
 #include "base/mode_flags.h"
+#include "core/core_state.h"
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "core/loops.h"
@@ -35,29 +36,25 @@ void Ignore(const void*, std::size_t) {}
 // Runs text with an interrupt pending from the start, through the inline
 // forms or through the command table alone.
 Stop RunInterrupted(const std::string& text, bool quick) {
-  if (CommandBuffer == nullptr) AllocateWorkAreas();
+  if (Command.CommandBuffer == nullptr) AllocateWorkAreas();
   TerminalSinkForTests = &Ignore;
   const bool savedQuick = QuickFormsEnabled;
   QuickFormsEnabled = quick;
   ModeFlags.ET = InitialET;
   ModeFlags.EH = 0;
-  TraceMode = 0;
-  AbortFlag = 0;
-  LastError = -1;
-  GlobalQRegisters[QRegisterIndex('A')].Number = 0;
+  Command.TraceMode = 0;
+  Command.AbortFlag = 0;
+  Errors.LastError = -1;
+  QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number = 0;
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
-  CommandStart = CommandCursor = start;
-  CommandEnd = start + text.size() - 1;
-  ModifierFlags = 0;
-  MacroDepth = -1;
-  LoopBase = LoopTop = -1;
-  ExprBase = ExprTop = -1;
+  BeginCommandText(start, start + text.size() - 1);
   HostInterruptPending.store(true);
   const int result = RunCommandText();
   HostInterruptPending.store(false);
   QuickFormsEnabled = savedQuick;
   TerminalSinkForTests = nullptr;
-  return Stop{result, CommandCursor - start, GlobalQRegisters[QRegisterIndex('A')].Number, LastError};
+  return Stop{result, Command.CommandCursor - start, QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number,
+              Errors.LastError};
 }
 
 struct Case {
@@ -93,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(Loops, InterruptInLoops,
 TEST(InlineForms, PercentNamesTheRegisterTheHandlerSelects) {
   for (int c = 0; c < 256; ++c) {
     const int index = QRegisterIndex(static_cast<unsigned char>(c));
-    QRegister* const expected = index >= 0 ? &GlobalQRegisters[index] : nullptr;
+    QRegister* const expected = index >= 0 ? &QRegisters.GlobalQRegisters[index] : nullptr;
     EXPECT_EQ(GlobalRegisterOf[c], expected) << "name character " << c;
   }
 }

@@ -15,22 +15,22 @@ class ReportTest : public TerminalTest {
  protected:
   void SetUp() override {
     TerminalTest::SetUp();
-    LastError = -1;
-    savedStart_ = CommandStart;
-    savedCursor_ = CommandCursor;
+    Errors.LastError = -1;
+    savedStart_ = Command.CommandStart;
+    savedCursor_ = Command.CommandCursor;
   }
   void TearDown() override {
-    CommandStart = savedStart_;
-    CommandCursor = savedCursor_;
-    LastError = -1;
+    Command.CommandStart = savedStart_;
+    Command.CommandCursor = savedCursor_;
+    Errors.LastError = -1;
     TerminalTest::TearDown();
   }
 
   // The command text an error was found in, with the cursor that many bytes into it.
   void InCommand(const std::string& text, std::ptrdiff_t cursor) {
     command_ = text;
-    CommandStart = Bytes(command_);
-    CommandCursor = CommandStart + cursor;
+    Command.CommandStart = Bytes(command_);
+    Command.CommandCursor = Command.CommandStart + cursor;
   }
 
  private:
@@ -62,7 +62,7 @@ TEST_F(ReportTest, VerbosityFollowsTheLowBitsOfEh) {
     ModeFlags.EH = c.Eh;
     ReportErrorWithChar(ILL, 7);
     EXPECT_EQ(Output(), OwnLines(c.Shown)) << "EH " << c.Eh;
-    EXPECT_EQ(LastError, ILL);
+    EXPECT_EQ(Errors.LastError, ILL);
   }
 }
 
@@ -78,7 +78,7 @@ TEST_F(ReportTest, EhBit4TypesTheCommandUpToTheError) {
   ReportErrorWithChar(ILL, 16);
   EXPECT_EQ(Output(), OwnLines("?ILL   Illegal command \"<^P>\"\r\n6EH?\r\n"));
   ModeFlags.EH = 5;
-  CommandCursor = CommandStart;
+  Command.CommandCursor = Command.CommandStart;
   ReportError(NAE);
   EXPECT_EQ(Output(), OwnLines("?NAE\r\n?\r\n"));
 }
@@ -93,21 +93,21 @@ TEST_F(ReportTest, ShowErroneousCommandUsesTheTypedNotation) {
 TEST_F(ReportTest, ReportErrorShowsTheTableTextAsItIs) {
   ReportError(NAB);
   EXPECT_EQ(Output(), OwnLines("?NAB   No argument before ^_ \r\n"));
-  EXPECT_EQ(LastError, NAB);
+  EXPECT_EQ(Errors.LastError, NAB);
   ReportError(MAP);
   EXPECT_EQ(Output(), OwnLines("?MAP   Missing '\r\n"));
 }
 
 TEST_F(ReportTest, UnterminatedDependsOnTheMacroDepth) {
-  const int saved = MacroDepth;
-  MacroDepth = -1;
+  const int saved = Macros.MacroDepth;
+  Macros.MacroDepth = -1;
   ReportUnterminated();
   EXPECT_EQ(Output(), OwnLines("?UTC   Unterminated command\r\n"));
-  MacroDepth = 0;
+  Macros.MacroDepth = 0;
   ReportUnterminated();
   EXPECT_EQ(Output(), OwnLines("?UTM   Unterminated macro\r\n"));
-  EXPECT_EQ(LastError, UTM);
-  MacroDepth = saved;
+  EXPECT_EQ(Errors.LastError, UTM);
+  Macros.MacroDepth = saved;
 }
 
 TEST_F(ReportTest, ShowExplanationTypesEachLineAfterAnEmptyOne) {

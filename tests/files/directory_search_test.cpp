@@ -21,21 +21,21 @@ namespace {
 class DirectorySearch : public testing::Test {
  protected:
   void SetUp() override {
-    saved_ = FileNameBuffer;
-    FileNameBuffer = static_cast<unsigned char*>(std::malloc(FileNameBufferSize));
+    saved_ = FileName.FileNameBuffer;
+    FileName.FileNameBuffer = static_cast<unsigned char*>(std::malloc(FileNameBufferSize));
   }
   void TearDown() override {
     ReleaseDirectoryMatchList();
     DirectoryMatchList.State = DirectorySearchState::NotStarted;
-    std::free(FileNameBuffer);
-    FileNameBuffer = saved_;
+    std::free(FileName.FileNameBuffer);
+    FileName.FileNameBuffer = saved_;
   }
 
   void MakeFile(const std::string& name) { std::ofstream(directory_ / name) << name; }
 
   static void SetPattern(const std::string& pattern) {
-    pattern.copy(reinterpret_cast<char*>(FileNameBuffer), pattern.size());
-    FileNameLength = pattern.size();
+    pattern.copy(reinterpret_cast<char*>(FileName.FileNameBuffer), pattern.size());
+    FileName.FileNameLength = pattern.size();
     SetDirectoryPattern();
   }
 
@@ -43,7 +43,7 @@ class DirectorySearch : public testing::Test {
   static std::vector<std::string> Matches() {
     std::vector<std::string> names;
     while (NextDirectoryMatch() == DirectoryMatch::Found) {
-      names.emplace_back(reinterpret_cast<const char*>(FileNameBuffer), FileNameLength);
+      names.emplace_back(reinterpret_cast<const char*>(FileName.FileNameBuffer), FileName.FileNameLength);
     }
     return names;
   }

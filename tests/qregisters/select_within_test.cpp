@@ -7,6 +7,7 @@
 
 #include "base/command_text.h"
 #include "base/macro_stack.h"
+#include "core/core_state.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
 #include "terminal/terminal.h"
@@ -25,34 +26,32 @@ struct NameCase {
 
 TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
   const NameCase cases[] = {
-      {"A", 0, -1, &GlobalQRegisters[10], 0},
-      {"7x", 0, -1, &GlobalQRegisters[7], 0},
-      {".b", 0, -1, &TopLevelLocalQRegisters[11], 1},
+      {"A", 0, -1, &QRegisters.GlobalQRegisters[10], 0},
+      {"7x", 0, -1, &QRegisters.GlobalQRegisters[7], 0},
+      {".b", 0, -1, &QRegisters.TopLevelLocalQRegisters[11], 1},
       {"#", -1, IQN, nullptr, 0},
       {".", -1, UTC, nullptr, 0},
   };
   static const unsigned char command[] = "QA";
   TerminalSinkForTests = &Ignore;
-  MacroDepth = -1;
   for (const NameCase& c : cases) {
     const std::string text = c.Text;
     const auto* name = reinterpret_cast<const unsigned char*>(text.data());
-    CommandCursor = command;
-    CommandEnd = command + 1;
-    TraceMode = 1;
-    LastError = -1;
-    CurrentQRegister = nullptr;
+    BeginCommandText(command, command + 1);
+    Command.TraceMode = 1;
+    Errors.LastError = -1;
+    QRegisters.CurrentQRegister = nullptr;
     const unsigned char* lastOfName = nullptr;
     EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName), c.Result) << c.Text;
-    EXPECT_EQ(LastError, c.Error) << c.Text;
-    EXPECT_EQ(CommandCursor, command) << c.Text;
-    EXPECT_EQ(CommandEnd, command + 1) << c.Text;
-    EXPECT_EQ(TraceMode, 1) << c.Text;
+    EXPECT_EQ(Errors.LastError, c.Error) << c.Text;
+    EXPECT_EQ(Command.CommandCursor, command) << c.Text;
+    EXPECT_EQ(Command.CommandEnd, command + 1) << c.Text;
+    EXPECT_EQ(Command.TraceMode, 1) << c.Text;
     if (c.Result < 0) continue;
-    EXPECT_EQ(CurrentQRegister, c.Selected) << c.Text;
+    EXPECT_EQ(QRegisters.CurrentQRegister, c.Selected) << c.Text;
     EXPECT_EQ(lastOfName, name + c.LastOfName) << c.Text;
   }
-  TraceMode = 0;
+  Command.TraceMode = 0;
   TerminalSinkForTests = nullptr;
 }
 

@@ -38,44 +38,44 @@ class BuilderTest : public SearchTest {
 TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
   ASSERT_EQ(Build("Sabc\x1b", 3), 0);
   EXPECT_EQ(Built(), "abc");
-  EXPECT_EQ(*CommandCursor, 27);
+  EXPECT_EQ(*Command.CommandCursor, 27);
   EXPECT_TRUE(GuardsIntact(3));
   EXPECT_EQ(Build("Sabcd\x1b", 3), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_EQ(length_, 12345u);
   EXPECT_TRUE(GuardsIntact(3));
   EXPECT_EQ(Build("Sab^Ex\x1b", 3), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(3));
 }
 
 TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
-  CurrentQRegister = &GlobalQRegisters[10];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
   ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("xyz"), 3), 0);
   ASSERT_EQ(Build("Sa^EQa\x1b", 4), 0);
   EXPECT_EQ(Built(), "axyz");
   EXPECT_EQ(Build("Sab^EQa\x1b", 4), -1);
-  EXPECT_EQ(LastError, STL);
+  EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(2));
-  EmptyQRegister(GlobalQRegisters[10]);
+  EmptyQRegister(QRegisters.GlobalQRegisters[10]);
 }
 
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
   const std::string command = "S^EQ.~\033Iz\033";
   ASSERT_EQ(Build(command, 10), -1);
-  EXPECT_EQ(LastError, IQN);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EXPECT_EQ(Errors.LastError, IQN);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   const std::string good = "Sa^EUb\033Iz\033";
-  GlobalQRegisters[11].Number = 0x141;
+  QRegisters.GlobalQRegisters[11].Number = 0x141;
   ASSERT_EQ(Build(good, 10), 0);
   EXPECT_EQ(Built(), "aA");
-  EXPECT_EQ(CommandCursor, CommandStart + 6);
-  EXPECT_EQ(CommandEnd, CommandStart + good.size() - 1);
-  GlobalQRegisters[11].Number = 0;
+  EXPECT_EQ(Command.CommandCursor, Command.CommandStart + 6);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + good.size() - 1);
+  QRegisters.GlobalQRegisters[11].Number = 0;
 }
 
 TEST_F(BuilderTest, TheCaseModeStartsAfreshForEachArgument) {
-  TextCaseMode = 2;
+  SearchArea.TextCaseMode = 2;
   ASSERT_EQ(Build("Sa^V^Vb^Wc\x1b", 10), 0);
   EXPECT_EQ(Built(), "AbC");
   ASSERT_EQ(Build("Sd\x1b", 10), 0);

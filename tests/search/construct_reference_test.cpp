@@ -180,11 +180,11 @@ class ConstructReference : public SearchTest {
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    CurrentQRegister = &GlobalQRegisters[QRegisterIndex(SetRegister)];
+    QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)];
     ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(SetText), sizeof SetText - 1), 0);
   }
   void TearDown() override {
-    EmptyQRegister(GlobalQRegisters[QRegisterIndex(SetRegister)]);
+    EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)]);
     SearchTest::TearDown();
   }
 };
@@ -212,10 +212,10 @@ TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFin
       const Occurrence expected =
           forward ? ReferenceForward(text, pattern, candidate) : ReferenceBackward(text, pattern, candidate);
       ASSERT_EQ(FindOccurrence(plan, forward ? 1 : -1, candidate, forward ? last : 0, last), 0);
-      ASSERT_EQ(SearchFound, expected.has_value());
+      ASSERT_EQ(Searching.SearchFound, expected.has_value());
       if (!expected) break;
-      ASSERT_EQ(MatchStart, expected->first);
-      ASSERT_EQ(MatchEnd, expected->second);
+      ASSERT_EQ(Searching.MatchStart, expected->first);
+      ASSERT_EQ(Searching.MatchEnd, expected->second);
       candidate = forward ? expected->second + 1 : expected->first - 1;
       if (candidate < 0 || candidate > last) break;
     }

@@ -54,15 +54,15 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    AbortFlag = 0;
-    CurrentQRegister = &GlobalQRegisters[QRegisterIndex('q')];
+    Command.AbortFlag = 0;
+    QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('q')];
     const std::string& text = GetParam().Register;
     ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 0);
   }
   void TearDown() override {
-    EmptyQRegister(GlobalQRegisters[QRegisterIndex('q')]);
+    EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex('q')]);
     HostInterruptPending = false;
-    AbortFlag = 0;
+    Command.AbortFlag = 0;
     SearchTest::TearDown();
   }
 
@@ -70,10 +70,8 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
   // so that only the work of the search itself can bring a poll due.
   static int Run(const InterruptedSearch& s) {
     SetCommandText(s.Command);
-    ModifierFlags = 0;
-    ExprBase = ExprTop = -1;
     if (s.Count != 0 && PushNumber(s.Count == Whole ? TextSize() : s.Count) < 0) return -1;
-    ComparisonsUntilPoll = ComparisonsBetweenPolls;
+    Searching.ComparisonsUntilPoll = ComparisonsBetweenPolls;
     return RunCommandText();
   }
 };
@@ -85,12 +83,12 @@ TEST_P(SearchInterrupt, StopsTheSearchWithExecutionAborted) {
   ASSERT_NE(Dot(), s.Dot) << "the search must move the pointer";
   Load(s.Text, s.Dot);
   HostInterruptPending = true;
-  LastError = -1;
+  Errors.LastError = -1;
   EXPECT_EQ(Run(s), -1);
-  EXPECT_EQ(LastError, XAB);
+  EXPECT_EQ(Errors.LastError, XAB);
   EXPECT_EQ(Dot(), s.Dot) << "the search ran to its end";
   EXPECT_FALSE(HostInterruptPending);
-  EXPECT_EQ(AbortFlag, 0);
+  EXPECT_EQ(Command.AbortFlag, 0);
 }
 
 // With ET bit 32768 the first ^C is absorbed: the search goes on to its end.

@@ -30,13 +30,13 @@ TEST_F(MatcherTest, FindsAnOccurrenceWhereverTheGapStands) {
   for (int32_t dot = 0; dot <= static_cast<int32_t>(text.size()); ++dot) {
     Load(text, dot);
     ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
-    ASSERT_TRUE(SearchFound) << dot;
-    EXPECT_EQ(MatchStart, 2) << dot;
-    EXPECT_EQ(MatchEnd, 4) << dot;
-    EXPECT_EQ(LastStringLength, -3) << dot;
+    ASSERT_TRUE(Searching.SearchFound) << dot;
+    EXPECT_EQ(Searching.MatchStart, 2) << dot;
+    EXPECT_EQ(Searching.MatchEnd, 4) << dot;
+    EXPECT_EQ(EditBuffer.LastStringLength, -3) << dot;
     ASSERT_EQ(FindOccurrence(-1, Last(), 0, Last()), 0);
-    ASSERT_TRUE(SearchFound) << dot;
-    EXPECT_EQ(MatchStart, 7) << dot;
+    ASSERT_TRUE(Searching.SearchFound) << dot;
+    EXPECT_EQ(Searching.MatchStart, 7) << dot;
     EXPECT_EQ(Dot(), dot);
   }
 }
@@ -45,24 +45,24 @@ TEST_F(MatcherTest, KeepsToTheCandidateLimits) {
   Load("abcabc", 3);
   SetSearchString("abc");
   ASSERT_EQ(FindOccurrence(1, 1, 2, Last()), 0);
-  EXPECT_FALSE(SearchFound);
+  EXPECT_FALSE(Searching.SearchFound);
   ASSERT_EQ(FindOccurrence(1, 1, 3, Last()), 0);
-  EXPECT_TRUE(SearchFound);
-  EXPECT_EQ(MatchStart, 3);
+  EXPECT_TRUE(Searching.SearchFound);
+  EXPECT_EQ(Searching.MatchStart, 3);
   ASSERT_EQ(FindOccurrence(-1, 2, 1, Last()), 0);
-  EXPECT_FALSE(SearchFound);
-  LastStringLength = 7;
+  EXPECT_FALSE(Searching.SearchFound);
+  EditBuffer.LastStringLength = 7;
   ASSERT_EQ(FindOccurrence(1, 4, Last(), Last()), 0);
-  EXPECT_FALSE(SearchFound);
-  EXPECT_EQ(LastStringLength, 7);
+  EXPECT_FALSE(Searching.SearchFound);
+  EXPECT_EQ(EditBuffer.LastStringLength, 7);
 }
 
 TEST_F(MatcherTest, AForwardRunStopsAtTheExtentLimit) {
   Load("xaaaa", 0);
   SetSearchString(std::string("x") + CtrlE + "Ma");
   ASSERT_EQ(FindOccurrence(1, 0, 0, 2), 0);
-  ASSERT_TRUE(SearchFound);
-  EXPECT_EQ(MatchEnd, 2);
+  ASSERT_TRUE(Searching.SearchFound);
+  EXPECT_EQ(Searching.MatchEnd, 2);
 }
 
 // The plain strings and ^X of a small alphabet, in either case, against a
@@ -96,13 +96,15 @@ TEST_F(MatcherTest, AgreesWithANaiveSearchOfPlainStrings) {
       if (NaiveMatchAt(text, pattern, at, exact)) expected = static_cast<ptrdiff_t>(at);
     }
     ASSERT_EQ(FindOccurrence(1, from, Last(), Last()), 0);
-    ASSERT_EQ(SearchFound ? MatchStart : -1, expected) << round << " [" << text << "] [" << pattern << "]";
+    ASSERT_EQ(Searching.SearchFound ? Searching.MatchStart : -1, expected)
+        << round << " [" << text << "] [" << pattern << "]";
     expected = -1;
     for (ptrdiff_t at = from; at >= 0 && expected < 0; --at) {
       if (NaiveMatchAt(text, pattern, static_cast<std::size_t>(at), exact)) expected = at;
     }
     ASSERT_EQ(FindOccurrence(-1, from, 0, Last()), 0);
-    ASSERT_EQ(SearchFound ? MatchStart : -1, expected) << round << " [" << text << "] [" << pattern << "]";
+    ASSERT_EQ(Searching.SearchFound ? Searching.MatchStart : -1, expected)
+        << round << " [" << text << "] [" << pattern << "]";
   }
 }
 
@@ -124,8 +126,8 @@ TEST_F(MatcherTest, FindsTheOccurrenceAtTheEdgesOfThePieces) {
           Load(text, dot);
           PoisonOutsideText();
           ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
-          ASSERT_TRUE(SearchFound) << which << " " << size << " " << at << " " << dot;
-          ASSERT_EQ(MatchStart, static_cast<ptrdiff_t>(at)) << which << " " << size << " " << dot;
+          ASSERT_TRUE(Searching.SearchFound) << which << " " << size << " " << at << " " << dot;
+          ASSERT_EQ(Searching.MatchStart, static_cast<ptrdiff_t>(at)) << which << " " << size << " " << dot;
         }
       }
     }
@@ -260,24 +262,24 @@ TEST(ProbeKernels, EveryKernelFindsTheFirstCandidateWhoseTestsPass) {
 TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   Load("abzc", 0);
   ASSERT_EQ(QRegisterIndex('q'), 26);
-  CurrentQRegister = &GlobalQRegisters[26];
+  QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[26];
   ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2), 0);
   const std::string command = "Sxyz";
   SetCommandText(command);
-  ++CommandCursor;
-  const unsigned char* const cursor = CommandCursor;
+  ++Command.CommandCursor;
+  const unsigned char* const cursor = Command.CommandCursor;
   SetSearchString(std::string(1, CtrlE) + "Gq");
   ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
-  EXPECT_TRUE(SearchFound);
-  EXPECT_EQ(MatchStart, 2);
-  EXPECT_EQ(CommandCursor, cursor);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
+  EXPECT_TRUE(Searching.SearchFound);
+  EXPECT_EQ(Searching.MatchStart, 2);
+  EXPECT_EQ(Command.CommandCursor, cursor);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   SetSearchString(std::string(1, CtrlE) + "G.%");
   EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1);
-  EXPECT_EQ(LastError, IQN);
-  EXPECT_EQ(CommandCursor, cursor);
-  EXPECT_EQ(CommandEnd, CommandStart + command.size() - 1);
-  EmptyQRegister(GlobalQRegisters[26]);
+  EXPECT_EQ(Errors.LastError, IQN);
+  EXPECT_EQ(Command.CommandCursor, cursor);
+  EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
+  EmptyQRegister(QRegisters.GlobalQRegisters[26]);
 }
 
 TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
@@ -288,11 +290,11 @@ TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
     // Each pattern sits at the very end of a string whose next byte would be
     // taken for the missing part if the reader ran past the end.
     std::string full = std::string(pattern) + "a>,]";
-    std::memcpy(SearchString, full.data(), full.size());
-    SearchStringLength = std::strlen(pattern);
-    LastError = -1;
+    std::memcpy(SearchArea.SearchString, full.data(), full.size());
+    SearchArea.SearchStringLength = std::strlen(pattern);
+    Errors.LastError = -1;
     EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1) << pattern + 1;
-    EXPECT_TRUE(LastError == ICE || LastError == ISS) << pattern + 1;
+    EXPECT_TRUE(Errors.LastError == ICE || Errors.LastError == ISS) << pattern + 1;
   }
 }
 

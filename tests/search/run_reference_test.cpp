@@ -97,10 +97,10 @@ TEST_F(RunReference, PassingOverCandidatesFindsWhatTryingEachFinds) {
     const ptrdiff_t last = TextSize() - 1;
     ASSERT_EQ(FindOccurrence(1, 0, last, last), 0);
     const auto expected = Reference(text, pattern, caseBlind);
-    ASSERT_EQ(SearchFound, expected.has_value()) << text << " / " << Encode(pattern);
+    ASSERT_EQ(Searching.SearchFound, expected.has_value()) << text << " / " << Encode(pattern);
     if (expected) {
-      EXPECT_EQ(MatchStart, expected->first) << text << " / " << Encode(pattern);
-      EXPECT_EQ(MatchEnd, expected->second) << text << " / " << Encode(pattern);
+      EXPECT_EQ(Searching.MatchStart, expected->first) << text << " / " << Encode(pattern);
+      EXPECT_EQ(Searching.MatchEnd, expected->second) << text << " / " << Encode(pattern);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include "base/mode_flags.h"
 #include "base/search_string.h"
 #include "buffer/buffer_fixture.h"
+#include "core/core_state.h"
 #include "core/loops.h"
 #include "terminal/terminal.h"
 
@@ -24,17 +25,15 @@ class SearchTest : public BufferTest {
     savedFlags_ = ModeFlags;
     ModeFlags.CtrlX = 0;
     ModeFlags.ED = 0;
-    savedString_ = SearchString;
-    SearchString = string_;
-    SearchStringLength = 0;
-    TextCaseMode = 1;
-    MacroDepth = -1;
-    LoopBase = LoopTop = -1;
-    TraceMode = 0;
+    savedString_ = SearchArea.SearchString;
+    SearchArea.SearchString = string_;
+    SearchArea.SearchStringLength = 0;
+    SearchArea.TextCaseMode = 1;
+    Command.TraceMode = 0;
   }
   void TearDown() override {
-    SearchString = savedString_;
-    SearchStringLength = 0;
+    SearchArea.SearchString = savedString_;
+    SearchArea.SearchStringLength = 0;
     ModeFlags = savedFlags_;
     TerminalSinkForTests = nullptr;
     BufferTest::TearDown();
@@ -42,8 +41,8 @@ class SearchTest : public BufferTest {
 
   static void SetSearchString(const std::string& pattern) {
     ASSERT_LT(pattern.size(), SearchStringSize);
-    std::memcpy(SearchString, pattern.data(), pattern.size());
-    SearchStringLength = pattern.size();
+    std::memcpy(SearchArea.SearchString, pattern.data(), pattern.size());
+    SearchArea.SearchStringLength = pattern.size();
   }
   // Fills the gap and the free area after the text with a byte that no test
   // text holds, so that a scan that reads outside the text sees it and goes
@@ -55,8 +54,7 @@ class SearchTest : public BufferTest {
   // Points the command text at `text`, with the cursor on its first character.
   static void SetCommandText(const std::string& text) {
     const auto* start = reinterpret_cast<const unsigned char*>(text.data());
-    CommandStart = CommandCursor = start;
-    CommandEnd = start + text.size() - 1;
+    BeginCommandText(start, start + text.size() - 1);
   }
 
  private:

@@ -1,5 +1,6 @@
 // The value commands of the typeout subsystem: the date and time codes, and
 // the flag that makes W refuse.
+#include "core/core_state.h"
 #include "core/expression.h"
 #include "errors/errors.h"
 #include "host/host.h"
@@ -12,9 +13,8 @@ class TypeoutCommandTest : public TerminalTest {
  protected:
   void SetUp() override {
     TerminalTest::SetUp();
-    ExprBase = ExprTop = -1;
-    ModifierFlags = 0;
-    LastError = -1;
+    BeginCommandText(nullptr, nullptr);
+    Errors.LastError = -1;
   }
 };
 
@@ -33,22 +33,22 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
   ASSERT_EQ(CmdCtrlB(), 0);
   ASSERT_EQ(CmdCtrlH(), 0);
   const int32_t timeAfter = TimeCode(HostNow());
-  ASSERT_EQ(ExprTop, 1);
-  EXPECT_GE(ExprStack[0].Value, dateBefore);
-  EXPECT_LE(ExprStack[0].Value, DateCode(HostNow()));
-  EXPECT_TRUE(ExprStack[1].Value == timeBefore || ExprStack[1].Value == timeAfter);
+  ASSERT_EQ(Core.ExprTop, 1);
+  EXPECT_GE(Core.ExprStack[0].Value, dateBefore);
+  EXPECT_LE(Core.ExprStack[0].Value, DateCode(HostNow()));
+  EXPECT_TRUE(Core.ExprStack[1].Value == timeBefore || Core.ExprStack[1].Value == timeAfter);
 }
 
 TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
-  ModifierFlags = ColonFlag;
+  Core.ModifierFlags = ColonFlag;
   ASSERT_EQ(PushNumber(3), 0);
   EXPECT_EQ(CmdW(), 0);
-  EXPECT_EQ(ModifierFlags, 0);
-  EXPECT_EQ(ExprTop, 0);  // the argument stays
+  EXPECT_EQ(Core.ModifierFlags, 0);
+  EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
   EXPECT_EQ(Output(), "");
   ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
   EXPECT_EQ(CmdW(), -1);
-  EXPECT_EQ(LastError, NYI);
+  EXPECT_EQ(Errors.LastError, NYI);
   EXPECT_EQ(Output(), OwnLines("?NYI   Not yet implemented\r\n"));
 }
 

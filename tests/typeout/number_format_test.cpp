@@ -42,12 +42,12 @@ class FormatNumberTest : public testing::Test {
  protected:
   void SetUp() override {
     std::memset(area_, '#', sizeof area_);
-    saved_ = NumberBuffer;
-    NumberBuffer = area_;
+    saved_ = TerminalOut.NumberBuffer;
+    TerminalOut.NumberBuffer = area_;
   }
-  void TearDown() override { NumberBuffer = saved_; }
+  void TearDown() override { TerminalOut.NumberBuffer = saved_; }
 
-  std::string Formatted() const { return std::string(reinterpret_cast<const char*>(area_), NumberLength); }
+  std::string Formatted() const { return std::string(reinterpret_cast<const char*>(area_), TerminalOut.NumberLength); }
   bool GuardIntact() const {
     for (std::size_t i = NumberBufferSize; i < sizeof area_; ++i) {
       if (area_[i] != '#') return false;

@@ -20,12 +20,12 @@ class TerminalTest : public testing::Test {
     ModeFlags.ET = InitialET;
     ModeFlags.EU = -1;
     ModeFlags.EH = 0;
-    AbortFlag = 0;
+    Command.AbortFlag = 0;
   }
   void TearDown() override {
     TerminalSinkForTests = nullptr;
     ModeFlags = savedFlags_;
-    AbortFlag = 0;
+    Command.AbortFlag = 0;
   }
 
   static std::vector<std::string>& Writes() {
