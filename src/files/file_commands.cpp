@@ -90,9 +90,9 @@ int CmdER() {
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentInput);
   const bool colon = TakeColon();
-  const int result = OpenInputFile(Streams.CurrentInput, !colon);
-  if (result == 3) return PushNumber(0);
-  if (result < 0) return -1;
+  const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
+  if (opening == InputOpening::Missing) return PushNumber(0);
+  if (opening == InputOpening::Failed) return -1;
   if (Streams.CurrentInput == 0) NoteEditedFile();
   return Succeed(colon);
 }
@@ -109,9 +109,9 @@ int CmdEW() {
 int CmdEB() {
   if (BuildFileName() < 0) return -1;
   const bool colon = TakeColon();
-  const int result = OpenInputFile(Streams.CurrentInput, !colon);
-  if (result == 3) return PushNumber(0);
-  if (result < 0) return -1;
+  const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
+  if (opening == InputOpening::Missing) return PushNumber(0);
+  if (opening == InputOpening::Failed) return -1;
   const char* inputOnly = nullptr;
   if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
   if (inputOnly != nullptr) {

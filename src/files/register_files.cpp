@@ -49,7 +49,7 @@ int StoreTail(QRegister* q, int32_t from) {
 int CmdEQ() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
-  if (OpenInputFile(RegisterInputSlot, true) < 0) return -1;
+  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return -1;
   const int savedInput = Streams.CurrentInput;
   const int32_t savedFormFeed = Streams.FormFeedFlag;
   const int32_t savedSize = TextSize();
