@@ -120,7 +120,7 @@ int CmdFLessThan() {
 }
 
 int CmdFGreaterThan() {
-  if (!IterationOpen()) return -1;
+  if (!IterationOpen()) return StopWithoutMessage;
   if (SkipToEndOfLoop() < 0) return -1;
   --Command.CommandCursor;
   ++Core.LoopTop;

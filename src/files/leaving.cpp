@@ -95,5 +95,5 @@ int CmdCtrlC() {
   const bool twice = Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 3;
   if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
-  return -1;
+  return StopWithoutMessage;
 }

@@ -19,6 +19,14 @@ int StopForInterrupt() {
   return Fail(XAB);
 }
 
+// A failed command (-1) and a stop without a message (StopWithoutMessage)
+// end the text alike: the
+// program ends here when ET asks for it, and the text's caller sees -1.
+int EndUnsuccessfully() {
+  if (EtBit(EtExitOnError)) CleanUpAndExit(1);
+  return -1;
+}
+
 // One command character at a time through the command table; with Quick,
 // an untraced run of commands that have an inline form goes through
 // RunQuickForms instead, from the first of them on.
@@ -33,10 +41,7 @@ int Drive() {
     if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
     const int result = CommandTable[*Command.CommandCursor]();
     if (AbortRequested()) return StopForInterrupt();
-    if (result < 0) {
-      if (EtBit(EtExitOnError)) CleanUpAndExit(1);
-      return -1;
-    }
+    if (result < 0) return EndUnsuccessfully();
     ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();
