@@ -45,14 +45,14 @@ int CmdColon() {
 }
 
 int CmdQuestionMark() {
-  Command.TraceMode = Command.TraceMode == 0 ? 1 : 0;
+  Command.TraceMode = !Command.TraceMode;
   ClearArguments();
   return 0;
 }
 
 int CmdEscape() {
   if (Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 27) {
-    if (Command.TraceMode == 1) ZOutByte('$');
+    if (Command.TraceMode) ZOutByte('$');
     Command.CommandCursor = Command.CommandEnd;
     return 0;
   }

@@ -49,7 +49,7 @@ void TraceCommandChar();
 inline int NextCommandChar() {
   if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
   ++Command.CommandCursor;
-  if (Command.TraceMode == 1) TraceCommandChar();
+  if (Command.TraceMode) TraceCommandChar();
   return 0;
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor

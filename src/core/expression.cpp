@@ -108,7 +108,7 @@ int CmdDigit() {
       --Command.CommandCursor;
       break;
     }
-    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
   }
   return PushNumber(Wrap(value));
 }

@@ -26,8 +26,8 @@ int SkipPlain() {
 }
 
 int FindQuietly(unsigned char delimiter) {
-  const int savedTrace = Command.TraceMode;
-  Command.TraceMode = 0;
+  const bool savedTrace = Command.TraceMode;
+  Command.TraceMode = false;
   const int result = FindTextArgument(delimiter);
   Command.TraceMode = savedTrace;
   return result;
@@ -140,7 +140,7 @@ constexpr CommandEntry SkipList[] = {
 // clang-format on
 
 void EchoWhereStopped() {
-  if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+  if (Command.TraceMode) EchoChar(*Command.CommandCursor);
 }
 
 }  // namespace

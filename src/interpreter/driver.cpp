@@ -15,7 +15,7 @@
 namespace {
 
 int StopForInterrupt() {
-  Command.AbortFlag = 0;
+  Command.AbortFlag = false;
   return Fail(XAB);
 }
 
@@ -33,12 +33,12 @@ int EndUnsuccessfully() {
 template <bool Quick>
 int Drive() {
   while (Command.CommandCursor <= Command.CommandEnd) {
-    if (Quick && Command.TraceMode != 1 && HasInlineForm(*Command.CommandCursor)) {
+    if (Quick && !Command.TraceMode && HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
       if (stop == QuickStop::End) break;
     }
-    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
     const int result = CommandTable[*Command.CommandCursor]();
     if (AbortRequested()) return StopForInterrupt();
     if (result < 0) return EndUnsuccessfully();

@@ -81,7 +81,7 @@ int ScanForTag(const TagSelection& tag) {
       ++Command.CommandCursor;
       continue;
     }
-    if (Command.TraceMode == 1) {
+    if (Command.TraceMode) {
       if (Core.ModifierFlags & AtSignFlag) ZOutByte('@');
       ZOutByte('!');
     }

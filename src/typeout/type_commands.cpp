@@ -31,7 +31,7 @@ bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.Comman
 
 int ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
-  if (Command.AbortFlag != 0) return -1;
+  if (Command.AbortFlag) return -1;
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
   return PushNumber(key);
 }
