@@ -23,8 +23,3 @@ struct CommandTextState {
 };
 
 extern CommandTextState Command;
-
-// What a command returns, besides 0 (done) and -1 (failed, its message
-// given), when the text is to stop here without a message: the driver ends
-// the text as it ends a failed one.
-constexpr int StopWithoutMessage = -2;

@@ -132,7 +132,7 @@ void ReleaseCommandFiles() {
   CommandFiles.CommandFileDepth = NoCommandFile;
 }
 
-int CmdEI() {
+Result CmdEI() {
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return SkipEmptyName();
   const int slot = CommandFiles.CommandFileDepth + 1;

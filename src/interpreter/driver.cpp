@@ -19,8 +19,7 @@ int StopForInterrupt() {
   return Fail(XAB);
 }
 
-// A failed command (-1) and a stop without a message (StopWithoutMessage)
-// end the text alike: the
+// A failed command and a stop without a message end the text alike: the
 // program ends here when ET asks for it, and the text's caller sees -1.
 int EndUnsuccessfully() {
   if (EtBit(EtExitOnError)) CleanUpAndExit(1);
@@ -39,9 +38,9 @@ int Drive() {
       if (stop == QuickStop::End) break;
     }
     if (Command.TraceMode) EchoChar(*Command.CommandCursor);
-    const int result = CommandTable[*Command.CommandCursor]();
+    const Result result = CommandTable[*Command.CommandCursor]();
     if (AbortRequested()) return StopForInterrupt();
-    if (result < 0) return EndUnsuccessfully();
+    if (!result.Done()) return EndUnsuccessfully();
     ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();

@@ -1,6 +1,6 @@
 // The commands that stop a command text without a message (F> outside an
-// iteration, a lone ^C) say so by a result of their own, apart from the -1
-// of a failure, and report no error; the driver still ends the text as it
+// iteration, a lone ^C) say so by a result of their own, not a failure, and
+// report no error; the driver still ends the text as it
 // ends a failed one.
 #include <gtest/gtest.h>
 
@@ -38,13 +38,13 @@ struct QuietStop : ::testing::Test {
 
 TEST_F(QuietStop, FGreaterThanOutsideAnIteration) {
   Begin(">");
-  EXPECT_EQ(StopWithoutMessage, CmdFGreaterThan());
+  EXPECT_TRUE(CmdFGreaterThan().Stopped());
   EXPECT_EQ(-1, Errors.LastError);
 }
 
 TEST_F(QuietStop, LoneCtrlC) {
   Begin("\x03x");
-  EXPECT_EQ(StopWithoutMessage, CmdCtrlC());
+  EXPECT_TRUE(CmdCtrlC().Stopped());
   EXPECT_EQ(-1, Errors.LastError);
 }
 
