@@ -15,8 +15,8 @@ struct CommandTextState {
   const unsigned char* CommandStart = nullptr;   // first character of the text being executed
   const unsigned char* CommandCursor = nullptr;  // the character being executed
   const unsigned char* CommandEnd = nullptr;     // last character of the text, inclusive
-  int TraceMode = 0;                             // 1: each command character is typed before it runs
-  int AbortFlag = 0;                             // 1: a ^C arrived; the driver stops with XAB
+  bool TraceMode = false;                        // each command character is typed before it runs
+  bool AbortFlag = false;                        // a ^C arrived; the driver stops with XAB
   // Set when a command string or the start-up stopped on an error: the end of
   // the command input then ends the program with status 1 instead of 0.
   bool CommandStringFailed = false;

@@ -15,5 +15,5 @@ void HandleCtrlC() {
     return;
   }
   if (EtBit(EtExitOnError)) CleanUpAndExit(0);
-  Command.AbortFlag = 1;
+  Command.AbortFlag = true;
 }

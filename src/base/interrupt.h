@@ -12,5 +12,5 @@ void HandleCtrlC();
 // after every command.
 inline bool AbortRequested() {
   if (HostTakeInterrupt()) HandleCtrlC();
-  return Command.AbortFlag != 0;
+  return Command.AbortFlag;
 }

@@ -25,7 +25,7 @@ constexpr FCommand FList[] = {
 
 }  // namespace
 
-int CmdE() {
+Result CmdE() {
   if (NextCommandChar() < 0) return -1;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   if (folded == '%') return CmdEPercent();
@@ -34,7 +34,7 @@ int CmdE() {
   return ETable[folded - 'A']();
 }
 
-int CmdF() {
+Result CmdF() {
   if (NextCommandChar() < 0) return -1;
   const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);

@@ -30,12 +30,12 @@ int SkipEmptyDelimitedText() {
   return *Command.CommandCursor == delimiter ? 0 : Fail(IIA);
 }
 
-int CmdAtSign() {
+Result CmdAtSign() {
   Core.ModifierFlags |= AtSignFlag;
   return 0;
 }
 
-int CmdColon() {
+Result CmdColon() {
   if (Core.ModifierFlags & ColonFlag) {
     Core.ModifierFlags = static_cast<unsigned char>((Core.ModifierFlags & ~ColonFlag) | DoubleColonFlag);
   } else {
@@ -44,15 +44,15 @@ int CmdColon() {
   return 0;
 }
 
-int CmdQuestionMark() {
-  Command.TraceMode = Command.TraceMode == 0 ? 1 : 0;
+Result CmdQuestionMark() {
+  Command.TraceMode = !Command.TraceMode;
   ClearArguments();
   return 0;
 }
 
-int CmdEscape() {
+Result CmdEscape() {
   if (Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 27) {
-    if (Command.TraceMode == 1) ZOutByte('$');
+    if (Command.TraceMode) ZOutByte('$');
     Command.CommandCursor = Command.CommandEnd;
     return 0;
   }
@@ -60,13 +60,13 @@ int CmdEscape() {
   return 0;
 }
 
-int CmdNoOp() { return 0; }
+Result CmdNoOp() { return 0; }
 
-int CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
+Result CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
 
-int CmdNotImplemented() { return Fail(NYI); }
+Result CmdNotImplemented() { return Fail(NYI); }
 
-int CmdCaret() {
+Result CmdCaret() {
   if (NextCommandChar() < 0) return -1;
   const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);

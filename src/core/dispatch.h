@@ -7,12 +7,13 @@
 #include <cstdint>
 
 #include "base/command_text.h"
+#include "base/result.h"
 #include "core/core_state.h"
 #include "errors/errors.h"
 
 // A command handler consumes the further characters of its command, leaves
 // CommandCursor on the last of them and returns 0, or -1 after reporting.
-using CommandHandler = int (*)();
+using CommandHandler = Result (*)();
 
 extern const std::array<CommandHandler, 256> CommandTable;
 
@@ -49,7 +50,7 @@ void TraceCommandChar();
 inline int NextCommandChar() {
   if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
   ++Command.CommandCursor;
-  if (Command.TraceMode == 1) TraceCommandChar();
+  if (Command.TraceMode) TraceCommandChar();
   return 0;
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor
@@ -61,13 +62,13 @@ int SkipEmptyDelimitedText();
 
 // ---- Handlers of the dispatcher itself -------------------------------------------
 
-int CmdAtSign();
-int CmdColon();
-int CmdQuestionMark();
-int CmdEscape();
-int CmdNoOp();
-int CmdIllegal();
-int CmdNotImplemented();
-int CmdCaret();
-int CmdE();
-int CmdF();
+Result CmdAtSign();
+Result CmdColon();
+Result CmdQuestionMark();
+Result CmdEscape();
+Result CmdNoOp();
+Result CmdIllegal();
+Result CmdNotImplemented();
+Result CmdCaret();
+Result CmdE();
+Result CmdF();

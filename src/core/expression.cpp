@@ -97,7 +97,7 @@ bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.
 
 bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Core.Radix; }
 
-int CmdDigit() {
+Result CmdDigit() {
   if (Core.Radix == 8 && (*Command.CommandCursor == '8' || *Command.CommandCursor == '9')) return Fail(ILN);
   uint32_t value = 0;
   for (;;) {
@@ -108,21 +108,21 @@ int CmdDigit() {
       --Command.CommandCursor;
       break;
     }
-    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
   }
   return PushNumber(Wrap(value));
 }
 
-int CmdOperator() { return PushNumber(*Command.CommandCursor, OperatorKind); }
+Result CmdOperator() { return PushNumber(*Command.CommandCursor, OperatorKind); }
 
-int CmdCtrlUnderscore() { return PushNumber(ComplementOperator, OperatorKind); }
+Result CmdCtrlUnderscore() { return PushNumber(ComplementOperator, OperatorKind); }
 
-int CmdRightParen() {
+Result CmdRightParen() {
   if (!HasArgument()) return Fail(NAP);
   return PushNumber(')', OperatorKind);
 }
 
-int CmdComma() {
+Result CmdComma() {
   if (LevelIsEmpty()) return Fail(NAC);
   if (PopNumber() < 0) return -1;
   Core.MArg = Core.NumArg;
@@ -130,27 +130,27 @@ int CmdComma() {
   return 0;
 }
 
-int CmdDot() { return PushNumber(Dot()); }
+Result CmdDot() { return PushNumber(Dot()); }
 
-int CmdB() { return PushNumber(0); }
+Result CmdB() { return PushNumber(0); }
 
-int CmdZ() { return PushNumber(TextSize()); }
+Result CmdZ() { return PushNumber(TextSize()); }
 
-int CmdH() {
+Result CmdH() {
   Core.MArg = 0;
   Core.ModifierFlags |= CommaFlag;
   return PushNumber(TextSize());
 }
 
-int CmdCtrlS() { return PushNumber(EditBuffer.LastStringLength); }
+Result CmdCtrlS() { return PushNumber(EditBuffer.LastStringLength); }
 
-int CmdCtrlY() {
+Result CmdCtrlY() {
   Core.MArg = Wrap(static_cast<uint32_t>(Dot()) + static_cast<uint32_t>(EditBuffer.LastStringLength));
   Core.ModifierFlags |= CommaFlag;
   return PushNumber(Dot());
 }
 
-int CmdCtrlCaret() {
+Result CmdCtrlCaret() {
   if (NextCommandChar() < 0) return -1;
   return PushNumber(*Command.CommandCursor);
 }
@@ -165,11 +165,11 @@ int SetRadix(int32_t radix) {
 
 }  // namespace
 
-int CmdCtrlD() { return SetRadix(10); }
+Result CmdCtrlD() { return SetRadix(10); }
 
-int CmdCtrlO() { return SetRadix(8); }
+Result CmdCtrlO() { return SetRadix(8); }
 
-int CmdCtrlR() {
+Result CmdCtrlR() {
   if (!HasArgument()) return PushNumber(Core.Radix);
   if (PopNumber() < 0) return -1;
   if (Core.NumArg != 8 && Core.NumArg != 10 && Core.NumArg != 16) return Fail(IRA);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/result.h"
 #include "core/core_state.h"
 #include "core/dispatch.h"
 #include "errors/errors.h"
@@ -36,18 +37,18 @@ inline void ClearArguments() {
   Core.ExprTop = Core.ExprBase;
 }
 
-int CmdDigit();
-int CmdOperator();
-int CmdRightParen();
-int CmdCtrlUnderscore();
-int CmdComma();
-int CmdDot();
-int CmdB();
-int CmdZ();
-int CmdH();
-int CmdCtrlD();
-int CmdCtrlO();
-int CmdCtrlR();
-int CmdCtrlS();
-int CmdCtrlY();
-int CmdCtrlCaret();
+Result CmdDigit();
+Result CmdOperator();
+Result CmdRightParen();
+Result CmdCtrlUnderscore();
+Result CmdComma();
+Result CmdDot();
+Result CmdB();
+Result CmdZ();
+Result CmdH();
+Result CmdCtrlD();
+Result CmdCtrlO();
+Result CmdCtrlR();
+Result CmdCtrlS();
+Result CmdCtrlY();
+Result CmdCtrlCaret();

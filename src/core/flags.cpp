@@ -22,17 +22,17 @@ int FlagCommand(int16_t& word) {
   return 0;
 }
 
-int CmdED() { return FlagCommand(ModeFlags.ED); }
-int CmdEH() { return FlagCommand(ModeFlags.EH); }
-int CmdES() { return FlagCommand(ModeFlags.ES); }
-int CmdEU() { return FlagCommand(ModeFlags.EU); }
-int CmdEV() { return FlagCommand(ModeFlags.EV); }
-int CmdEZ() { return FlagCommand(ModeFlags.EZ); }
-int CmdCtrlX() { return FlagCommand(ModeFlags.CtrlX); }
+Result CmdED() { return FlagCommand(ModeFlags.ED); }
+Result CmdEH() { return FlagCommand(ModeFlags.EH); }
+Result CmdES() { return FlagCommand(ModeFlags.ES); }
+Result CmdEU() { return FlagCommand(ModeFlags.EU); }
+Result CmdEV() { return FlagCommand(ModeFlags.EV); }
+Result CmdEZ() { return FlagCommand(ModeFlags.EZ); }
+Result CmdCtrlX() { return FlagCommand(ModeFlags.CtrlX); }
 
 // ET keeps its two read-only bits whatever is stored, and refuses (after
 // storing) a change of the bit that selects how 8-bit characters are shown.
-int CmdET() {
+Result CmdET() {
   const auto before = static_cast<uint16_t>(ModeFlags.ET);
   int result = FlagCommand(ModeFlags.ET);
   const auto after = static_cast<uint16_t>(ModeFlags.ET);

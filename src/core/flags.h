@@ -1,15 +1,17 @@
 // The flag commands: the eight mode flag words read and set by one generic command.
 #pragma once
 
+#include "base/result.h"
+
 #include <cstdint>
 
 int FlagCommand(int16_t& word);
 
-int CmdED();
-int CmdEH();
-int CmdES();
-int CmdET();
-int CmdEU();
-int CmdEV();
-int CmdEZ();
-int CmdCtrlX();
+Result CmdED();
+Result CmdEH();
+Result CmdES();
+Result CmdET();
+Result CmdEU();
+Result CmdEV();
+Result CmdEZ();
+Result CmdCtrlX();

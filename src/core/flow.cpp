@@ -10,7 +10,7 @@
 #include "core/skip.h"
 #include "errors/errors.h"
 
-int CmdLessThan() {
+Result CmdLessThan() {
   if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
   ++Core.LoopTop;
   int32_t count = -1;
@@ -31,7 +31,7 @@ int CmdLessThan() {
   return 0;
 }
 
-int CmdGreaterThan() {
+Result CmdGreaterThan() {
   if (!IterationOpen()) return Fail(BNI);
   LoopEntry& loop = Core.LoopStack[Core.LoopTop];
   if (loop.Count != -1) --loop.Count;
@@ -44,7 +44,7 @@ int CmdGreaterThan() {
   return 0;
 }
 
-int CmdSemicolon() {
+Result CmdSemicolon() {
   if (!IterationOpen()) return Fail(SNI);
   if (LevelIsEmpty()) return Fail(NAS);
   if (PopNumber() < 0) return -1;
@@ -78,7 +78,7 @@ int ConditionHolds(unsigned char letter, int32_t n) {
 
 }  // namespace
 
-int CmdDoubleQuote() {
+Result CmdDoubleQuote() {
   if (LevelIsEmpty()) return Fail(NAQ);
   if (PopNumber() < 0) return -1;
   if (NextCommandChar() < 0) return -1;
@@ -91,36 +91,36 @@ int CmdDoubleQuote() {
   return 0;
 }
 
-int CmdVerticalBar() {
+Result CmdVerticalBar() {
   if (SkipToEndOfConditional() < 0) return -1;
   ClearArguments();
   return 0;
 }
 
-int CmdExclamation() {
+Result CmdExclamation() {
   if (FindTextArgument('!') < 0) return -1;
   ClearArguments();
   return 0;
 }
 
-int CmdFApostrophe() {
+Result CmdFApostrophe() {
   ClearArguments();
   return SkipToEndOfConditional();
 }
 
-int CmdFVerticalBar() {
+Result CmdFVerticalBar() {
   ClearArguments();
   return SkipToElseOrEnd();
 }
 
-int CmdFLessThan() {
+Result CmdFLessThan() {
   ClearArguments();
   Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start : Command.CommandStart - 1;
   return 0;
 }
 
-int CmdFGreaterThan() {
-  if (!IterationOpen()) return -1;
+Result CmdFGreaterThan() {
+  if (!IterationOpen()) return StopWithoutMessage();
   if (SkipToEndOfLoop() < 0) return -1;
   --Command.CommandCursor;
   ++Core.LoopTop;

@@ -2,13 +2,15 @@
 // of the innermost iteration or conditional.
 #pragma once
 
-int CmdLessThan();
-int CmdGreaterThan();
-int CmdSemicolon();
-int CmdDoubleQuote();
-int CmdVerticalBar();
-int CmdExclamation();
-int CmdFLessThan();
-int CmdFGreaterThan();
-int CmdFApostrophe();
-int CmdFVerticalBar();
+#include "base/result.h"
+
+Result CmdLessThan();
+Result CmdGreaterThan();
+Result CmdSemicolon();
+Result CmdDoubleQuote();
+Result CmdVerticalBar();
+Result CmdExclamation();
+Result CmdFLessThan();
+Result CmdFGreaterThan();
+Result CmdFApostrophe();
+Result CmdFVerticalBar();

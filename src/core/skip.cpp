@@ -20,14 +20,14 @@ int Advance() {
   return 0;
 }
 
-int SkipPlain() {
+Result SkipPlain() {
   Core.ModifierFlags = 0;
   return 0;
 }
 
 int FindQuietly(unsigned char delimiter) {
-  const int savedTrace = Command.TraceMode;
-  Command.TraceMode = 0;
+  const bool savedTrace = Command.TraceMode;
+  Command.TraceMode = false;
   const int result = FindTextArgument(delimiter);
   Command.TraceMode = savedTrace;
   return result;
@@ -39,26 +39,26 @@ int SkipDelimited(unsigned char delimiter) {
   return 0;
 }
 
-int SkipTextArgument() { return SkipDelimited(27); }
-int SkipCtrlAText() { return SkipDelimited(1); }
-int SkipTagText() { return SkipDelimited('!'); }
-int SkipOneChar() { return Advance(); }
+Result SkipTextArgument() { return SkipDelimited(27); }
+Result SkipCtrlAText() { return SkipDelimited(1); }
+Result SkipTagText() { return SkipDelimited('!'); }
+Result SkipOneChar() { return Advance(); }
 
-int SkipQName() {
+Result SkipQName() {
   if (Advance() < 0) return -1;
   if (*Command.CommandCursor == '.') return Advance();
   return 0;
 }
 
-int SkipQNameAndText() {
-  if (SkipQName() < 0) return -1;
+Result SkipQNameAndText() {
+  if (SkipQName().Failed()) return -1;
   return SkipTextArgument();
 }
 
 // The closing delimiter of the first text also opens the second under @.
 // The modifiers are cleared afterwards, as executing the command would, so
 // that an @ does not carry over to the next skipped command.
-int SkipTwoTextArguments() {
+Result SkipTwoTextArguments() {
   if (FindQuietly(27) < 0) return -1;
   if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
   if (FindQuietly(27) < 0) return -1;
@@ -66,7 +66,7 @@ int SkipTwoTextArguments() {
   return 0;
 }
 
-int SkipConditionLetter() {
+Result SkipConditionLetter() {
   if (Advance() < 0) return -1;
   // clang-format off
   switch (FoldUpper(*Command.CommandCursor)) {
@@ -94,14 +94,14 @@ constexpr std::array<CommandHandler, 32> BuildCaretSkipTable() {
 
 constexpr std::array<CommandHandler, 32> CaretSkipTable = BuildCaretSkipTable();
 
-int SkipCaretCommand() {
+Result SkipCaretCommand() {
   if (Advance() < 0) return -1;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   if (folded < 'A' || folded > '_') return FailWithChar(IUC, *Command.CommandCursor);
   return CaretSkipTable[folded - 64]();
 }
 
-int SkipECommand() {
+Result SkipECommand() {
   if (Advance() < 0) return -1;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   // clang-format off
@@ -115,7 +115,7 @@ int SkipECommand() {
   // clang-format on
 }
 
-int SkipFCommand() {
+Result SkipFCommand() {
   if (Advance() < 0) return -1;
   // clang-format off
   switch (FoldUpper(*Command.CommandCursor)) {
@@ -140,14 +140,14 @@ constexpr CommandEntry SkipList[] = {
 // clang-format on
 
 void EchoWhereStopped() {
-  if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
+  if (Command.TraceMode) EchoChar(*Command.CommandCursor);
 }
 
 }  // namespace
 
 constexpr std::array<CommandHandler, 256> SkipTable = BuildByteTable(SkipList, SkipPlain);
 
-int SkipCommand() { return SkipTable[*Command.CommandCursor](); }
+Result SkipCommand() { return SkipTable[*Command.CommandCursor](); }
 
 namespace {
 
@@ -162,7 +162,7 @@ int SkipConditional(bool stopAtElse) {
     if (stopAtElse && *Command.CommandCursor == '|' && depth == 1) break;
     if (*Command.CommandCursor == '"') ++depth;
     if (*Command.CommandCursor == '\'') --depth;
-    if (SkipCommand() < 0) return -1;
+    if (SkipCommand().Failed()) return -1;
   } while (depth > 0);
   EchoWhereStopped();
   return 0;
@@ -183,7 +183,7 @@ int SkipToEndOfLoop() {
       ++depth;
     } else if (*Command.CommandCursor == '>') {
       --depth;
-    } else if (SkipCommand() < 0) {
+    } else if (SkipCommand().Failed()) {
       return -1;
     }
   } while (depth > 0);

@@ -9,7 +9,7 @@
 
 extern const std::array<CommandHandler, 256> SkipTable;
 
-int SkipCommand();
+Result SkipCommand();
 // From a | or F': on to the matching '; MAP when the text ends first.
 int SkipToEndOfConditional();
 // From a false condition or F|: on to the | of this conditional or its '.

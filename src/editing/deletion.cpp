@@ -53,7 +53,7 @@ void KillLines(int32_t n) {
 
 }  // namespace
 
-int CmdK() {
+Result CmdK() {
   int32_t n = 1;
   if (PopCount(1, n)) return -1;
   if (Core.ModifierFlags & CommaFlag) return KillRange(n);
@@ -62,7 +62,7 @@ int CmdK() {
   return 0;
 }
 
-int CmdD() {
+Result CmdD() {
   if (Core.ModifierFlags & CommaFlag) return CmdK();
   int32_t n = 1;
   if (PopCount(1, n)) return -1;

@@ -1,17 +1,19 @@
 // The commands that insert, delete and move at the pointer.
 #pragma once
 
+#include "base/result.h"
+
 #include <cstdint>
 
-int CmdI();
-int CmdCtrlI();
-int CmdBackslash();
-int CmdD();
-int CmdK();
-int CmdC();
-int CmdR();
-int CmdJ();
-int CmdL();
-int CmdCtrlQ();
-int CmdCtrlV();
-int CmdCtrlW();
+Result CmdI();
+Result CmdCtrlI();
+Result CmdBackslash();
+Result CmdD();
+Result CmdK();
+Result CmdC();
+Result CmdR();
+Result CmdJ();
+Result CmdL();
+Result CmdCtrlQ();
+Result CmdCtrlV();
+Result CmdCtrlW();

@@ -59,13 +59,13 @@ int32_t ReadNumberAfterPointer() {
 
 }  // namespace
 
-int CmdI() {
+Result CmdI() {
   if (LevelIsEmpty() ? InsertTextArgument() : InsertCode()) return -1;
   ClearArguments();
   return 0;
 }
 
-int CmdCtrlI() {
+Result CmdCtrlI() {
   if (FindTextArgument(Escape)) return -1;
   const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
   if (InsertTextAfterChar(Tab, Core.TextArgStart, length)) return -1;
@@ -73,7 +73,7 @@ int CmdCtrlI() {
   return 0;
 }
 
-int CmdBackslash() {
+Result CmdBackslash() {
   if (!HasArgument()) {
     const int32_t value = ReadNumberAfterPointer();
     Core.ModifierFlags = 0;

@@ -21,11 +21,11 @@ int MoveByCharacters(bool backward) {
 
 }  // namespace
 
-int CmdC() { return MoveByCharacters(false); }
+Result CmdC() { return MoveByCharacters(false); }
 
-int CmdR() { return MoveByCharacters(true); }
+Result CmdR() { return MoveByCharacters(true); }
 
-int CmdJ() {
+Result CmdJ() {
   int32_t n = 0;
   if (!LevelIsEmpty()) {
     if (PopNumber()) return -1;
@@ -36,7 +36,7 @@ int CmdJ() {
   return MovePointer(static_cast<int32_t>(distance));
 }
 
-int CmdL() {
+Result CmdL() {
   int32_t n = 1;
   if (PopCount(1, n)) return -1;
   MoveGap(LineOffset(n));
@@ -44,7 +44,7 @@ int CmdL() {
   return 0;
 }
 
-int CmdCtrlQ() {
+Result CmdCtrlQ() {
   Core.ModifierFlags = 0;
   if (LevelIsEmpty()) return PushNumber(0);
   if (PopNumber()) return -1;

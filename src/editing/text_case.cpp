@@ -25,6 +25,6 @@ int SetTextCaseMode(int mode) {
 
 }  // namespace
 
-int CmdCtrlV() { return SetTextCaseMode(LowerCaseMode); }
+Result CmdCtrlV() { return SetTextCaseMode(LowerCaseMode); }
 
-int CmdCtrlW() { return SetTextCaseMode(UpperCaseMode); }
+Result CmdCtrlW() { return SetTextCaseMode(UpperCaseMode); }

@@ -132,12 +132,12 @@ void ReleaseCommandFiles() {
   CommandFiles.CommandFileDepth = NoCommandFile;
 }
 
-int CmdEI() {
+Result CmdEI() {
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return SkipEmptyName();
   const int slot = CommandFiles.CommandFileDepth + 1;
   if (slot > DeepestCommandFile) return Fail(MEM);
-  if (OpenInputFile(slot, true, true) < 0) return -1;
+  if (OpenInputFile(slot, true, true) != InputOpening::Opened) return -1;
   if (ObtainBlock(slot) < 0) {
     CloseInputFile(slot);
     return -1;

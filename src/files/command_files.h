@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "base/result.h"
 #include "files/streams.h"
 
 constexpr int NoCommandFile = 2;
@@ -35,4 +36,4 @@ int RunCommandFile(int slot);
 // Exit-time cleanup: closes every command file and releases its block.
 void ReleaseCommandFiles();
 
-int CmdEI();
+Result CmdEI();

@@ -90,7 +90,7 @@ DirectoryMatch NextDirectoryMatch() {
 
 void ReleaseDirectoryMatchList() { ReleaseList(); }
 
-int CmdEN() {
+Result CmdEN() {
   if (BuildFileName() < 0) return -1;
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   if (FileName.FileNameLength != 0) {

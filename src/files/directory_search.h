@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/file_name.h"
+#include "base/result.h"
 
 enum class DirectorySearchState { NotStarted, Started, Failed };
 
@@ -33,4 +34,4 @@ DirectoryMatch NextDirectoryMatch();
 // Exit-time cleanup: releases the list.
 void ReleaseDirectoryMatchList();
 
-int CmdEN();
+Result CmdEN();

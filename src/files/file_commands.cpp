@@ -86,18 +86,18 @@ int BuildFileName() {
   return 0;
 }
 
-int CmdER() {
+Result CmdER() {
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentInput);
   const bool colon = TakeColon();
-  const int result = OpenInputFile(Streams.CurrentInput, !colon);
-  if (result == 3) return PushNumber(0);
-  if (result < 0) return -1;
+  const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
+  if (opening == InputOpening::Missing) return PushNumber(0);
+  if (opening == InputOpening::Failed) return -1;
   if (Streams.CurrentInput == 0) NoteEditedFile();
   return Succeed(colon);
 }
 
-int CmdEW() {
+Result CmdEW() {
   if (BuildFileName() < 0) return -1;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentOutput);
   const bool colon = TakeColon();
@@ -106,12 +106,12 @@ int CmdEW() {
   return Succeed(colon);
 }
 
-int CmdEB() {
+Result CmdEB() {
   if (BuildFileName() < 0) return -1;
   const bool colon = TakeColon();
-  const int result = OpenInputFile(Streams.CurrentInput, !colon);
-  if (result == 3) return PushNumber(0);
-  if (result < 0) return -1;
+  const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
+  if (opening == InputOpening::Missing) return PushNumber(0);
+  if (opening == InputOpening::Failed) return -1;
   const char* inputOnly = nullptr;
   if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
   if (inputOnly != nullptr) {
@@ -124,25 +124,25 @@ int CmdEB() {
   return Succeed(colon);
 }
 
-int CmdEP() {
+Result CmdEP() {
   Streams.CurrentInput = 1;
   ClearArguments();
   return 0;
 }
 
-int CmdEA() {
+Result CmdEA() {
   Streams.CurrentOutput = 1;
   ClearArguments();
   return 0;
 }
 
-int CmdEF() {
+Result CmdEF() {
   if (CloseOutputFile(Streams.CurrentOutput) < 0) return -1;
   ClearArguments();
   return 0;
 }
 
-int CmdEK() {
+Result CmdEK() {
   DiscardOutputFile(Streams.CurrentOutput);
   ClearArguments();
   return 0;
@@ -150,7 +150,7 @@ int CmdEK() {
 
 // A numeric argument only adds the message: whether text is saved never
 // depends on a number left over from an earlier command.
-int CmdEC() {
+Result CmdEC() {
   if (HasArgument()) {
     static const char message[] = "memory expand as per page 84\r\n";
     TypeOwnText(message, sizeof message - 1);
@@ -160,7 +160,7 @@ int CmdEC() {
   return 0;
 }
 
-int CmdEX() {
-  if (!MayLeave(WayOut::EX) || CmdEC() < 0) return -1;
+Result CmdEX() {
+  if (!MayLeave(WayOut::EX) || CmdEC().Failed()) return -1;
   CleanUpAndExit(OrdinaryExitStatus());
 }

@@ -3,6 +3,8 @@
 // Q-registers.
 #pragma once
 
+#include "base/result.h"
+
 // Builds the command's text argument into FileNameBuffer; a name longer than
 // the host's longest is STL, and FileNameBuffer keeps its old name on failure.
 int BuildFileName();
@@ -10,20 +12,20 @@ int BuildFileName();
 // not null.
 void WarnInputOnly(const char* reason);
 
-int CmdER();
-int CmdEW();
-int CmdEB();
-int CmdEP();
-int CmdEA();
-int CmdEF();
-int CmdEK();
-int CmdEC();
-int CmdEX();
-int CmdY();
-int CmdEY();
-int CmdA();
-int CmdP();
-int CmdCtrlE();
-int CmdCtrlN();
-int CmdEQ();
-int CmdEPercent();
+Result CmdER();
+Result CmdEW();
+Result CmdEB();
+Result CmdEP();
+Result CmdEA();
+Result CmdEF();
+Result CmdEK();
+Result CmdEC();
+Result CmdEX();
+Result CmdY();
+Result CmdEY();
+Result CmdA();
+Result CmdP();
+Result CmdCtrlE();
+Result CmdCtrlN();
+Result CmdEQ();
+Result CmdEPercent();

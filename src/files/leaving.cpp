@@ -91,9 +91,9 @@ void LeaveAfterFailedKeyRead() {
   CleanUpAndExit(1);
 }
 
-int CmdCtrlC() {
+Result CmdCtrlC() {
   const bool twice = Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 3;
   if (twice && MayLeave(WayOut::CtrlCInText)) CleanUpAndExit(OrdinaryExitStatus());
   ClearArguments();
-  return -1;
+  return StopWithoutMessage();
 }

@@ -3,6 +3,8 @@
 // out, which first keep the unsaved text; and ^C in a command text.
 #pragma once
 
+#include "base/result.h"
+
 enum class WayOut { EX, EG, CtrlCInText, CtrlCKeys, CtrlZKeys };
 
 // Whether the ways out ask, and the one refused last.
@@ -33,4 +35,4 @@ bool MayLeave(WayOut way);
 
 // ^C in a command text: ^C^C leaves the editor when MayLeave allows it;
 // otherwise the text stops without a message.
-int CmdCtrlC();
+Result CmdCtrlC();

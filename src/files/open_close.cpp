@@ -170,23 +170,25 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 
 }  // namespace
 
-int OpenInputFile(int slot, bool report, bool defaultType) {
+InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
-  if (defaultType && AddDefaultType() < 0) return -1;
+  if (defaultType && AddDefaultType() < 0) return InputOpening::Failed;
   InputSlot& s = Streams.InputSlots[slot];
   s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
-    if (!report && HostErrorIsMissing()) return 3;
-    return FailOpen(UFI, true);
+    if (!report && HostErrorIsMissing()) return InputOpening::Missing;
+    FailOpen(UFI, true);
+    return InputOpening::Failed;
   }
   if (RecordInputIdentity(s, TerminatedName()) < 0) {
     HostCloseFile(s.Stream);
-    return FailOpen(UFI, true);
+    FailOpen(UFI, true);
+    return InputOpening::Failed;
   }
   s.Open = true;
   s.EndOfFile = false;
-  return 0;
+  return InputOpening::Opened;
 }
 
 int OpenOutputFile(int slot, bool report, bool backup) {

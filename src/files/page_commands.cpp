@@ -62,14 +62,14 @@ int AdvancePages(int32_t n) {
 
 }  // namespace
 
-int CmdY() {
+Result CmdY() {
   if (HasArgument()) return Fail(NYA);
   if (!EdBit(EdYankDespiteOutput) && Streams.OutputSlots[Streams.CurrentOutput].Open && TextSize() > 0)
     return Fail(YCA);
   return CmdEY();
 }
 
-int CmdEY() {
+Result CmdEY() {
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   EmptyText();
@@ -78,7 +78,7 @@ int CmdEY() {
   return colon ? PushNumber(-1) : 0;
 }
 
-int CmdA() {
+Result CmdA() {
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   if (LevelIsEmpty()) {
@@ -95,7 +95,7 @@ int CmdA() {
   return AppendLines(n);
 }
 
-int CmdP() {
+Result CmdP() {
   const bool atEnd = InputAtEnd();
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   const bool range = (Core.ModifierFlags & CommaFlag) != 0;
@@ -112,7 +112,7 @@ int CmdP() {
   return colon ? PushNumber(atEnd ? 0 : -1) : 0;
 }
 
-int CmdCtrlE() {
+Result CmdCtrlE() {
   if (HasArgument()) {
     if (PopNumber() < 0) return -1;
     Streams.FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
@@ -122,4 +122,4 @@ int CmdCtrlE() {
   return PushNumber(Streams.FormFeedFlag);
 }
 
-int CmdCtrlN() { return PushNumber(InputAtEnd() ? -1 : 0); }
+Result CmdCtrlN() { return PushNumber(InputAtEnd() ? -1 : 0); }

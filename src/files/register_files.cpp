@@ -46,10 +46,10 @@ int StoreTail(QRegister* q, int32_t from) {
 
 }  // namespace
 
-int CmdEQ() {
+Result CmdEQ() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
-  if (OpenInputFile(RegisterInputSlot, true) < 0) return -1;
+  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return -1;
   const int savedInput = Streams.CurrentInput;
   const int32_t savedFormFeed = Streams.FormFeedFlag;
   const int32_t savedSize = TextSize();
@@ -65,7 +65,7 @@ int CmdEQ() {
 
 // A failed write is reported only without the colon, and the slot is freed
 // again with the partial output deleted; the old file stays as it was.
-int CmdEPercent() {
+Result CmdEPercent() {
   QRegister* q = nullptr;
   if (TakeRegisterAndName(q) < 0) return -1;
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;

@@ -66,13 +66,16 @@ int NameSavedTexts(const char* newText, const char* oldText);
 // Both of the above: the command fails, the editor goes on.
 int FailSave(const char* newText, const char* oldText);
 
+// How an open for reading ended: Missing only when the file does not exist
+// and the open was asked not to report it (nothing is reported then).
+enum class InputOpening { Opened, Missing, Failed };
+
 // Opens the name in FileNameBuffer for reading on the slot, closing the slot
-// first: 0 when open, 3 when the file does not exist and `report` is false
-// (nothing reported), -1 otherwise. With `defaultType` (command files) a name
+// first. With `defaultType` (command files) a name
 // holding no period gets ".vin" appended in FileNameBuffer (STL when that
 // leaves no room), and a name not found as it is is looked for after the
 // prefix that VIN$LIBRARY gives.
-int OpenInputFile(int slot, bool report, bool defaultType = false);
+InputOpening OpenInputFile(int slot, bool report, bool defaultType = false);
 // Opens the name in FileNameBuffer for writing on the slot.
 int OpenOutputFile(int slot, bool report, bool backup);
 // Why the last OpenOutputFile could not open an existing file, in words

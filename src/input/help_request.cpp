@@ -29,6 +29,6 @@ void AnswerHelpRequest() {
     TypeLineEnd();
     ZFlush();
   }
-  Command.AbortFlag = 0;
+  Command.AbortFlag = false;
   HostSetInterruptCharacter(HostInterruptCharacter::Key);
 }

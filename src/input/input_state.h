@@ -19,7 +19,7 @@ struct CommandInputState {
   int CarriageReturnCount = 0;                           // CRs stored in the string; 0 while on the first line
   ptrdiff_t WritePosition = -1;                          // position of the key stored last
   bool StringRefused = false;                            // the string being typed could not be held
-  int PendingLineFeed = 0;                               // 1: the next read returns LF (after a CR)
+  bool PendingLineFeed = false;                          // the next read returns LF (after a CR)
   bool LastKeyPasted = false;                            // the key ReadKey returned last came from a paste
   bool LastKeySequence = false;                          // it is an ESC that introduces a sequence
   unsigned char* CommandBufferBlock = nullptr;           // the guard byte, then CommandBuffer

@@ -60,7 +60,7 @@ int ReadCharacterKey() {
 // At a terminal, Enter and a pasted CR are the line end of the system, LF.
 int LineEnd() {
   if (HostKeyboardIsTerminal()) return KeyLineFeed;
-  Input.PendingLineFeed = 1;
+  Input.PendingLineFeed = true;
   return KeyReturn;
 }
 
@@ -68,7 +68,7 @@ int LineEnd() {
 
 int ReadKey(bool noWait) {
   if (Input.PendingLineFeed) {
-    Input.PendingLineFeed = 0;
+    Input.PendingLineFeed = false;
     return KeyLineFeed;
   }
   if (noWait && !HostKeyWaiting()) return -1;

@@ -69,8 +69,8 @@ void ActOnBell() {
 void ActOnLineEnd(unsigned char c) {
   ZOutByte(c);
   if (Input.CarriageReturnCount == 0 && CheckHelpLine()) {
-    if (Input.PendingLineFeed != 0) ZOutByte(KeyLineFeed);  // the LF after a piped CR goes with the request
-    Input.PendingLineFeed = 0;
+    if (Input.PendingLineFeed) ZOutByte(KeyLineFeed);  // the LF after a piped CR goes with the request
+    Input.PendingLineFeed = false;
     AnswerHelpRequest();
     ZOutByte('*');
     DiscardString();
@@ -129,7 +129,7 @@ void ActOnCtrlZ() {
 }
 
 void ActOnCtrlC() {
-  Command.AbortFlag = 0;
+  Command.AbortFlag = false;
   WriteText("^C");
   if (Input.InputState == InputStateValue::AfterCtrlC) {
     if (MayLeave(WayOut::CtrlCKeys)) CleanUpAndExit(OrdinaryExitStatus());

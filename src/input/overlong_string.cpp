@@ -34,7 +34,7 @@ bool AdvanceWritePosition() {
 void DropRestOfString() {
   for (;;) {
     const int key = ReadKey(false);
-    Command.AbortFlag = 0;
+    Command.AbortFlag = false;
     EchoChar(static_cast<unsigned char>(key));
     if (!IsTerminatorKey(key)) {
       Input.InputState = InputStateValue::Normal;

@@ -15,8 +15,8 @@ namespace {
 // A key, or -1 when a ^C arrived with it (the flag is cleared then).
 int ReadAbortableKey() {
   const int key = ReadKey(false);
-  if (Command.AbortFlag == 0) return key;
-  Command.AbortFlag = 0;
+  if (!Command.AbortFlag) return key;
+  Command.AbortFlag = false;
   return -1;
 }
 
@@ -31,7 +31,7 @@ bool SavePreviousString() {
     return true;
   }
   if (key == KeyReturn || key == KeyLineFeed) {
-    Input.PendingLineFeed = 0;  // the Enter key only cancels: its LF must not move the pointer
+    Input.PendingLineFeed = false;  // the Enter key only cancels: its LF must not move the pointer
     return true;
   }
   unsigned char name[2] = {static_cast<unsigned char>(key), 0};

@@ -15,8 +15,15 @@
 namespace {
 
 int StopForInterrupt() {
-  Command.AbortFlag = 0;
+  Command.AbortFlag = false;
   return Fail(XAB);
+}
+
+// A failed command and a stop without a message end the text alike: the
+// program ends here when ET asks for it, and the text's caller sees -1.
+int EndUnsuccessfully() {
+  if (EtBit(EtExitOnError)) CleanUpAndExit(1);
+  return -1;
 }
 
 // One command character at a time through the command table; with Quick,
@@ -25,18 +32,15 @@ int StopForInterrupt() {
 template <bool Quick>
 int Drive() {
   while (Command.CommandCursor <= Command.CommandEnd) {
-    if (Quick && Command.TraceMode != 1 && HasInlineForm(*Command.CommandCursor)) {
+    if (Quick && !Command.TraceMode && HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
       if (stop == QuickStop::End) break;
     }
-    if (Command.TraceMode == 1) EchoChar(*Command.CommandCursor);
-    const int result = CommandTable[*Command.CommandCursor]();
+    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
+    const Result result = CommandTable[*Command.CommandCursor]();
     if (AbortRequested()) return StopForInterrupt();
-    if (result < 0) {
-      if (EtBit(EtExitOnError)) CleanUpAndExit(1);
-      return -1;
-    }
+    if (!result.Done()) return EndUnsuccessfully();
     ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();

@@ -60,7 +60,7 @@ void ReleaseMacroFrames() {
   }
 }
 
-int CmdM() {
+Result CmdM() {
   if (NextCommandChar() < 0) return -1;
   const bool localName = *Command.CommandCursor == '.';
   if (SelectQRegister() < 0) return -1;

@@ -2,6 +2,8 @@
 // release at the exit, and M itself.
 #pragma once
 
+#include "base/result.h"
+
 // Saves the context and points the command text at first .. end (exclusive).
 int PushMacroFrame(const unsigned char* first, const unsigned char* end);
 // Restores the caller's context, handing back the macro's top value unless
@@ -12,4 +14,4 @@ int PopMacroFrame(bool handBackResult = true);
 // the frames took over from their registers.
 void ReleaseMacroFrames();
 
-int CmdM();
+Result CmdM();

@@ -85,7 +85,7 @@ class QuickRun {
     if (!HostTakeInterrupt()) return Outcome::Ran;
     Store();
     HandleCtrlC();
-    return Command.AbortFlag != 0 ? Outcome::Stopped : Outcome::Ran;
+    return Command.AbortFlag ? Outcome::Stopped : Outcome::Ran;
   }
 
   // %q on an empty level; when %q> is the whole body of the innermost
@@ -161,7 +161,7 @@ class QuickRun {
 // caller has made sure that nothing is traced. A pending abort is left to
 // the driver, which stops after the next command.
 inline QuickStop RunQuickForms() {
-  if (Command.AbortFlag != 0) return QuickStop::Command;
+  if (Command.AbortFlag) return QuickStop::Command;
   QuickRun run;
   for (; !run.AtEnd(); run.Advance()) {
     const QuickRun::Outcome outcome = run.Step();

@@ -56,7 +56,7 @@ bool TagMatches(const TagSelection& tag) {
 }
 
 // Passes over the command at the cursor while scanning, keeping iterations in step.
-int PassOver() {
+Result PassOver() {
   switch (*Command.CommandCursor) {
     case '<':
       if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
@@ -77,11 +77,11 @@ int ScanForTag(const TagSelection& tag) {
     if (Command.CommandCursor > Command.CommandEnd) return FailMissingTag(tag);
     if (*Command.CommandCursor != '!') {
       if (Command.CommandCursor == Command.CommandEnd) return FailMissingTag(tag);
-      if (PassOver() < 0) return -1;
+      if (PassOver().Failed()) return -1;
       ++Command.CommandCursor;
       continue;
     }
-    if (Command.TraceMode == 1) {
+    if (Command.TraceMode) {
       if (Core.ModifierFlags & AtSignFlag) ZOutByte('@');
       ZOutByte('!');
     }
@@ -98,7 +98,7 @@ int ReadTagName(std::size_t& length) { return BuildTextArgument(TagName, TagName
 
 }  // namespace
 
-int CmdO() {
+Result CmdO() {
   std::size_t length = 0;
   if (ReadTagName(length) < 0) return -1;
   TagSelection tag{TagName, length};

@@ -2,4 +2,6 @@
 // comma-separated list of names.
 #pragma once
 
-int CmdO();
+#include "base/result.h"
+
+Result CmdO();

@@ -40,7 +40,7 @@ int NameOfText(Text& text) {
 
 }  // namespace
 
-int CmdG() {
+Result CmdG() {
   Text text{};
   if (NameOfText(text) < 0) return -1;
   if (text.Length == 0) {
@@ -54,7 +54,7 @@ int CmdG() {
   return 0;
 }
 
-int CmdQ() {
+Result CmdQ() {
   if (StepOntoName() < 0) return -1;
   const QRegister& q = *QRegisters.CurrentQRegister;
   if (HasArgument()) {
@@ -70,7 +70,7 @@ int CmdQ() {
   return PushNumber(q.Number);
 }
 
-int CmdU() {
+Result CmdU() {
   if (LevelIsEmpty()) return Fail(NAU);
   if (PopNumber() < 0) return -1;
   const int32_t n = Core.NumArg;
@@ -81,7 +81,7 @@ int CmdU() {
   return 0;
 }
 
-int CmdPercent() {
+Result CmdPercent() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   if (StepOntoName() < 0) return -1;
@@ -121,7 +121,7 @@ int AppendLines(int32_t n) {
 
 // Without a colon the register is emptied before the count and the range are
 // validated, so an X that then fails leaves it empty.
-int CmdX() {
+Result CmdX() {
   if (StepOntoName() < 0) return -1;
   if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   int32_t n = 0;
@@ -135,7 +135,7 @@ int CmdX() {
   return 0;
 }
 
-int CmdCtrlU() {
+Result CmdCtrlU() {
   if (StepOntoName() < 0) return -1;
   if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   if (!LevelIsEmpty()) {
@@ -152,7 +152,7 @@ int CmdCtrlU() {
   return 0;
 }
 
-int CmdLeftBracket() {
+Result CmdLeftBracket() {
   if (StepOntoName() < 0) return -1;
   if (QRegisters.QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth + 1];
@@ -170,7 +170,7 @@ int CmdLeftBracket() {
 
 // The top entry's text block moves into the register, so the pop itself
 // needs no memory and cannot fail half-way.
-int CmdRightBracket() {
+Result CmdRightBracket() {
   const bool colon = Core.ModifierFlags & ColonFlag;
   Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   if (StepOntoName() < 0) return -1;
@@ -185,7 +185,7 @@ int CmdRightBracket() {
 }
 
 // Each text fits a number, but their total may not: it stops at INT32_MAX.
-int CmdCtrlZ() {
+Result CmdCtrlZ() {
   const auto commandLength = static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1);
   const std::size_t total = commandLength + GlobalTextTotal();
   return PushNumber(static_cast<int32_t>(std::min<std::size_t>(total, INT32_MAX)));

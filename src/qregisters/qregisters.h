@@ -3,6 +3,8 @@
 // own and a 32-bit number; and the push-down list of saved registers.
 #pragma once
 
+#include "base/result.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -67,13 +69,13 @@ std::size_t GlobalTextTotal();
 // previous command string. Reports IQN or MEM itself.
 int StorePreviousCommandString(const unsigned char* name, int length);
 
-int CmdG();
-int CmdQ();
-int CmdU();
-int CmdPercent();
-int CmdX();
-int CmdCtrlU();
-int CmdLeftBracket();
-int CmdRightBracket();
+Result CmdG();
+Result CmdQ();
+Result CmdU();
+Result CmdPercent();
+Result CmdX();
+Result CmdCtrlU();
+Result CmdLeftBracket();
+Result CmdRightBracket();
 // ^Z: the bytes the command text and the global registers hold.
-int CmdCtrlZ();
+Result CmdCtrlZ();

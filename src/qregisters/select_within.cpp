@@ -7,10 +7,10 @@
 int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {
   const unsigned char* const savedCursor = Command.CommandCursor;
   const unsigned char* const savedEnd = Command.CommandEnd;
-  const int savedTrace = Command.TraceMode;
+  const bool savedTrace = Command.TraceMode;
   Command.CommandCursor = name;
   Command.CommandEnd = last;
-  Command.TraceMode = 0;
+  Command.TraceMode = false;
   const int result = SelectQRegister();
   lastOfName = Command.CommandCursor;
   Command.CommandCursor = savedCursor;

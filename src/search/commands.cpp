@@ -42,7 +42,7 @@ int ReplaceCommand(const RefusedForms& forms, SearchKind kind) {
 }
 
 // ::S and ::FS: a bounded search whose only candidate is the pointer.
-int AnchoredSearch(bool replacing) {
+Result AnchoredSearch(bool replacing) {
   if (!LevelIsEmpty()) return FailWithString(ILL, replacing ? "n::FS" : "n::S");
   if (Dot() == TextSize()) {
     if (PassOverSearchArguments(replacing) < 0) return -1;
@@ -57,30 +57,30 @@ int AnchoredSearch(bool replacing) {
 
 }  // namespace
 
-int CmdS() {
+Result CmdS() {
   if (Core.ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nS");
   if (Core.ModifierFlags & DoubleColonFlag) return AnchoredSearch(false);
   return Finish(ExecuteSearch(SearchKind::InPage, nullptr));
 }
 
-int CmdN() { return SearchCommand({"m,nN", "::N"}, SearchKind::WritingPages); }
-int CmdUnderscore() { return SearchCommand({"m,n_", "::_"}, SearchKind::ReadingPages); }
-int CmdEUnderscore() { return SearchCommand({"m,nE_", "::E_"}, SearchKind::DiscardingPages); }
+Result CmdN() { return SearchCommand({"m,nN", "::N"}, SearchKind::WritingPages); }
+Result CmdUnderscore() { return SearchCommand({"m,n_", "::_"}, SearchKind::ReadingPages); }
+Result CmdEUnderscore() { return SearchCommand({"m,nE_", "::E_"}, SearchKind::DiscardingPages); }
 
-int CmdFS() {
+Result CmdFS() {
   if (Core.ModifierFlags & CommaFlag) return FailWithString(ILL, "m,nFS");
   if (Core.ModifierFlags & DoubleColonFlag) return AnchoredSearch(true);
   return Finish(SearchAndReplace(SearchKind::InPage));
 }
 
-int CmdFN() { return ReplaceCommand({"m,nFN", "::FN"}, SearchKind::WritingPages); }
-int CmdFUnderscore() { return ReplaceCommand({"m,nF_", "::F_"}, SearchKind::ReadingPages); }
-int CmdFB() { return SearchCommand({nullptr, "::FB"}, SearchKind::Bounded); }
-int CmdFC() { return ReplaceCommand({nullptr, "::FC"}, SearchKind::Bounded); }
-int CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough); }
+Result CmdFN() { return ReplaceCommand({"m,nFN", "::FN"}, SearchKind::WritingPages); }
+Result CmdFUnderscore() { return ReplaceCommand({"m,nF_", "::F_"}, SearchKind::ReadingPages); }
+Result CmdFB() { return SearchCommand({nullptr, "::FB"}, SearchKind::Bounded); }
+Result CmdFC() { return ReplaceCommand({nullptr, "::FC"}, SearchKind::Bounded); }
+Result CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrough); }
 
 // The occurrence found goes, so that the pointer ends where it began.
-int CmdFD() {
+Result CmdFD() {
   if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
   if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
   if (Searching.SearchFound && DeleteLastString() < 0) return -1;
@@ -90,7 +90,7 @@ int CmdFD() {
 
 // Replaces the last string inserted or found: it is deleted, and the text
 // argument, which always ends at ESC, is inserted as I inserts it.
-int CmdFR() {
+Result CmdFR() {
   if (DeleteLastString() < 0) return -1;
   Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ColonFlag);
   EmptyLevel();

@@ -1,15 +1,17 @@
 // The search command handlers: S, N, _, E_ and the F search family.
 #pragma once
 
-int CmdS();
-int CmdN();
-int CmdUnderscore();
-int CmdEUnderscore();
-int CmdFS();
-int CmdFN();
-int CmdFUnderscore();
-int CmdFB();
-int CmdFC();
-int CmdFD();
-int CmdFK();
-int CmdFR();
+#include "base/result.h"
+
+Result CmdS();
+Result CmdN();
+Result CmdUnderscore();
+Result CmdEUnderscore();
+Result CmdFS();
+Result CmdFN();
+Result CmdFUnderscore();
+Result CmdFB();
+Result CmdFC();
+Result CmdFD();
+Result CmdFK();
+Result CmdFR();

@@ -22,11 +22,11 @@ unsigned char EGText[EGTextCapacity + 1];
 
 }  // namespace
 
-int CmdEG() {
+Result CmdEG() {
   std::size_t length = 0;
   if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
   if ((Core.ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
-  if (!MayLeave(WayOut::EG) || CmdEC() < 0) return -1;
+  if (!MayLeave(WayOut::EG) || CmdEC().Failed()) return -1;
   if (length == 0) CleanUpAndExit(OrdinaryExitStatus());
   RunShellCommand(EGText, length);
 }
@@ -50,7 +50,7 @@ void RunShellCommand(unsigned char* text, std::size_t length) {
   HostStartProgram(arguments, restLength > 0 ? 4 : 3);
 }
 
-int CmdEO() {
+Result CmdEO() {
   if (HasArgument()) return Fail(NYI);
   return PushNumber(VersionValue);
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "base/file_name.h"
+#include "base/result.h"
 
 // What the first three characters of an :EG text name; REM is the memory
 // file, DIR the current directory's start-up file, WHY the warning that the
@@ -44,5 +45,5 @@ int WriteMemoryFile(const char* text, std::size_t length);
 // Hands the terminal to the text as a shell command; does not return.
 [[noreturn]] void RunShellCommand(unsigned char* text, std::size_t length);
 
-int CmdEG();
-int CmdEO();
+Result CmdEG();
+Result CmdEO();

@@ -31,14 +31,14 @@ bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.Comman
 
 int ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
-  if (Command.AbortFlag != 0) return -1;
+  if (Command.AbortFlag) return -1;
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
   return PushNumber(key);
 }
 
 }  // namespace
 
-int CmdT() {
+Result CmdT() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   if (!(Core.ModifierFlags & CommaFlag)) {
@@ -50,7 +50,7 @@ int CmdT() {
   return 0;
 }
 
-int CmdV() {
+Result CmdV() {
   int32_t n = 0;
   if (PopCount(1, n) < 0) return -1;
   const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
@@ -60,13 +60,13 @@ int CmdV() {
   return 0;
 }
 
-int CmdW() {
+Result CmdW() {
   Core.ModifierFlags = 0;
   if (EtBit(EtReadOnly512)) return Fail(NYI);
   return 0;
 }
 
-int CmdEquals() {
+Result CmdEquals() {
   if (LevelIsEmpty()) return Fail(NAE);
   if (PopNumber() < 0) return -1;
   int radix = 10;
@@ -88,14 +88,14 @@ int CmdEquals() {
   return 0;
 }
 
-int CmdCtrlA() {
+Result CmdCtrlA() {
   if (FindTextArgument(1) < 0) return -1;
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
   return 0;
 }
 
-int CmdCtrlT() {
+Result CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
   if (PopNumber() < 0) return -1;
   const auto byte = static_cast<unsigned char>(Core.NumArg);
@@ -108,7 +108,7 @@ int CmdCtrlT() {
   return 0;
 }
 
-int CmdCtrlL() {
+Result CmdCtrlL() {
   ZOutByte(12);
   return 0;
 }
@@ -117,11 +117,11 @@ int32_t DateCode(const HostDateTime& now) { return ((now.year - 1900) * 16 + now
 
 int32_t TimeCode(const HostDateTime& now) { return (now.hour * 60 + now.minute) * 30 + now.second / 2; }
 
-int CmdCtrlB() { return PushNumber(DateCode(HostNow())); }
+Result CmdCtrlB() { return PushNumber(DateCode(HostNow())); }
 
-int CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
+Result CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
 
-int CmdEJ() {
+Result CmdEJ() {
   int32_t n = 0;
   if (PopCount(0, n) < 0) return -1;
   if (n == -1) return PushNumber(25857);

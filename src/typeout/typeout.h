@@ -2,6 +2,8 @@
 // ^B, ^H and EJ yield the date, the time and the operating-system code.
 #pragma once
 
+#include "base/result.h"
+
 #include <cstdint>
 
 struct HostDateTime;
@@ -10,13 +12,13 @@ struct HostDateTime;
 int32_t DateCode(const HostDateTime& now);
 int32_t TimeCode(const HostDateTime& now);
 
-int CmdT();
-int CmdV();
-int CmdW();
-int CmdEquals();
-int CmdCtrlA();
-int CmdCtrlT();
-int CmdCtrlL();
-int CmdCtrlB();
-int CmdCtrlH();
-int CmdEJ();
+Result CmdT();
+Result CmdV();
+Result CmdW();
+Result CmdEquals();
+Result CmdCtrlA();
+Result CmdCtrlT();
+Result CmdCtrlL();
+Result CmdCtrlB();
+Result CmdCtrlH();
+Result CmdEJ();

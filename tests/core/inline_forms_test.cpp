@@ -42,8 +42,8 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   QuickFormsEnabled = quick;
   ModeFlags.ET = InitialET;
   ModeFlags.EH = 0;
-  Command.TraceMode = 0;
-  Command.AbortFlag = 0;
+  Command.TraceMode = false;
+  Command.AbortFlag = false;
   Errors.LastError = -1;
   QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number = 0;
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());

@@ -38,7 +38,7 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     const std::string text = c.Text;
     const auto* name = reinterpret_cast<const unsigned char*>(text.data());
     BeginCommandText(command, command + 1);
-    Command.TraceMode = 1;
+    Command.TraceMode = true;
     Errors.LastError = -1;
     QRegisters.CurrentQRegister = nullptr;
     const unsigned char* lastOfName = nullptr;
@@ -46,12 +46,12 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     EXPECT_EQ(Errors.LastError, c.Error) << c.Text;
     EXPECT_EQ(Command.CommandCursor, command) << c.Text;
     EXPECT_EQ(Command.CommandEnd, command + 1) << c.Text;
-    EXPECT_EQ(Command.TraceMode, 1) << c.Text;
+    EXPECT_TRUE(Command.TraceMode) << c.Text;
     if (c.Result < 0) continue;
     EXPECT_EQ(QRegisters.CurrentQRegister, c.Selected) << c.Text;
     EXPECT_EQ(lastOfName, name + c.LastOfName) << c.Text;
   }
-  Command.TraceMode = 0;
+  Command.TraceMode = false;
   TerminalSinkForTests = nullptr;
 }
 

@@ -54,7 +54,7 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
  protected:
   void SetUp() override {
     SearchTest::SetUp();
-    Command.AbortFlag = 0;
+    Command.AbortFlag = false;
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('q')];
     const std::string& text = GetParam().Register;
     ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 0);
@@ -62,7 +62,7 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
   void TearDown() override {
     EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex('q')]);
     HostInterruptPending = false;
-    Command.AbortFlag = 0;
+    Command.AbortFlag = false;
     SearchTest::TearDown();
   }
 
@@ -88,7 +88,7 @@ TEST_P(SearchInterrupt, StopsTheSearchWithExecutionAborted) {
   EXPECT_EQ(Errors.LastError, XAB);
   EXPECT_EQ(Dot(), s.Dot) << "the search ran to its end";
   EXPECT_FALSE(HostInterruptPending);
-  EXPECT_EQ(Command.AbortFlag, 0);
+  EXPECT_FALSE(Command.AbortFlag);
 }
 
 // With ET bit 32768 the first ^C is absorbed: the search goes on to its end.

@@ -29,7 +29,7 @@ class SearchTest : public BufferTest {
     SearchArea.SearchString = string_;
     SearchArea.SearchStringLength = 0;
     SearchArea.TextCaseMode = 1;
-    Command.TraceMode = 0;
+    Command.TraceMode = false;
   }
   void TearDown() override {
     SearchArea.SearchString = savedString_;

@@ -30,8 +30,8 @@ TEST(ClockCodes, PackTheDateAndTheTime) {
 TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
   const int32_t dateBefore = DateCode(HostNow());
   const int32_t timeBefore = TimeCode(HostNow());
-  ASSERT_EQ(CmdCtrlB(), 0);
-  ASSERT_EQ(CmdCtrlH(), 0);
+  ASSERT_TRUE(CmdCtrlB().Done());
+  ASSERT_TRUE(CmdCtrlH().Done());
   const int32_t timeAfter = TimeCode(HostNow());
   ASSERT_EQ(Core.ExprTop, 1);
   EXPECT_GE(Core.ExprStack[0].Value, dateBefore);
@@ -42,12 +42,12 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
 TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
   Core.ModifierFlags = ColonFlag;
   ASSERT_EQ(PushNumber(3), 0);
-  EXPECT_EQ(CmdW(), 0);
+  EXPECT_TRUE(CmdW().Done());
   EXPECT_EQ(Core.ModifierFlags, 0);
   EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
   EXPECT_EQ(Output(), "");
   ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
-  EXPECT_EQ(CmdW(), -1);
+  EXPECT_TRUE(CmdW().Failed());
   EXPECT_EQ(Errors.LastError, NYI);
   EXPECT_EQ(Output(), OwnLines("?NYI   Not yet implemented\r\n"));
 }

@@ -81,7 +81,7 @@ TEST_F(NotationTest, ALongLineTakesFewWrites) {
 }
 
 TEST_F(NotationTest, TypingStopsWhenAbortIsSet) {
-  Command.AbortFlag = 1;
+  Command.AbortFlag = true;
   const std::string text = "abc\ndef";
   TypeText(Bytes(text), Bytes(text) + text.size());
   EXPECT_EQ(Output(), "");
@@ -92,7 +92,7 @@ TEST_F(NotationTest, AnInterruptStopsTypingAndSetsAbort) {
   const std::string text = "abc";
   TypeText(Bytes(text), Bytes(text) + text.size());
   EXPECT_EQ(Output(), "");
-  EXPECT_EQ(Command.AbortFlag, 1);
+  EXPECT_TRUE(Command.AbortFlag);
   EXPECT_FALSE(HostInterruptPending);
 }
 

@@ -20,12 +20,12 @@ class TerminalTest : public testing::Test {
     ModeFlags.ET = InitialET;
     ModeFlags.EU = -1;
     ModeFlags.EH = 0;
-    Command.AbortFlag = 0;
+    Command.AbortFlag = false;
   }
   void TearDown() override {
     TerminalSinkForTests = nullptr;
     ModeFlags = savedFlags_;
-    Command.AbortFlag = 0;
+    Command.AbortFlag = false;
   }
 
   static std::vector<std::string>& Writes() {
