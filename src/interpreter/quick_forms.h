@@ -40,9 +40,9 @@ inline constexpr std::array<bool, 256> InlineForms = BuildInlineForms();
 inline bool HasInlineForm(unsigned char c) { return InlineForms[c]; }
 
 enum class QuickStop {
-  Command,      // CommandCursor is on a command without an inline form, or in a state it does not cover
-  End,          // CommandCursor is past the end of the text
-  Interrupted,  // an interrupt stopped execution after the command at CommandCursor
+  OtherCommand,  // CommandCursor is on a command without an inline form, or in a state it does not cover
+  End,           // CommandCursor is past the end of the text
+  Interrupted,   // an interrupt stopped execution after the command at CommandCursor
 };
 
 // Kept in locals: the cursor, the top of the expression stack and the
@@ -161,14 +161,14 @@ class QuickRun {
 // caller has made sure that nothing is traced. A pending abort is left to
 // the driver, which stops after the next command.
 inline QuickStop RunQuickForms() {
-  if (Command.AbortFlag) return QuickStop::Command;
+  if (Command.AbortFlag) return QuickStop::OtherCommand;
   QuickRun run;
   for (; !run.AtEnd(); run.Advance()) {
     const QuickRun::Outcome outcome = run.Step();
     if (outcome == QuickRun::Outcome::Stopped) return QuickStop::Interrupted;
     if (outcome == QuickRun::Outcome::NotCovered) {
       run.Store();
-      return QuickStop::Command;
+      return QuickStop::OtherCommand;
     }
   }
   run.Store();
