@@ -21,8 +21,6 @@ namespace help_generator {
 
 namespace {
 
-static_assert(NonBreakingBlank == HelpNonBreakingBlank);
-
 struct Line {
   int Indent;
   int Hang;

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "help/help_text.h"
+
 namespace help_generator {
 
 namespace {
@@ -39,12 +41,6 @@ std::vector<std::string> Cells(const std::string& line) {
 
 bool IsSeparatorRow(const std::string& line) { return line.find_first_not_of("|-: ") == std::string::npos; }
 
-// A line that goes on the block before it: neither blank, nor a heading, a
-// table line or the start of a list item.
-bool ContinuesBlock(const std::string& line) {
-  return !Trimmed(line).empty() && !StartsWith(line, "#") && !StartsWith(line, "|") && !StartsWith(line, "- ");
-}
-
 void AddTableLine(Block& table, const std::string& line, int number) {
   if (table.Header.empty()) {
     table.Header = Cells(line);
@@ -70,7 +66,7 @@ class ReferenceReader {
     } else if (StartsWith(line, "- ")) {
       open_ = &Open(BlockKind::ListItem);
       open_->Text = Trimmed(line.substr(2));
-    } else if (open_ != nullptr && open_->Kind != BlockKind::Table && ContinuesBlock(line)) {
+    } else if (open_ != nullptr && open_->Kind != BlockKind::Table) {
       open_->Text += ' ' + Trimmed(line);
     } else {
       open_ = &Open(BlockKind::Paragraph);
@@ -83,7 +79,6 @@ class ReferenceReader {
     std::vector<Block>& blocks = sections_.back().Blocks;
     blocks.push_back(Block{});
     blocks.back().Kind = kind;
-    blocks.back().Line = number_;
     return blocks.back();
   }
 
@@ -176,7 +171,7 @@ std::string PlainText(const std::string& marked) {
     plain += PlainProse(marked.substr(at, open - at));
     std::string code = marked.substr(open + 1, close - open - 1);
     for (char& c : code) {
-      if (c == ' ') c = NonBreakingBlank;
+      if (c == ' ') c = HelpNonBreakingBlank;
     }
     plain += code;
     at = close + 1;

@@ -11,7 +11,6 @@ enum class BlockKind { Paragraph, ListItem, Table };
 
 struct Block {
   BlockKind Kind = BlockKind::Paragraph;
-  int Line = 0;                                // where the block starts in the file, from 1
   std::string Text;                            // a paragraph or list item, its lines joined by spaces
   std::vector<std::string> Header;             // a table's column names
   std::vector<std::vector<std::string>> Rows;  // a table's cells, as written
@@ -27,9 +26,8 @@ struct Section {
 bool ReadReference(const std::string& path, std::vector<Section>& sections, std::string& problem);
 
 // The plain text of a cell or paragraph: code spans lose their backquotes and
-// keep their blanks as NonBreakingBlank, emphasis marks and escapes go, and
+// keep their blanks as HelpNonBreakingBlank, emphasis marks and escapes go, and
 // the few characters beyond ASCII become ASCII.
-constexpr char NonBreakingBlank = '\x1f';
 std::string PlainText(const std::string& marked);
 
 }  // namespace help_generator
