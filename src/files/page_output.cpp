@@ -30,36 +30,38 @@ int WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
   return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
 }
 
-// The text goes before all of the buffer's text; the pointer stays on the
+// Runs an insertion at the start of the buffer; the pointer stays on the
 // character it was on, and the last string stays the last string.
-int InsertAtFront(const unsigned char* bytes, std::size_t count) {
+template <typename Insertion>
+int AtFront(Insertion insert) {
   const ptrdiff_t dot = Dot();
   const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
-  const int inserted = InsertText(bytes, count);
+  const int result = insert();
   MoveGap(dot);
   EditBuffer.LastStringLength = lastString;
-  return inserted;
+  return result;
 }
 
-// The bytes of the open file go before all of the buffer's text, in order,
-// the pointer staying on the character it was on; when they cannot all go,
-// none stays.
+// The text goes before all of the buffer's text.
+int InsertAtFront(const unsigned char* bytes, std::size_t count) {
+  return AtFront([&] { return InsertText(bytes, count); });
+}
+
+// The bytes of the open file go before all of the buffer's text, in order;
+// when they cannot all go, none stays.
 int InsertFileAtFront(HostFile* in) {
-  const ptrdiff_t dot = Dot();
-  const int32_t lastString = EditBuffer.LastStringLength;
-  MoveGap(-dot);
-  std::ptrdiff_t n = 0;
-  for (;;) {
-    const unsigned char* bytes = nullptr;
-    n = HostPeekFile(in, bytes);
-    if (n <= 0 || InsertText(bytes, static_cast<std::size_t>(n)) < 0) break;
-    HostSkipFile(in, static_cast<std::size_t>(n));
-  }
-  if (n != 0) DeleteBeforePointer(Dot());
-  MoveGap(dot);
-  EditBuffer.LastStringLength = lastString;
-  return n == 0 ? 0 : -1;
+  return AtFront([&] {
+    std::ptrdiff_t n = 0;
+    for (;;) {
+      const unsigned char* bytes = nullptr;
+      n = HostPeekFile(in, bytes);
+      if (n <= 0 || InsertText(bytes, static_cast<std::size_t>(n)) < 0) break;
+      HostSkipFile(in, static_cast<std::size_t>(n));
+    }
+    if (n != 0) DeleteBeforePointer(Dot());
+    return n == 0 ? 0 : -1;
+  });
 }
 
 void NameWrittenFile(const char* name) {
