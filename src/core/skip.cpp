@@ -51,7 +51,7 @@ Result SkipQName() {
 }
 
 Result SkipQNameAndText() {
-  if (SkipQName().Failed()) return -1;
+  if (!SkipQName().Done()) return -1;
   return SkipTextArgument();
 }
 
@@ -162,7 +162,7 @@ int SkipConditional(bool stopAtElse) {
     if (stopAtElse && *Command.CommandCursor == '|' && depth == 1) break;
     if (*Command.CommandCursor == '"') ++depth;
     if (*Command.CommandCursor == '\'') --depth;
-    if (SkipCommand().Failed()) return -1;
+    if (!SkipCommand().Done()) return -1;
   } while (depth > 0);
   EchoWhereStopped();
   return 0;
@@ -183,7 +183,7 @@ int SkipToEndOfLoop() {
       ++depth;
     } else if (*Command.CommandCursor == '>') {
       --depth;
-    } else if (SkipCommand().Failed()) {
+    } else if (!SkipCommand().Done()) {
       return -1;
     }
   } while (depth > 0);

@@ -161,6 +161,6 @@ Result CmdEC() {
 }
 
 Result CmdEX() {
-  if (!MayLeave(WayOut::EX) || CmdEC().Failed()) return -1;
+  if (!MayLeave(WayOut::EX) || !CmdEC().Done()) return -1;
   CleanUpAndExit(OrdinaryExitStatus());
 }

@@ -77,7 +77,7 @@ int ScanForTag(const TagSelection& tag) {
     if (Command.CommandCursor > Command.CommandEnd) return FailMissingTag(tag);
     if (*Command.CommandCursor != '!') {
       if (Command.CommandCursor == Command.CommandEnd) return FailMissingTag(tag);
-      if (PassOver().Failed()) return -1;
+      if (!PassOver().Done()) return -1;
       ++Command.CommandCursor;
       continue;
     }

@@ -26,7 +26,7 @@ Result CmdEG() {
   std::size_t length = 0;
   if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
   if ((Core.ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
-  if (!MayLeave(WayOut::EG) || CmdEC().Failed()) return -1;
+  if (!MayLeave(WayOut::EG) || !CmdEC().Done()) return -1;
   if (length == 0) CleanUpAndExit(OrdinaryExitStatus());
   RunShellCommand(EGText, length);
 }
