@@ -12,15 +12,9 @@
 #include "host/host.h"
 #include "input/line_editor.h"
 
-namespace {
-
-constexpr std::size_t HelpWordLength = 4;
-
-}  // namespace
-
 void AnswerHelpRequest() {
-  const std::string_view request(reinterpret_cast<const char*>(Command.CommandBuffer) + HelpWordLength,
-                                 static_cast<std::size_t>(Input.WritePosition) - HelpWordLength);
+  const std::string_view request(reinterpret_cast<const char*>(Command.CommandBuffer) + HelpWord.size(),
+                                 static_cast<std::size_t>(Input.WritePosition) - HelpWord.size());
   const std::vector<std::string> lines = HelpAnswer(request, HostTerminalColumns());
   HostSetInterruptCharacter(HostInterruptCharacter::Signal);
   for (const std::string& line : lines) {

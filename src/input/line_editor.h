@@ -29,7 +29,9 @@ ptrdiff_t LineStartBefore(ptrdiff_t position);
 int ReadFirstCharacter();
 // Removes the character before the DEL stored at the write position.
 void RubOut();
-// True when the first line asks for help (H, E, L, P in either case).
+// The word that a first line asking for help begins with, in either case.
+constexpr std::string_view HelpWord = "HELP";
+// True when the first line asks for help: it begins with HelpWord.
 bool CheckHelpLine();
 // The editing keys: ^U, ^G space, ^G *, and the ESC of VT200 mode.
 void DeleteLine();

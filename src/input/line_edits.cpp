@@ -131,10 +131,9 @@ void RetypeString() {
 }
 
 bool CheckHelpLine() {
-  constexpr std::string_view Help = "HELP";
-  if (Input.WritePosition < static_cast<ptrdiff_t>(Help.size())) return false;
-  for (std::size_t i = 0; i < Help.size(); ++i) {
-    if (FoldUpper(Command.CommandBuffer[i]) != Help[i]) return false;
+  if (Input.WritePosition < static_cast<ptrdiff_t>(HelpWord.size())) return false;
+  for (std::size_t i = 0; i < HelpWord.size(); ++i) {
+    if (FoldUpper(Command.CommandBuffer[i]) != HelpWord[i]) return false;
   }
   return true;
 }
