@@ -94,6 +94,46 @@ void HostMoveCursorToColumn(int column);
 // The bell, written to the console directly (standard error).
 void HostRingBell();
 
+// ---- Screen: the window above the dialogue ----------------------------------
+
+// Reads the description of the terminal named by TERM (once); true when
+// standard input and standard output are terminals and the description can
+// place the cursor and set a scrolling region.
+bool HostScreenPossible();
+// The terminal's size now, in rows and columns (read again after a resize).
+int HostScreenRows();
+int HostScreenColumns();
+// True once for each resize and each continue after a suspend since the last
+// ask. A continue while the screen is entered enters it again before the
+// editor runs on; the caller then sets its scrolling region and redraws.
+bool HostScreenResized();
+bool HostScreenContinued();
+// Entering switches to the alternate screen where the description has one,
+// cleared. Leaving puts the scrolling region back to the whole screen, leaves
+// the alternate screen (or, without one, clears the rows the window used),
+// resets the attributes and puts the cursor on the last row, so the shell's
+// screen comes back as it was; it does nothing when not entered. While
+// entered, the host leaves by itself on every way out: the exit, a
+// termination signal, a started program and a suspend (entered again on the
+// continue).
+void HostScreenEnter();
+void HostScreenLeave();
+bool HostScreenEntered();
+// Drawing, through the same buffer as HostWrite (so the order with typeout is
+// kept) but not counted in HostCursorColumn. Rows and columns count from 0.
+void HostScreenScrollRegion(int top, int bottom);  // bottom inclusive
+void HostScreenMoveCursor(int row, int column);
+void HostScreenClearToLineEnd();
+void HostScreenReverse(bool on);
+// Keeps the dialogue's cursor while the window is drawn, and puts it back.
+void HostScreenSaveCursor();
+void HostScreenRestoreCursor();
+void HostScreenWrite(const void* bytes, std::size_t count);
+// Standout for the echo of a typed ESC: true when standard output is a
+// terminal whose description has a standout or bold mode, window or not.
+bool HostTerminalHasStandout();
+void HostTerminalStandout(bool on);
+
 // ---- Clock ------------------------------------------------------------------
 
 struct HostDateTime {

@@ -18,6 +18,7 @@ set(LAYERS
     editing
     files
     search
+    screen
     input
     typeout
     services
