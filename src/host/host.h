@@ -22,8 +22,8 @@ void HostInitialize();
 // ahead are kept.
 enum class HostInterruptCharacter { Key, Signal };
 void HostSetInterruptCharacter(HostInterruptCharacter use);
-// Puts back the terminal mode saved by HostInitialize and switches bracketed
-// paste off; harmless to repeat.
+// Leaves the screen when it is entered, puts back the terminal mode saved by
+// HostInitialize and switches bracketed paste off; harmless to repeat.
 void HostRestoreTerminal();
 // Flushes the output stream, restores the terminal and ends the process.
 [[noreturn]] void HostExit(int status);
