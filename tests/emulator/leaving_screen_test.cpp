@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingTheScreen,
                          });
 
 TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
-  EmulatedEditor run({.Arguments = {"suspend"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+  EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   ASSERT_TRUE(run.Signal(SIGTSTP));
   ASSERT_TRUE(host_test::WaitUntilStopped(run.Job()));
@@ -105,6 +105,22 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
   EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_FALSE(run.Screen().AlternateScreen());
   EXPECT_EQ(run.Screen().Row(0), "shell line one");
+  EXPECT_EQ(run.ModeChanges(), "");
+}
+
+TEST(ResizingTheScreen, GivesTheNewSizeAndLeavesTheWholeOfIt) {
+  EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+  ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
+  ASSERT_TRUE(run.Resize(30, 100));
+  ASSERT_TRUE(run.Type("x"));
+  ASSERT_TRUE(run.WaitForText("resized to 30 rows")) << run.Screen().Text();
+  EXPECT_TRUE(ShowsTheWindow(run.Screen())) << run.Screen().Text();
+  EXPECT_EQ(run.Screen().Row(24), "window row 24");
+  ASSERT_TRUE(run.Type("q"));
+  const std::optional<int> status = run.WaitForExit();
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_FALSE(run.Screen().AlternateScreen());
+  EXPECT_FALSE(HoldsAWindowRow(run.Screen())) << run.Screen().Text();
   EXPECT_EQ(run.ModeChanges(), "");
 }
 
