@@ -1,7 +1,8 @@
 // Every way out of the screen gives the shell's screen back: the alternate
 // screen left (or, at a terminal without one, the window's rows cleared),
 // and the terminal in the mode it started in. A suspend leaves too, and the
-// continue enters the screen again.
+// continue enters the screen again. A continue and a resize have the screen
+// drawn again while the program waits for a key.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -87,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingTheScreen,
                            return name;
                          });
 
-TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
+TEST(LeavingTheScreenForASuspend, EntersItAgainAndDrawsItOnTheContinue) {
   EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   ASSERT_TRUE(run.Signal(SIGTSTP));
@@ -97,7 +98,6 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
   EXPECT_EQ(run.ModeChanges(), "");
   ASSERT_TRUE(run.Signal(SIGCONT));
   ASSERT_TRUE(run.WaitUntil([](const VirtualTerminal& screen) { return screen.AlternateScreen(); }));
-  ASSERT_TRUE(run.Type("x"));
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   EXPECT_TRUE(run.WaitForText("continued"));
   ASSERT_TRUE(run.Type("q"));
@@ -108,11 +108,10 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
   EXPECT_EQ(run.ModeChanges(), "");
 }
 
-TEST(ResizingTheScreen, GivesTheNewSizeAndLeavesTheWholeOfIt) {
+TEST(ResizingTheScreen, DrawsItAtTheNewSizeAndLeavesTheWholeOfIt) {
   EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   ASSERT_TRUE(run.Resize(30, 100));
-  ASSERT_TRUE(run.Type("x"));
   ASSERT_TRUE(run.WaitForText("resized to 30 rows")) << run.Screen().Text();
   EXPECT_TRUE(ShowsTheWindow(run.Screen())) << run.Screen().Text();
   EXPECT_EQ(run.Screen().Row(24), "window row 24");

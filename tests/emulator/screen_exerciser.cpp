@@ -3,8 +3,8 @@
 // dialogue of four rows, and then leaves through the way its argument
 // names: "exit" at the first key, or when a termination signal is noted;
 // "program" starts a shell command in its place at the first key;
-// "run" runs until the key q, drawn again at the next key after each
-// continue and each resize. Without
+// "run" runs until the key q, drawn again while it waits for a key after
+// each continue and each resize. Without
 // a screen it says so and ends with status 3.
 #include <cstring>
 #include <string>
@@ -45,12 +45,16 @@ void Show(const char* word) {
   HostFlush();
 }
 
+void FollowChange() {
+  if (HostScreenContinued()) Show("continued");
+  if (HostScreenResized()) Show(("resized to " + std::to_string(HostScreenRows()) + " rows").c_str());
+}
+
 [[noreturn]] void RunUntilQ() {
+  HostSetScreenChangeHandler(FollowChange);
   for (;;) {
     const int key = HostReadKey(false);
     if (key == 'q' || key == HostEndOfInput) HostExit(0);
-    if (HostScreenContinued()) Show("continued");
-    if (HostScreenResized()) Show(("resized to " + std::to_string(HostScreenRows()) + " rows").c_str());
   }
 }
 
