@@ -69,7 +69,7 @@ void DeleteUnfinishedFiles();
 // The bytes of a way into or out of the screen, formed in advance so that a
 // signal handler can write them at once.
 struct ScreenBytes {
-  char bytes[1024];
+  char bytes[16384];
   std::size_t length;
 };
 // Formed from the terminal's description: entering switches to the

@@ -36,9 +36,10 @@ const WayOut WaysOut[] = {
 struct Kind {
   const char* Term;
   bool Alternate;  // its description has an alternate screen
+  int Rows;
 };
 
-const Kind Kinds[] = {{"xterm-256color", true}, {"screen", true}, {"vt100", false}};
+const Kind Kinds[] = {{"xterm-256color", true, 24}, {"screen", true, 24}, {"vt100", false, 24}, {"vt100", false, 2000}};
 
 bool ShowsTheWindow(const VirtualTerminal& screen) {
   return screen.Row(0) == "window row 0" && screen.Reverse(screen.Rows() - 5, 0);
@@ -50,8 +51,11 @@ class LeavingTheScreen : public ::testing::TestWithParam<std::tuple<Kind, WayOut
 
 TEST_P(LeavingTheScreen, GivesTheShellsScreenBack) {
   const auto& [kind, way] = GetParam();
-  EmulatedEditor run(
-      {.Term = kind.Term, .Arguments = {way.Word}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+  EmulatedEditor run({.Term = kind.Term,
+                      .Rows = kind.Rows,
+                      .Arguments = {way.Word},
+                      .ShownBefore = ShellText,
+                      .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   EXPECT_EQ(run.Screen().AlternateScreen(), kind.Alternate);
   ASSERT_TRUE(run.WaitForText("ready"));
@@ -82,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingTheScreen,
                          ::testing::Combine(::testing::ValuesIn(Kinds), ::testing::ValuesIn(WaysOut)),
                          [](const ::testing::TestParamInfo<std::tuple<Kind, WayOut>>& param) {
                            std::string name = std::get<1>(param.param).Name;
-                           for (const char* c = std::get<0>(param.param).Term; *c != '\0'; ++c) {
+                           const Kind& kind = std::get<0>(param.param);
+                           for (const char* c = kind.Term; *c != '\0'; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            }
-                           return name;
+                           return name + std::to_string(kind.Rows);
                          });
 
 TEST(LeavingTheScreenForASuspend, EntersItAgainAndDrawsItOnTheContinue) {
