@@ -18,6 +18,8 @@ class [[nodiscard]] Result {
   friend constexpr Result StopWithoutMessage();
 };
 
+constexpr Result Success() { return Result(0); }
+
 // The result that stops the command text without a message: the driver ends
 // the text as it ends a failed one.
 constexpr Result StopWithoutMessage() { return Result(Result::StopStatus); }

@@ -10,23 +10,23 @@
 
 void TraceCommandChar() { EchoChar(*Command.CommandCursor); }
 
-int FindTextArgument(unsigned char delimiter) {
-  if (NextCommandChar() < 0) return -1;
+Result FindTextArgument(unsigned char delimiter) {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   if (Core.ModifierFlags & AtSignFlag) {
     delimiter = *Command.CommandCursor;
-    if (NextCommandChar() < 0) return -1;
+    if (Result r = NextCommandChar(); !r.Done()) return r;
   }
   Core.TextArgStart = Command.CommandCursor;
   while (*Command.CommandCursor != delimiter) {
-    if (NextCommandChar() < 0) return -1;
+    if (Result r = NextCommandChar(); !r.Done()) return r;
   }
   return 0;
 }
 
-int SkipEmptyDelimitedText() {
-  if (NextCommandChar() < 0) return -1;
+Result SkipEmptyDelimitedText() {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char delimiter = *Command.CommandCursor;
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   return *Command.CommandCursor == delimiter ? 0 : Fail(IIA);
 }
 
@@ -67,7 +67,7 @@ Result CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
 Result CmdNotImplemented() { return Fail(NYI); }
 
 Result CmdCaret() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);
   if (folded < 'A' || folded > '_') return FailWithChar(IUC, typed);

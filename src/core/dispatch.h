@@ -46,19 +46,24 @@ constexpr unsigned char CommaFlag = 8;
 // The trace echo of NextCommandChar, kept out of its fast path.
 void TraceCommandChar();
 
-// Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
-inline int NextCommandChar() {
-  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+// Steps CommandCursor onto the next character, which the caller has seen
+// is there.
+inline void StepOntoNextChar() {
   ++Command.CommandCursor;
   if (Command.TraceMode) TraceCommandChar();
+}
+// Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
+inline Result NextCommandChar() {
+  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+  StepOntoNextChar();
   return 0;
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor
 // (exclusive), with the cursor on the closing delimiter.
-int FindTextArgument(unsigned char delimiter);
+Result FindTextArgument(unsigned char delimiter);
 // The text of n@I and n@^Uq, which the number replaces: two equal
 // delimiters with nothing between them, IIA otherwise.
-int SkipEmptyDelimitedText();
+Result SkipEmptyDelimitedText();
 
 // ---- Handlers of the dispatcher itself -------------------------------------------
 

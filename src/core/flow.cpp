@@ -15,13 +15,13 @@ Result CmdLessThan() {
   ++Core.LoopTop;
   int32_t count = -1;
   if (!LevelIsEmpty()) {
-    if (PopNumber() < 0) {
+    if (Result r = PopNumber(); !r.Done()) {
       --Core.LoopTop;
-      return -1;
+      return r;
     }
     count = Core.NumArg;
     if (count <= 0) {
-      if (SkipToEndOfLoop() < 0) return -1;
+      if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
       Core.ModifierFlags = 0;
       return 0;
     }
@@ -47,9 +47,11 @@ Result CmdGreaterThan() {
 Result CmdSemicolon() {
   if (!IterationOpen()) return Fail(SNI);
   if (LevelIsEmpty()) return Fail(NAS);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const bool leave = (Core.ModifierFlags & ColonFlag) ? Core.NumArg < 0 : Core.NumArg >= 0;
-  if (leave && SkipToEndOfLoop() < 0) return -1;
+  if (leave) {
+    if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
+  }
   ClearArguments();
   return 0;
 }
@@ -80,25 +82,25 @@ int ConditionHolds(unsigned char letter, int32_t n) {
 
 Result CmdDoubleQuote() {
   if (LevelIsEmpty()) return Fail(NAQ);
-  if (PopNumber() < 0) return -1;
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   Core.ModifierFlags = 0;
   const int holds = ConditionHolds(FoldUpper(*Command.CommandCursor), Core.NumArg);
   if (holds < 0) return Fail(IQC);
   if (holds == 1) return 0;
-  if (SkipToElseOrEnd() < 0) return -1;
+  if (Result r = SkipToElseOrEnd(); !r.Done()) return r;
   Core.ModifierFlags = 0;
   return 0;
 }
 
 Result CmdVerticalBar() {
-  if (SkipToEndOfConditional() < 0) return -1;
+  if (Result r = SkipToEndOfConditional(); !r.Done()) return r;
   ClearArguments();
   return 0;
 }
 
 Result CmdExclamation() {
-  if (FindTextArgument('!') < 0) return -1;
+  if (Result r = FindTextArgument('!'); !r.Done()) return r;
   ClearArguments();
   return 0;
 }
@@ -121,7 +123,7 @@ Result CmdFLessThan() {
 
 Result CmdFGreaterThan() {
   if (!IterationOpen()) return StopWithoutMessage();
-  if (SkipToEndOfLoop() < 0) return -1;
+  if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
   --Command.CommandCursor;
   ++Core.LoopTop;
   ClearArguments();

@@ -20,11 +20,11 @@ constexpr unsigned char Tab = 9;
 // nI inserts the character n modulo 256. Without @ it must be followed by the
 // ESC, which is left to run as the next command; at the very end of a macro
 // text there is nothing to insert.
-int InsertCode() {
-  if (PopNumber()) return -1;
+Result InsertCode() {
+  if (Result r = PopNumber(); !r.Done()) return r;
   const auto code = static_cast<unsigned char>(Core.NumArg & 0xFF);
   if (Core.ModifierFlags & AtSignFlag) {
-    if (SkipEmptyDelimitedText()) return -1;
+    if (Result r = SkipEmptyDelimitedText(); !r.Done()) return r;
   } else if (Command.CommandCursor == Command.CommandEnd) {
     return Macros.MacroDepth < 0 ? Fail(UTC) : 0;
   } else if (Command.CommandCursor[1] != Escape) {
@@ -33,8 +33,8 @@ int InsertCode() {
   return InsertText(&code, 1);
 }
 
-int InsertTextArgument() {
-  if (FindTextArgument(Escape)) return -1;
+Result InsertTextArgument() {
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   return InsertText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart));
 }
 
@@ -60,15 +60,15 @@ int32_t ReadNumberAfterPointer() {
 }  // namespace
 
 Result CmdI() {
-  if (LevelIsEmpty() ? InsertTextArgument() : InsertCode()) return -1;
+  if (Result r = LevelIsEmpty() ? InsertTextArgument() : InsertCode(); !r.Done()) return r;
   ClearArguments();
   return 0;
 }
 
 Result CmdCtrlI() {
-  if (FindTextArgument(Escape)) return -1;
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
-  if (InsertTextAfterChar(Tab, Core.TextArgStart, length)) return -1;
+  if (Result r = InsertTextAfterChar(Tab, Core.TextArgStart, length); !r.Done()) return r;
   ClearArguments();
   return 0;
 }
@@ -79,9 +79,9 @@ Result CmdBackslash() {
     Core.ModifierFlags = 0;
     return PushNumber(value);
   }
-  if (PopNumber()) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   FormatNumber(Core.NumArg, Core.Radix);
-  if (InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength)) return -1;
+  if (Result r = InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength); !r.Done()) return r;
   ClearArguments();
   return 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "base/result.h"
+
 // clang-format off
 enum ErrorCode : int {
   ARG, BNI, DTB, FNF, ICE, IEC, IFC, IIA, ILL, ILN,
@@ -53,19 +55,19 @@ std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, cons
 void EmitErrorMessage(ErrorCode code, const char* line);
 
 // Report and fail in one step: each returns -1 for the caller to pass up.
-inline int Fail(ErrorCode code) {
+inline Result Fail(ErrorCode code) {
   ReportError(code);
   return -1;
 }
-inline int FailWithChar(ErrorCode code, unsigned char c) {
+inline Result FailWithChar(ErrorCode code, unsigned char c) {
   ReportErrorWithChar(code, c);
   return -1;
 }
-inline int FailWithString(ErrorCode code, const char* text) {
+inline Result FailWithString(ErrorCode code, const char* text) {
   ReportErrorWithString(code, text);
   return -1;
 }
-inline int FailUnterminated() {
+inline Result FailUnterminated() {
   ReportUnterminated();
   return -1;
 }

@@ -49,7 +49,7 @@ bool AppendMatch(const char* name, std::size_t length) {
 }
 
 // Asks the host for every match at once; the list ends with an empty name.
-int BuildMatchList() {
+Result BuildMatchList() {
   Search.State = DirectorySearchState::Started;
   if (Search.PatternLength == 0) return 0;
   if (HostFindFiles(Search.Pattern, Search.PatternLength, AppendMatch) < 0) {
@@ -81,7 +81,7 @@ void SetDirectoryPattern() {
 
 DirectoryMatch NextDirectoryMatch() {
   if (Search.State == DirectorySearchState::Failed) return DirectoryMatch::NoMore;
-  if (Search.State == DirectorySearchState::NotStarted && BuildMatchList() < 0) return DirectoryMatch::Failed;
+  if (Search.State == DirectorySearchState::NotStarted && !BuildMatchList().Done()) return DirectoryMatch::Failed;
   if (Search.List != nullptr && Search.List[Search.Cursor] == '\0') ReleaseList();
   if (Search.List == nullptr) return DirectoryMatch::NoMore;
   DeliverName();
@@ -91,7 +91,7 @@ DirectoryMatch NextDirectoryMatch() {
 void ReleaseDirectoryMatchList() { ReleaseList(); }
 
 Result CmdEN() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   if (FileName.FileNameLength != 0) {
     SetDirectoryPattern();

@@ -28,12 +28,12 @@ bool TakeColon() {
   return colon;
 }
 
-int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
+Result Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
 
-int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
+Result FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
 
 // ER and EW without a name make the primary slot current again.
-int SelectPrimarySlot(int& current) {
+Result SelectPrimarySlot(int& current) {
   current = 0;
   ClearArguments();
   return 0;
@@ -51,7 +51,7 @@ int InputOnlyReason(const char*& reason) {
 }
 
 // The output of EB cannot be opened for a reason the host gave.
-int FailOutput(bool colon) {
+Result FailOutput(bool colon) {
   if (colon) return PushNumber(0);
   ReportHostError();
   ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
@@ -78,16 +78,16 @@ void WarnInputOnly(const char* reason) {
   TypeLineEnd();
 }
 
-int BuildFileName() {
+Result BuildFileName() {
   std::size_t length = 0;
-  if (BuildTextArgument(NameBeingBuilt, FileNameCapacity, length) < 0) return -1;
+  if (Result r = BuildTextArgument(NameBeingBuilt, FileNameCapacity, length); !r.Done()) return r;
   std::memcpy(FileName.FileNameBuffer, NameBeingBuilt, length);
   FileName.FileNameLength = length;
   return 0;
 }
 
 Result CmdER() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentInput);
   const bool colon = TakeColon();
   const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
@@ -98,16 +98,16 @@ Result CmdER() {
 }
 
 Result CmdEW() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentOutput);
   const bool colon = TakeColon();
-  if (OpenOutputFile(Streams.CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
+  if (!OpenOutputFile(Streams.CurrentOutput, !colon, false).Done()) return FailOrZero(colon);
   NoteOpenedForEditing(false);
   return Succeed(colon);
 }
 
 Result CmdEB() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   const bool colon = TakeColon();
   const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
   if (opening == InputOpening::Missing) return PushNumber(0);
@@ -119,7 +119,7 @@ Result CmdEB() {
     if (Streams.CurrentInput == 0) NoteEditedFile();
     return Succeed(colon);
   }
-  if (OpenOutputFile(Streams.CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
+  if (!OpenOutputFile(Streams.CurrentOutput, !colon, true).Done()) return FailOrZero(colon);
   NoteOpenedForEditing(Streams.CurrentInput == 0);
   return Succeed(colon);
 }
@@ -137,7 +137,7 @@ Result CmdEA() {
 }
 
 Result CmdEF() {
-  if (CloseOutputFile(Streams.CurrentOutput) < 0) return -1;
+  if (Result r = CloseOutputFile(Streams.CurrentOutput); !r.Done()) return r;
   ClearArguments();
   return 0;
 }
@@ -155,7 +155,7 @@ Result CmdEC() {
     static const char message[] = "memory expand as per page 84\r\n";
     TypeOwnText(message, sizeof message - 1);
   }
-  if (FinishFiles() < 0) return -1;
+  if (Result r = FinishFiles(); !r.Done()) return r;
   ClearArguments();
   return 0;
 }

@@ -85,7 +85,7 @@ int CompareTarget(const OutputSlot& s, HostFileIdentity& now) {
 }
 
 // UCO after the word on a changed target and the file that holds its text.
-int RefuseChangedTarget(OutputSlot& s, const HostFileIdentity& now, const char* kept) {
+Result RefuseChangedTarget(OutputSlot& s, const HostFileIdentity& now, const char* kept) {
   WarnOfChangedTarget(s);
   NameKeptText(kept, s.WrittenName);
   TakeNewVersion(s.TargetIdentity, now);
@@ -134,7 +134,7 @@ int RecordTargetIdentity(OutputSlot& s) {
 // Nothing is written before the check, so a change found here leaves the
 // page in the buffer. A status that cannot be read is left to the check at
 // the close, which fails the save then.
-int CheckTargetsBeforeFinishing() {
+Result CheckTargetsBeforeFinishing() {
   for (int slot = 0; slot < RegisterOutputSlot; ++slot) {
     OutputSlot& s = Streams.OutputSlots[slot];
     HostFileIdentity now{};
@@ -149,7 +149,7 @@ int CheckTargetsBeforeFinishing() {
 // between: the version its open recorded is the one it replaces. A target
 // whose status cannot be read fails the save with the slot still open, so
 // that the same command can try again.
-int CheckTargetUnchanged(int slot) {
+Result CheckTargetUnchanged(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
   if (slot == RegisterOutputSlot) return 0;
   HostFileIdentity now{};

@@ -3,6 +3,7 @@
 // before more of it is read and before it is replaced.
 #pragma once
 
+#include "base/result.h"
 #include "files/streams.h"
 
 // Records the name and the version of the file just opened on the slot; -1
@@ -21,9 +22,9 @@ int RecordTargetIdentity(OutputSlot& s);
 // -1 (UCO) when the target of output slot 0 or 1 is no longer the version
 // recorded, after a word that names it; the page stays in the buffer. That
 // version then counts as seen, as below.
-int CheckTargetsBeforeFinishing();
+Result CheckTargetsBeforeFinishing();
 // Before an output slot's target is replaced: -1 (UCO, the slot left open)
 // when it is no longer the version recorded, after a word that names it and
 // the file holding the new text. That version then counts as seen: the same
 // close given again replaces it and keeps it as the backup.
-int CheckTargetUnchanged(int slot);
+Result CheckTargetUnchanged(int slot);

@@ -18,10 +18,13 @@ const char* TerminatedName() {
   return reinterpret_cast<const char*>(FileName.FileNameBuffer);
 }
 
-int FailOpen(ErrorCode code, bool report) {
-  if (!report) return -1;
+void ReportFailedOpen(ErrorCode code) {
   ReportHostError();
   ReportErrorWithRange(code, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
+}
+
+Result FailOpen(ErrorCode code, bool report) {
+  if (report) ReportFailedOpen(code);
   return -1;
 }
 
@@ -51,7 +54,7 @@ bool LastComponentHasPeriod() {
   return std::memchr(start, '.', static_cast<std::size_t>(end - start)) != nullptr;
 }
 
-int AddDefaultType() {
+Result AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
   if (LastComponentHasPeriod()) return 0;
@@ -75,7 +78,7 @@ void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(fr
 // overwritten by the text, whatever it held.
 constexpr int BlockDeviceRefused = -2;
 
-int RefuseOpen(const char* why, bool report) {
+Result RefuseOpen(const char* why, bool report) {
   if (!report) return -1;
   ReportErrorWithString(SYS, why);
   ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
@@ -172,18 +175,18 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 
 InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
-  if (defaultType && AddDefaultType() < 0) return InputOpening::Failed;
+  if (defaultType && !AddDefaultType().Done()) return InputOpening::Failed;
   InputSlot& s = Streams.InputSlots[slot];
   s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return InputOpening::Missing;
-    FailOpen(UFI, true);
+    ReportFailedOpen(UFI);
     return InputOpening::Failed;
   }
   if (RecordInputIdentity(s, TerminatedName()) < 0) {
     HostCloseFile(s.Stream);
-    FailOpen(UFI, true);
+    ReportFailedOpen(UFI);
     return InputOpening::Failed;
   }
   s.Open = true;
@@ -191,7 +194,7 @@ InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   return InputOpening::Opened;
 }
 
-int OpenOutputFile(int slot, bool report, bool backup) {
+Result OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = Streams.OutputSlots[slot];
   Streams.Refusal[0] = '\0';
   if (s.Open) return Fail(OFO);
@@ -222,7 +225,7 @@ void CloseInputFile(int slot) {
   }
 }
 
-int CloseOutputFile(int slot) {
+Result CloseOutputFile(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return 0;
   if (HostSyncFile(s.Stream) < 0) {
@@ -231,7 +234,9 @@ int CloseOutputFile(int slot) {
     KeepTextOfFailedSync(slot);
     return -1;
   }
-  if (s.TargetName[0] != '\0' && CheckTargetUnchanged(slot) < 0) return -1;
+  if (s.TargetName[0] != '\0') {
+    if (Result r = CheckTargetUnchanged(slot); !r.Done()) return r;
+  }
   s.Open = false;
   HostMarkFinished(slot);
   if (s.TargetName[0] != '\0') return ReplaceTarget(s);

@@ -12,10 +12,12 @@
 #include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 
-int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
+Result PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   if (Macros.MacroDepth >= MacroStackSize - 1) return Fail(PDO);
   const bool argument = HasArgument();
-  if (argument && PopNumber() < 0) return -1;
+  if (argument) {
+    if (Result r = PopNumber(); !r.Done()) return r;
+  }
   Macros.MacroStack[++Macros.MacroDepth] = MacroFrame{Command.CommandStart,
                                                       Command.CommandCursor,
                                                       Command.CommandEnd,
@@ -33,9 +35,9 @@ int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   return argument ? PushNumber(Core.NumArg) : 0;
 }
 
-int PopMacroFrame(bool handBackResult) {
+Result PopMacroFrame(bool handBackResult) {
   const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
-  const bool failed = result && PopNumber() < 0;
+  const bool failed = result && !PopNumber().Done();
   MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
   Command.CommandStart = frame.SavedStart;
   Command.CommandCursor = frame.SavedCursor;
@@ -61,21 +63,21 @@ void ReleaseMacroFrames() {
 }
 
 Result CmdM() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const bool localName = *Command.CommandCursor == '.';
-  if (SelectQRegister() < 0) return -1;
+  if (Result r = SelectQRegister(); !r.Done()) return r;
   const QRegister& q = *QRegisters.CurrentQRegister;
   if (q.TextStart == nullptr) return 0;
-  if (PushMacroFrame(q.TextStart, q.TextEnd) < 0) return -1;
+  if (Result r = PushMacroFrame(q.TextStart, q.TextEnd); !r.Done()) return r;
   Macros.MacroStack[Macros.MacroDepth].RunningText = q.TextStart;
   if ((Core.ModifierFlags & ColonFlag) || localName) {
     Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   } else if ((Macros.MacroStack[Macros.MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
     ReportError(MEM);
-    PopMacroFrame();
+    static_cast<void>(PopMacroFrame());
     return -1;
   }
-  const int result = RunCommandText();
-  if (PopMacroFrame(result == 0) < 0) return -1;
+  const Result result = RunCommandText();
+  if (Result r = PopMacroFrame(result.Done()); !r.Done()) return r;
   return result;
 }

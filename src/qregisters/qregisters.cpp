@@ -44,7 +44,7 @@ constexpr std::array<signed char, 256> NameIndex = BuildNameIndex();
 
 int QRegisterIndex(unsigned char c) { return NameIndex[c]; }
 
-int SelectQRegister() {
+Result SelectQRegister() {
   unsigned char name = *Command.CommandCursor;
   if (name != '.') {
     const int index = NameIndex[name];
@@ -52,7 +52,7 @@ int SelectQRegister() {
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[index];
     return 0;
   }
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   name = *Command.CommandCursor;
   const int index = NameIndex[name];
   if (index < 0) return FailWithChar(IQN, name);
@@ -67,7 +67,7 @@ void EmptyQRegister(QRegister& q) {
   q.TextStart = q.TextEnd = nullptr;
 }
 
-int ReserveQRegisterText(std::size_t n) {
+Result ReserveQRegisterText(std::size_t n) {
   QRegister& q = *QRegisters.CurrentQRegister;
   const std::size_t length = TextLength(q);
   if (!TextMayGrow(length, n)) return Fail(MEM);
@@ -89,9 +89,9 @@ int ReserveQRegisterText(std::size_t n) {
   return 0;
 }
 
-int AppendQRegisterText(const unsigned char* text, std::size_t n) {
+Result AppendQRegisterText(const unsigned char* text, std::size_t n) {
   if (n == 0) return 0;
-  if (ReserveQRegisterText(n) < 0) return -1;
+  if (Result r = ReserveQRegisterText(n); !r.Done()) return r;
   std::memcpy(QRegisters.CurrentQRegister->TextEnd, text, n);
   QRegisters.CurrentQRegister->TextEnd += n;
   return 0;
@@ -122,7 +122,7 @@ std::size_t GlobalTextTotal() {
   return total;
 }
 
-int StorePreviousCommandString(const unsigned char* name, int length) {
+Result StorePreviousCommandString(const unsigned char* name, int length) {
   const bool local = length == 2 && name[0] == '.';
   const unsigned char nameChar = name[local ? 1 : 0];
   const int index = QRegisterIndex(nameChar);

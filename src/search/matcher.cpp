@@ -96,10 +96,10 @@ void Keep(const MatchContext& m, const unsigned char* p, const unsigned char* ne
   Kept.CaseBlind = m.CaseBlind;
 }
 
-int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
+Result ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
   Kept.Reusable = false;
   Construct c;
-  if (ReadConstruct(m, p, c) < 0) return -1;
+  if (Result r = ReadConstruct(m, p, c); !r.Done()) return r;
   if (LeadingCodeTooHigh(m, p)) return Fail(ICE);
   FirstConstruct& plan = Kept.Plan;
   plan.Class = c.Class;
@@ -124,8 +124,8 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
 // When the first run is reached through single positions only, a later
 // candidate up to `passable` positions on would start that run inside the
 // same stretch, end it at the same place and meet the same mismatch after it.
-int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward, Comparison& result,
-                      ptrdiff_t& passable) {
+Result CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward,
+                         Comparison& result, ptrdiff_t& passable) {
   const std::array<unsigned char, 256>& fold = m.CaseBlind ? CaseBlindFold : ExactFold;
   result = Comparison::Mismatch;
   passable = 0;
@@ -141,7 +141,7 @@ int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t&
       continue;
     }
     ConstructTest test;
-    if (MatchConstruct(m, p, end, test) < 0) return -1;
+    if (Result r = MatchConstruct(m, p, end, test); !r.Done()) return r;
     p = test.Next;
     if (!test.Matched) return 0;
     if (singlePositions && test.Reach == Extent::Run) passable = test.Last - end;
@@ -154,16 +154,16 @@ int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t&
 
 // The comparison at one candidate, counted as one comparison for each byte of
 // the pattern it passed; runs count their own.
-int CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward, Comparison& result,
-                ptrdiff_t& passable) {
+Result CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward, Comparison& result,
+                   ptrdiff_t& passable) {
   const unsigned char* p = rest;
-  if (CompareConstructs(m, p, end, forward, result, passable) < 0) return -1;
+  if (Result r = CompareConstructs(m, p, end, forward, result, passable); !r.Done()) return r;
   return SearchMustStop(p - rest + 1) ? -1 : 0;
 }
 
 // The next candidate, moving up from `from` to `to`, a stretch at a time;
 // found is -1 when there is none.
-int ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+Result ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
   for (;;) {
     const ptrdiff_t stop = std::min(to, from + ScanStretch - 1);
     found = ScanForward(plan, from, stop);
@@ -173,7 +173,7 @@ int ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found)
   }
 }
 
-int ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+Result ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
   for (;;) {
     const ptrdiff_t stop = std::max(to, from - ScanStretch + 1);
     found = ScanBackward(plan, from, stop);
@@ -190,18 +190,20 @@ void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
   EditBuffer.LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
-int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate <= to;) {
     ptrdiff_t start = -1;
-    if (ScanUp(plan.Scan, candidate, to, start) < 0) return -1;
+    if (Result r = ScanUp(plan.Scan, candidate, to, start); !r.Done()) return r;
     if (start < 0) return 0;
     ptrdiff_t end = start;
-    if (plan.IsRun && ExtendRunUp(plan.Class, end, to) < 0) return -1;
+    if (plan.IsRun) {
+      if (Result r = ExtendRunUp(plan.Class, end, to); !r.Done()) return r;
+    }
     const ptrdiff_t runEnd = end;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, rest, end, true, result, passable) < 0) return -1;
+    if (Result r = CompareRest(m, rest, end, true, result, passable); !r.Done()) return r;
     if (result == Comparison::SearchOver) return 0;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
@@ -214,18 +216,20 @@ int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t f
   return 0;
 }
 
-int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate >= to;) {
     ptrdiff_t found = -1;
-    if (ScanDown(plan.Scan, candidate, to, found) < 0) return -1;
+    if (Result r = ScanDown(plan.Scan, candidate, to, found); !r.Done()) return r;
     if (found < 0) return 0;
     ptrdiff_t start = found;
-    if (plan.IsRun && ExtendRunDown(plan.Class, start, to) < 0) return -1;
+    if (plan.IsRun) {
+      if (Result r = ExtendRunDown(plan.Class, start, to); !r.Done()) return r;
+    }
     ptrdiff_t end = found;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, rest, end, false, result, passable) < 0) return -1;
+    if (Result r = CompareRest(m, rest, end, false, result, passable); !r.Done()) return r;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
       return 0;
@@ -237,8 +241,8 @@ int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t 
 
 }  // namespace
 
-int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
-                   ptrdiff_t extentLimit) {
+Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                      ptrdiff_t extentLimit) {
   Searching.SearchFound = false;
   if (SearchArea.SearchStringLength == 0) return 0;
   const bool forward = direction > 0;
@@ -253,7 +257,7 @@ int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, pt
       if (!anyCandidate && ReadAtFirstCandidate(m, SearchArea.SearchString)) {
         return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS) : 0;
       }
-      if (ReadFirstConstruct(m, SearchArea.SearchString) < 0) return -1;
+      if (Result r = ReadFirstConstruct(m, SearchArea.SearchString); !r.Done()) return r;
     }
     plan.Read = &Kept.Plan;
   }
@@ -262,7 +266,7 @@ int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, pt
   return forward ? SearchForward(m, *plan.Read, from, to) : SearchBackward(m, *plan.Read, from, to);
 }
 
-int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
+Result FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
   SearchPlan plan;
   return FindOccurrence(plan, direction, firstCandidate, candidateLimit, extentLimit);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/result.h"
 #include "search/constructs.h"
 #include "search/scan.h"
 #include "search/search_state.h"
@@ -30,7 +31,7 @@ struct SearchPlan {
 // bad register name, and (unreported) when execution must stop. A backward
 // search compares on past extentLimit, up to the end of the text. Neither the
 // pointer nor the text change.
-int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
-                   ptrdiff_t extentLimit);
+Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                      ptrdiff_t extentLimit);
 // The same for a single search of SearchString as it stands.
-int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);
+Result FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);

@@ -19,17 +19,17 @@
 namespace {
 
 // m,nT with m different from n: the range, in one or two pieces around the gap.
-int TypeRange(int32_t n) {
+Result TypeRange(int32_t n) {
   Core.NumArg = n;
   std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
-  if (ComputeRange() < 0) return -1;
+  if (Result r = ComputeRange(); !r.Done()) return r;
   TypePieces(RangePieces());
   return 0;
 }
 
 bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == c; }
 
-int ReadOneKey() {
+Result ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
   if (Command.AbortFlag) return -1;
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
@@ -40,10 +40,10 @@ int ReadOneKey() {
 
 Result CmdT() {
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   if (!(Core.ModifierFlags & CommaFlag)) {
     TypeLines(n);
-  } else if (Core.MArg != n && TypeRange(n) < 0) {
+  } else if (Core.MArg != n && !TypeRange(n).Done()) {
     return -1;
   }
   ClearArguments();
@@ -52,7 +52,7 @@ Result CmdT() {
 
 Result CmdV() {
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
@@ -68,13 +68,13 @@ Result CmdW() {
 
 Result CmdEquals() {
   if (LevelIsEmpty()) return Fail(NAE);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   int radix = 10;
   if (NextCharIs('=')) {
-    NextCommandChar();
+    StepOntoNextChar();
     radix = 8;
     if (NextCharIs('=')) {
-      NextCommandChar();
+      StepOntoNextChar();
       radix = 16;
     }
   }
@@ -89,7 +89,7 @@ Result CmdEquals() {
 }
 
 Result CmdCtrlA() {
-  if (FindTextArgument(1) < 0) return -1;
+  if (Result r = FindTextArgument(1); !r.Done()) return r;
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
   return 0;
@@ -97,7 +97,7 @@ Result CmdCtrlA() {
 
 Result CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const auto byte = static_cast<unsigned char>(Core.NumArg);
   if ((Core.ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
     ZOutByte(byte);
@@ -123,7 +123,7 @@ Result CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
 
 Result CmdEJ() {
   int32_t n = 0;
-  if (PopCount(0, n) < 0) return -1;
+  if (Result r = PopCount(0, n); !r.Done()) return r;
   if (n == -1) return PushNumber(25857);
   if (n == 0) return PushNumber(0);
   return Fail(NYI);
