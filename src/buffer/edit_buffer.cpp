@@ -54,7 +54,7 @@ Result InsertPieces(const unsigned char* first, const unsigned char* text, std::
   MoveBlock(dest, text, count);
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
   EditBuffer.TextChanged = true;
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -99,7 +99,7 @@ Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::
 
 Result GrowGap(ptrdiff_t needed) {
   if (FreeSize() > FreeReserve) WidenGap(FreeSize() - FreeReserve);
-  if (GapSize() >= needed) return 0;
+  if (GapSize() >= needed) return Success();
   const ptrdiff_t size = EditBuffer.StorageEnd + 1;
   const ptrdiff_t grow = needed - GapSize() + GapReserve;
   if (grow > MaxBufferSize - size) return Fail(MEM);
@@ -108,7 +108,7 @@ Result GrowGap(ptrdiff_t needed) {
   EditBuffer.Block = static_cast<unsigned char*>(block);
   EditBuffer.StorageEnd += grow;
   WidenGap(grow);
-  return 0;
+  return Success();
 }
 
 void MoveGap(ptrdiff_t a) {
@@ -138,7 +138,7 @@ Result DeleteLastString() {
   const ptrdiff_t length = -ptrdiff_t{EditBuffer.LastStringLength};
   if (length < 0 || length > EditBuffer.GapStart) return Fail(DTB);
   DeleteBeforePointer(length);
-  return 0;
+  return Success();
 }
 
 void EmptyText() {

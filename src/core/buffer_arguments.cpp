@@ -17,7 +17,7 @@ Result MovePointer(int32_t n) {
   if (colon) return PushNumber(possible ? -1 : 0);
   if (!possible) return FailWithChar(POP, *Command.CommandCursor);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result ComputeRange() {
@@ -33,7 +33,7 @@ Result ComputeRange() {
   if (EditBuffer.RangeStart > EditBuffer.TextEnd || EditBuffer.RangeEnd > EditBuffer.TextEnd) {
     return FailWithString(POP, EditBuffer.RangeCommandName);
   }
-  return 0;
+  return Success();
 }
 
 void ResolveLoneMinus() {
@@ -44,9 +44,9 @@ void ResolveLoneMinus() {
 
 Result PopCount(int32_t absent, int32_t& n) {
   n = absent;
-  if (LevelIsEmpty()) return 0;
+  if (LevelIsEmpty()) return Success();
   ResolveLoneMinus();
   if (Result r = PopNumber(); !r.Done()) return r;
   n = Core.NumArg;
-  return 0;
+  return Success();
 }

@@ -20,19 +20,19 @@ Result FindTextArgument(unsigned char delimiter) {
   while (*Command.CommandCursor != delimiter) {
     if (Result r = NextCommandChar(); !r.Done()) return r;
   }
-  return 0;
+  return Success();
 }
 
 Result SkipEmptyDelimitedText() {
   if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char delimiter = *Command.CommandCursor;
   if (Result r = NextCommandChar(); !r.Done()) return r;
-  return *Command.CommandCursor == delimiter ? 0 : Fail(IIA);
+  return *Command.CommandCursor == delimiter ? Success() : Fail(IIA);
 }
 
 Result CmdAtSign() {
   Core.ModifierFlags |= AtSignFlag;
-  return 0;
+  return Success();
 }
 
 Result CmdColon() {
@@ -41,26 +41,26 @@ Result CmdColon() {
   } else {
     Core.ModifierFlags |= ColonFlag;
   }
-  return 0;
+  return Success();
 }
 
 Result CmdQuestionMark() {
   Command.TraceMode = !Command.TraceMode;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEscape() {
   if (Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 27) {
     if (Command.TraceMode) ZOutByte('$');
     Command.CommandCursor = Command.CommandEnd;
-    return 0;
+    return Success();
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
-Result CmdNoOp() { return 0; }
+Result CmdNoOp() { return Success(); }
 
 Result CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
 

@@ -12,7 +12,8 @@
 #include "errors/errors.h"
 
 // A command handler consumes the further characters of its command, leaves
-// CommandCursor on the last of them and returns 0, or -1 after reporting.
+// CommandCursor on the last of them and returns Success(), or a failure once
+// its message is given.
 using CommandHandler = Result (*)();
 
 extern const std::array<CommandHandler, 256> CommandTable;
@@ -56,7 +57,7 @@ inline void StepOntoNextChar() {
 inline Result NextCommandChar() {
   if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
   StepOntoNextChar();
-  return 0;
+  return Success();
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor
 // (exclusive), with the cursor on the closing delimiter.

@@ -90,7 +90,7 @@ Result FoldLevel() {
 Result PopNumber() {
   if (Core.ExprStack[Core.ExprTop].Kind == OperatorKind) return Fail(IFE);
   Core.NumArg = Core.ExprStack[Core.ExprTop--].Value;
-  return 0;
+  return Success();
 }
 
 bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.ExprTop].Kind == OperandKind; }
@@ -127,7 +127,7 @@ Result CmdComma() {
   if (Result r = PopNumber(); !r.Done()) return r;
   Core.MArg = Core.NumArg;
   Core.ModifierFlags |= CommaFlag;
-  return 0;
+  return Success();
 }
 
 Result CmdDot() { return PushNumber(Dot()); }
@@ -160,7 +160,7 @@ namespace {
 Result SetRadix(int32_t radix) {
   Core.Radix = radix;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -174,5 +174,5 @@ Result CmdCtrlR() {
   if (Result r = PopNumber(); !r.Done()) return r;
   if (Core.NumArg != 8 && Core.NumArg != 10 && Core.NumArg != 16) return Fail(IRA);
   Core.Radix = Core.NumArg;
-  return 0;
+  return Success();
 }

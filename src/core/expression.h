@@ -18,7 +18,7 @@ Result FoldLevel();
 inline Result PushNumber(int32_t value, int32_t kind = OperandKind) {
   if (Core.ExprTop >= ExprStackSize - 1) return Fail(PDO);
   Core.ExprStack[++Core.ExprTop] = {value, kind};
-  return Core.ExprTop <= Core.ExprBase + 1 ? 0 : FoldLevel();
+  return Core.ExprTop <= Core.ExprBase + 1 ? Success() : FoldLevel();
 }
 // Moves the top operand into NumArg; IFE when the top is an operator.
 // The caller has made sure the level is not empty.

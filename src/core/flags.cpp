@@ -19,7 +19,7 @@ Result FlagCommand(int16_t& word) {
     word = static_cast<int16_t>(n);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdED() { return FlagCommand(ModeFlags.ED); }

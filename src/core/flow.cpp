@@ -23,12 +23,12 @@ Result CmdLessThan() {
     if (count <= 0) {
       if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     }
   }
   Core.LoopStack[Core.LoopTop] = LoopEntry{count, Command.CommandCursor};
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result CmdGreaterThan() {
@@ -41,7 +41,7 @@ Result CmdGreaterThan() {
     --Core.LoopTop;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdSemicolon() {
@@ -53,7 +53,7 @@ Result CmdSemicolon() {
     if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 namespace {
@@ -87,22 +87,22 @@ Result CmdDoubleQuote() {
   Core.ModifierFlags = 0;
   const int holds = ConditionHolds(FoldUpper(*Command.CommandCursor), Core.NumArg);
   if (holds < 0) return Fail(IQC);
-  if (holds == 1) return 0;
+  if (holds == 1) return Success();
   if (Result r = SkipToElseOrEnd(); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result CmdVerticalBar() {
   if (Result r = SkipToEndOfConditional(); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdExclamation() {
   if (Result r = FindTextArgument('!'); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdFApostrophe() {
@@ -118,7 +118,7 @@ Result CmdFVerticalBar() {
 Result CmdFLessThan() {
   ClearArguments();
   Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start : Command.CommandStart - 1;
-  return 0;
+  return Success();
 }
 
 Result CmdFGreaterThan() {
@@ -127,5 +127,5 @@ Result CmdFGreaterThan() {
   --Command.CommandCursor;
   ++Core.LoopTop;
   ClearArguments();
-  return 0;
+  return Success();
 }

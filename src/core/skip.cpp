@@ -17,12 +17,12 @@ namespace {
 Result Advance() {
   if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
   ++Command.CommandCursor;
-  return 0;
+  return Success();
 }
 
 Result SkipPlain() {
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result FindQuietly(unsigned char delimiter) {
@@ -36,7 +36,7 @@ Result FindQuietly(unsigned char delimiter) {
 Result SkipDelimited(unsigned char delimiter) {
   if (Result r = FindQuietly(delimiter); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result SkipTextArgument() { return SkipDelimited(27); }
@@ -47,11 +47,11 @@ Result SkipOneChar() { return Advance(); }
 Result SkipQName() {
   if (Result r = Advance(); !r.Done()) return r;
   if (*Command.CommandCursor == '.') return Advance();
-  return 0;
+  return Success();
 }
 
 Result SkipQNameAndText() {
-  if (!SkipQName().Done()) return -1;
+  if (Result r = SkipQName(); !r.Done()) return r;
   return SkipTextArgument();
 }
 
@@ -63,7 +63,7 @@ Result SkipTwoTextArguments() {
   if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
   if (Result r = FindQuietly(27); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result SkipConditionLetter() {
@@ -73,7 +73,7 @@ Result SkipConditionLetter() {
     case '<': case '=': case '>': case 'A': case 'C': case 'D': case 'E': case 'F': case 'G':
     case 'L': case 'N': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W':
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     default:
       return Fail(IQC);
   }
@@ -162,10 +162,10 @@ Result SkipConditional(bool stopAtElse) {
     if (stopAtElse && *Command.CommandCursor == '|' && depth == 1) break;
     if (*Command.CommandCursor == '"') ++depth;
     if (*Command.CommandCursor == '\'') --depth;
-    if (!SkipCommand().Done()) return -1;
+    if (Result r = SkipCommand(); !r.Done()) return r;
   } while (depth > 0);
   EchoWhereStopped();
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -183,11 +183,11 @@ Result SkipToEndOfLoop() {
       ++depth;
     } else if (*Command.CommandCursor == '>') {
       --depth;
-    } else if (!SkipCommand().Done()) {
-      return -1;
+    } else if (Result r = SkipCommand(); !r.Done()) {
+      return r;
     }
   } while (depth > 0);
   EchoWhereStopped();
   --Core.LoopTop;
-  return 0;
+  return Success();
 }

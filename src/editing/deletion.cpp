@@ -39,7 +39,7 @@ Result KillRange(int32_t n) {
     DeletePositions(Core.MArg, Core.NumArg);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 void KillLines(int32_t n) {
@@ -59,7 +59,7 @@ Result CmdK() {
   if (Core.ModifierFlags & CommaFlag) return KillRange(n);
   KillLines(n);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdD() {
@@ -76,5 +76,5 @@ Result CmdD() {
   }
   if (!possible) return Fail(DTB);
   ClearArguments();
-  return 0;
+  return Success();
 }

@@ -26,7 +26,7 @@ Result InsertCode() {
   if (Core.ModifierFlags & AtSignFlag) {
     if (Result r = SkipEmptyDelimitedText(); !r.Done()) return r;
   } else if (Command.CommandCursor == Command.CommandEnd) {
-    return Macros.MacroDepth < 0 ? Fail(UTC) : 0;
+    return Macros.MacroDepth < 0 ? Fail(UTC) : Success();
   } else if (Command.CommandCursor[1] != Escape) {
     return Fail(IIA);
   }
@@ -62,7 +62,7 @@ int32_t ReadNumberAfterPointer() {
 Result CmdI() {
   if (Result r = LevelIsEmpty() ? InsertTextArgument() : InsertCode(); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlI() {
@@ -70,7 +70,7 @@ Result CmdCtrlI() {
   const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
   if (Result r = InsertTextAfterChar(Tab, Core.TextArgStart, length); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdBackslash() {
@@ -83,5 +83,5 @@ Result CmdBackslash() {
   FormatNumber(Core.NumArg, Core.Radix);
   if (Result r = InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }

@@ -41,7 +41,7 @@ Result CmdL() {
   if (Result r = PopCount(1, n); !r.Done()) return r;
   MoveGap(LineOffset(n));
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlQ() {

@@ -20,7 +20,7 @@ Result SetTextCaseMode(int mode) {
   }
   SearchArea.TextCaseMode = mode;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 }  // namespace

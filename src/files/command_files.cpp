@@ -39,13 +39,13 @@ std::size_t FindStringEnd(const CommandFileBlock& b, std::size_t from) {
 
 // Keeps at least 1000 bytes free for the next line.
 Result MakeRoomForLine(CommandFileBlock& b) {
-  if (b.Size - b.Fill >= LeastFreeForLine) return 0;
+  if (b.Size - b.Fill >= LeastFreeForLine) return Success();
   if (!TextMayGrow(b.Size, BlockGrowth)) return Fail(MEM);
   void* grown = ResizeBlock(b.Bytes, b.Size + BlockGrowth);
   if (grown == nullptr) return Fail(MEM);
   b.Bytes = static_cast<unsigned char*>(grown);
   b.Size += BlockGrowth;
-  return 0;
+  return Success();
 }
 
 // Reads one line into the free part of the block. The page flag belongs to
@@ -80,7 +80,7 @@ Result ObtainBlock(int slot) {
   void* block = AllocateBlock(FirstBlockSize);
   if (block == nullptr) return Fail(MEM);
   CommandFiles.Blocks[slot] = CommandFileBlock{static_cast<unsigned char*>(block), FirstBlockSize, 0};
-  return 0;
+  return Success();
 }
 
 void ReleaseBlock(int slot) {
@@ -93,7 +93,7 @@ void ReleaseBlock(int slot) {
 Result SkipEmptyName() {
   if (CommandFiles.CommandFileDepth > NoCommandFile) Core.ModifierFlags = 0;
   EmptyLevel();
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ Result CmdEI() {
   if (FileName.FileNameLength == 0) return SkipEmptyName();
   const int slot = CommandFiles.CommandFileDepth + 1;
   if (slot > DeepestCommandFile) return Fail(MEM);
-  if (OpenInputFile(slot, true, true) != InputOpening::Opened) return -1;
+  if (OpenInputFile(slot, true, true) != InputOpening::Opened) return Failure();
   if (Result r = ObtainBlock(slot); !r.Done()) {
     CloseInputFile(slot);
     return r;

@@ -51,14 +51,14 @@ bool AppendMatch(const char* name, std::size_t length) {
 // Asks the host for every match at once; the list ends with an empty name.
 Result BuildMatchList() {
   Search.State = DirectorySearchState::Started;
-  if (Search.PatternLength == 0) return 0;
+  if (Search.PatternLength == 0) return Success();
   if (HostFindFiles(Search.Pattern, Search.PatternLength, AppendMatch) < 0) {
     ReleaseList();
     Search.State = DirectorySearchState::Failed;
     return Fail(MEM);
   }
   if (Search.List != nullptr) Search.List[Search.Fill++] = '\0';
-  return 0;
+  return Success();
 }
 
 void DeliverName() {
@@ -96,11 +96,11 @@ Result CmdEN() {
   if (FileName.FileNameLength != 0) {
     SetDirectoryPattern();
     ClearArguments();
-    return 0;
+    return Success();
   }
   const DirectoryMatch answer = NextDirectoryMatch();
-  if (answer == DirectoryMatch::Failed) return -1;
+  if (answer == DirectoryMatch::Failed) return Failure();
   ClearArguments();
-  if (answer == DirectoryMatch::Found) return colon ? PushNumber(-1) : 0;
+  if (answer == DirectoryMatch::Found) return colon ? PushNumber(-1) : Success();
   return colon ? PushNumber(0) : FailWithString(FNF, "");
 }

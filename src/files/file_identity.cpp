@@ -142,7 +142,7 @@ Result CheckTargetsBeforeFinishing() {
       return RefuseChangedTarget(s, now, "% The text written so far is in ");
     }
   }
-  return 0;
+  return Success();
 }
 
 // E% opens and closes its slot within the one command, with nothing read
@@ -151,11 +151,11 @@ Result CheckTargetsBeforeFinishing() {
 // that the same command can try again.
 Result CheckTargetUnchanged(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
-  if (slot == RegisterOutputSlot) return 0;
+  if (slot == RegisterOutputSlot) return Success();
   HostFileIdentity now{};
   const int same = CompareTarget(s, now);
   if (same < 0) return FailSave(s.WrittenName, nullptr);
   if (same == 0) return RefuseChangedTarget(s, now, "% The new text is kept in ");
   s.Backup = s.Backup || s.TargetChanged;
-  return 0;
+  return Success();
 }

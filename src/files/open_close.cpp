@@ -25,7 +25,7 @@ void ReportFailedOpen(ErrorCode code) {
 
 Result FailOpen(ErrorCode code, bool report) {
   if (report) ReportFailedOpen(code);
-  return -1;
+  return Failure();
 }
 
 constexpr char FileReadOnly[] = "the file is read-only";
@@ -57,11 +57,11 @@ bool LastComponentHasPeriod() {
 Result AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
-  if (LastComponentHasPeriod()) return 0;
+  if (LastComponentHasPeriod()) return Success();
   if (FileName.FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
   std::memcpy(FileName.FileNameBuffer + FileName.FileNameLength, defaultType, typeLength);
   FileName.FileNameLength += typeLength;
-  return 0;
+  return Success();
 }
 
 // A command file not found under its name is looked for in the library:
@@ -79,10 +79,9 @@ void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(fr
 constexpr int BlockDeviceRefused = -2;
 
 Result RefuseOpen(const char* why, bool report) {
-  if (!report) return -1;
+  if (!report) return Failure();
   ReportErrorWithString(SYS, why);
-  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
-  return -1;
+  return FailWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
 }
 
 // An existing regular file: the new text goes to a temporary file beside it,
@@ -209,7 +208,7 @@ Result OpenOutputFile(int slot, bool report, bool backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
     TypeOwnText(superseding, sizeof superseding - 1);
   }
-  return 0;
+  return Success();
 }
 
 const char* OutputRefusal() { return Streams.Refusal[0] != '\0' ? Streams.Refusal : nullptr; }
@@ -227,12 +226,12 @@ void CloseInputFile(int slot) {
 
 Result CloseOutputFile(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
-  if (!s.Open) return 0;
+  if (!s.Open) return Success();
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
     ReportError(UWL);
     KeepTextOfFailedSync(slot);
-    return -1;
+    return Failure();
   }
   if (s.TargetName[0] != '\0') {
     if (Result r = CheckTargetUnchanged(slot); !r.Done()) return r;
@@ -240,7 +239,7 @@ Result CloseOutputFile(int slot) {
   s.Open = false;
   HostMarkFinished(slot);
   if (s.TargetName[0] != '\0') return ReplaceTarget(s);
-  return HostCloseFile(s.Stream) < 0 ? FailSave(nullptr, nullptr) : 0;
+  return HostCloseFile(s.Stream) < 0 ? FailSave(nullptr, nullptr) : Success();
 }
 
 // The text was to be thrown away: a failed close still deletes its file, so

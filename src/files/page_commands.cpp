@@ -43,7 +43,7 @@ bool TakeW() {
 }
 
 Result WriteRange(int32_t n, bool w) {
-  if (Core.MArg == n) return 0;
+  if (Core.MArg == n) return Success();
   static_assert(sizeof EditBuffer.RangeCommandName >= sizeof "m,nPW");
   std::strcpy(EditBuffer.RangeCommandName, w ? "m,nPW" : "m,nP");
   Core.NumArg = n;
@@ -57,7 +57,7 @@ Result AdvancePages(int32_t n) {
   do {
     if (Result r = AdvancePage(); !r.Done()) return r;
   } while (--n > 0 && !InputAtEnd());
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ Result CmdEY() {
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   EmptyText();
-  if (InputAtEnd()) return colon ? PushNumber(0) : 0;
+  if (InputAtEnd()) return colon ? PushNumber(0) : Success();
   if (Result r = ReadPage(); !r.Done()) return r;
-  return colon ? PushNumber(-1) : 0;
+  return colon ? PushNumber(-1) : Success();
 }
 
 Result CmdA() {
@@ -83,9 +83,9 @@ Result CmdA() {
   Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   if (LevelIsEmpty()) {
     ClearArguments();
-    if (InputAtEnd()) return colon ? PushNumber(0) : 0;
+    if (InputAtEnd()) return colon ? PushNumber(0) : Success();
     if (Result r = ReadPage(); !r.Done()) return r;
-    return colon ? PushNumber(-1) : 0;
+    return colon ? PushNumber(-1) : Success();
   }
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
@@ -109,7 +109,7 @@ Result CmdP() {
   const Result result = range ? WriteRange(n, w) : w ? WriteCopies(n) : AdvancePages(n);
   if (!result.Done()) return result;
   ClearArguments();
-  return colon ? PushNumber(atEnd ? 0 : -1) : 0;
+  return colon ? PushNumber(atEnd ? 0 : -1) : Success();
 }
 
 Result CmdCtrlE() {
@@ -117,7 +117,7 @@ Result CmdCtrlE() {
     if (Result r = PopNumber(); !r.Done()) return r;
     Streams.FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
     ClearArguments();
-    return 0;
+    return Success();
   }
   return PushNumber(Streams.FormFeedFlag);
 }

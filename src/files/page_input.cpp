@@ -167,7 +167,7 @@ Result AppendInput(bool lines) {
   std::size_t count = 0;
   const int read = ReadPiece(s, BehindText(), limit, lines, true, count);
   if (!s.EndOfFile) CommitBehindText(count);
-  return read < 0 ? Fail(URL) : 0;
+  return read < 0 ? Fail(URL) : Success();
 }
 
 // The whole page is read in pieces as large as the free area: the pieces of
@@ -182,10 +182,10 @@ Result FillPageTelling(Room& room) {
   if (!s.EndOfFile && CheckInputUnchanged(s) < 0) return Fail(URL);
   while (!s.EndOfFile && Streams.FormFeedFlag == 0) {
     room = RoomForInput();
-    if (room != Room::Enough) return 0;
+    if (room != Room::Enough) return Success();
     if (Result r = AppendInput(false); !r.Done()) return r;
   }
-  return 0;
+  return Success();
 }
 
 // The bytes this read added after the last line end among them go back to
@@ -233,7 +233,7 @@ Result EndPageAtLimit(int32_t from) {
     GiveBackPartialLine(s, from);
     WarnOfCut(s);
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -249,10 +249,10 @@ void MakeRoomForInput(bool& memoryFull) {
 Result ReadLine(bool& memoryFull) {
   Streams.FormFeedFlag = 0;
   if (!Streams.InputSlots[Streams.CurrentInput].Open) return Fail(NFI);
-  if (Streams.InputSlots[Streams.CurrentInput].EndOfFile) return 0;
+  if (Streams.InputSlots[Streams.CurrentInput].EndOfFile) return Success();
   if (RoomForInput() != Room::Enough) {
     memoryFull = true;
-    return 0;
+    return Success();
   }
   return AppendInput(true);
 }
@@ -266,5 +266,5 @@ Result ReadPage() {
   const int32_t from = TextSize();
   Room room = Room::Enough;
   if (Result r = FillPageTelling(room); !r.Done()) return r;
-  return room == Room::AtLimit ? EndPageAtLimit(from) : 0;
+  return room == Room::AtLimit ? EndPageAtLimit(from) : Success();
 }

@@ -20,7 +20,7 @@ namespace {
 constexpr unsigned char FormFeed = 12;
 
 Result WritePiece(int slot, std::span<const unsigned char> piece) {
-  return piece.empty() ? 0 : WriteStreamBytes(slot, piece.data(), piece.size());
+  return piece.empty() ? Success() : WriteStreamBytes(slot, piece.data(), piece.size());
 }
 
 Result WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, TextPieces(0, TextSize()), formFeed); }
@@ -28,17 +28,17 @@ Result WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, TextPi
 Result WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
   if (Result r = WritePiece(slot, pieces.Before); !r.Done()) return r;
   if (Result r = WritePiece(slot, pieces.After); !r.Done()) return r;
-  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
+  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : Success();
 }
 
 // Runs an insertion at the start of the buffer; the pointer stays on the
 // character it was on, and the last string stays the last string.
 template <typename Insertion>
-Result AtFront(Insertion insert) {
+auto AtFront(Insertion insert) {
   const ptrdiff_t dot = Dot();
   const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
-  const Result result = insert();
+  const auto result = insert();
   MoveGap(dot);
   EditBuffer.LastStringLength = lastString;
   return result;
@@ -50,8 +50,8 @@ Result InsertAtFront(const unsigned char* bytes, std::size_t count) {
 }
 
 // The bytes of the open file go before all of the buffer's text, in order;
-// when they cannot all go, none stays.
-Result InsertFileAtFront(HostFile* in) {
+// when they cannot all go, none stays and the answer is false.
+bool InsertFileAtFront(HostFile* in) {
   return AtFront([&] {
     std::ptrdiff_t n = 0;
     for (;;) {
@@ -61,7 +61,7 @@ Result InsertFileAtFront(HostFile* in) {
       HostSkipFile(in, static_cast<std::size_t>(n));
     }
     if (n != 0) DeleteBeforePointer(Dot());
-    return n == 0 ? 0 : -1;
+    return n == 0;
   });
 }
 
@@ -80,7 +80,7 @@ void WithdrawWrites(int slot, int64_t mark) {
 }  // namespace
 
 Result WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
-  if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return 0;
+  if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return Success();
   ReportHostError();
   return Fail(UWL);
 }
@@ -95,11 +95,11 @@ Result WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int
   for (int32_t i = 0; i < copies; ++i) {
     if (Result r = WriteOnce(slot, pieces, formFeed); !r.Done()) {
       WithdrawWrites(slot, mark);
-      return -1;
+      return r;
     }
   }
   NoteTextWritten(slot);
-  return 0;
+  return Success();
 }
 
 // Without room in the buffer the text stays pending in the file's own
@@ -135,7 +135,7 @@ void KeepTextOfFailedSync(int slot) {
   if (fits && HostCheckName(s.Stream, s.WrittenName) == 0) {
     in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
   }
-  const bool back = in != nullptr && InsertFileAtFront(in).Done();
+  const bool back = in != nullptr && InsertFileAtFront(in);
   if (in != nullptr) HostCloseFile(in);
   if (!back) return NameWrittenFile(s.WrittenName);
   if (HostTakeBackWrites(s.Stream, 0) < 0) ReportHostError();
@@ -164,5 +164,5 @@ Result FinishFiles() {
   CloseInputFile(1);
   if (Result r = CloseOutputFile(0); !r.Done()) return r;
   if (Result r = CloseOutputFile(1); !r.Done()) return r;
-  return 0;
+  return Success();
 }

@@ -22,7 +22,7 @@ Result TakeRegisterAndName(QRegister*& q) {
   q = QRegisters.CurrentQRegister;
   if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return FailUnterminated();
-  return 0;
+  return Success();
 }
 
 // Reads all of the register input slot behind the text. A read that adds
@@ -34,7 +34,7 @@ Result ReadWholeFile() {
     if (TextSize() == before && Streams.FormFeedFlag == 0 && !Streams.InputSlots[RegisterInputSlot].EndOfFile)
       return Fail(MEM);
   }
-  return 0;
+  return Success();
 }
 
 // The bytes from position `from` to the end become the text of q.
@@ -50,7 +50,7 @@ Result StoreTail(QRegister* q, int32_t from) {
 Result CmdEQ() {
   QRegister* q = nullptr;
   if (Result r = TakeRegisterAndName(q); !r.Done()) return r;
-  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return -1;
+  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return Failure();
   const int savedInput = Streams.CurrentInput;
   const int32_t savedFormFeed = Streams.FormFeedFlag;
   const int32_t savedSize = TextSize();
@@ -81,7 +81,7 @@ Result CmdEPercent() {
       ReportError(UWL);
     }
     DiscardOutputFile(RegisterOutputSlot);
-    return colon ? PushNumber(0) : -1;
+    return colon ? PushNumber(0) : Failure();
   }
   // A close that fails without ending the program leaves the slot open; it
   // is freed, and the new text goes with it, as after a failed write.
@@ -89,5 +89,5 @@ Result CmdEPercent() {
     DiscardOutputFile(RegisterOutputSlot);
     return r;
   }
-  return colon ? PushNumber(-1) : 0;
+  return colon ? PushNumber(-1) : Success();
 }

@@ -138,10 +138,12 @@ Result RescueText(OutputSlot& s) {
   if (!copied || !closed) ReportHostError();
   if (copied && closed && HostCheckName(s.Stream, s.WrittenName) == 0) HostUnlink(s.WrittenName);
   HostCloseFile(s.Stream);
-  return copy != nullptr ? NameSavedTexts(kept, nullptr) : -1;
+  return copy != nullptr ? NameSavedTexts(kept, nullptr) : Failure();
 }
 
-Result SyncDirectory(const char* target) { return HostSyncDirectoryOf(target) < 0 ? FailSave(nullptr, nullptr) : 0; }
+Result SyncDirectory(const char* target) {
+  return HostSyncDirectoryOf(target) < 0 ? FailSave(nullptr, nullptr) : Success();
+}
 
 // A new file takes its name only while no other file has it: one that
 // appeared meanwhile is not replaced, and the new text stays where it is.
@@ -181,7 +183,7 @@ Result CopyInPlace(const char* written, const char* target, const char* backup) 
   if (CopyInto(written, target) < 0) return PutOldTextBack(written, target, old, backup == nullptr);
   if (HostUnlink(written) < 0) return FailSave(written, backup == nullptr ? old : nullptr);
   if (backup == nullptr && HostUnlink(aside) < 0) return FailSave(nullptr, aside);
-  return 0;
+  return Success();
 }
 
 }  // namespace

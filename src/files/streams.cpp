@@ -63,7 +63,7 @@ Result NameSavedTexts(const char* newText, const char* oldText) {
   static const char old[] = "% The old text is kept in ";
   if (newText != nullptr) NameKeptFile(newText);
   if (oldText != nullptr) NameFile(old, sizeof old - 1, oldText);
-  return -1;
+  return Failure();
 }
 
 Result FailSave(const char* newText, const char* oldText) {

@@ -62,7 +62,7 @@ void ReportHostError();
 // A save that could not finish: SYS with the host's text and UCO.
 void ReportFailedSave();
 // Names the files that hold the new text and the old one (either may be
-// null) after a failed save; returns -1.
+// null) after a failed save; the failure is the result.
 Result NameSavedTexts(const char* newText, const char* oldText);
 // Both of the above: the command fails, the editor goes on.
 Result FailSave(const char* newText, const char* oldText);
@@ -97,7 +97,7 @@ void DiscardOutputFile(int slot);
 void FormBackupName(const char* target, char* backup);
 // Gives an output slot's written file, synced and still open, the target's
 // name, backing the old file up first when asked, and closes it; a failure
-// keeps the text in files it names (FailSave) and returns -1.
+// keeps the text in files it names (FailSave) and fails.
 Result ReplaceTarget(OutputSlot& slot);
 
 // Reads one line of the slot's stream into destination: up to limit (at most

@@ -23,7 +23,7 @@ Result StopForInterrupt() {
 // program ends here when ET asks for it, and the text's caller sees -1.
 Result EndUnsuccessfully() {
   if (EtBit(EtExitOnError)) CleanUpAndExit(1);
-  return -1;
+  return Failure();
 }
 
 // One command character at a time through the command table; with Quick,
@@ -44,7 +44,7 @@ Result Drive() {
     ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();
-  return 0;
+  return Success();
 }
 
 }  // namespace

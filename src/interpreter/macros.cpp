@@ -32,12 +32,12 @@ Result PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   Command.CommandEnd = end - 1;
   Core.ExprBase = Core.ExprTop;
   Core.LoopBase = Core.LoopTop;
-  return argument ? PushNumber(Core.NumArg) : 0;
+  return argument ? PushNumber(Core.NumArg) : Success();
 }
 
 Result PopMacroFrame(bool handBackResult) {
   const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
-  const bool failed = result && !PopNumber().Done();
+  const Result popped = result ? PopNumber() : Success();
   MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
   Command.CommandStart = frame.SavedStart;
   Command.CommandCursor = frame.SavedCursor;
@@ -49,8 +49,8 @@ Result PopMacroFrame(bool handBackResult) {
   if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
   if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
   --Macros.MacroDepth;
-  if (failed) return -1;
-  return result ? PushNumber(Core.NumArg) : 0;
+  if (!popped.Done()) return popped;
+  return result ? PushNumber(Core.NumArg) : Success();
 }
 
 void ReleaseMacroFrames() {
@@ -67,15 +67,15 @@ Result CmdM() {
   const bool localName = *Command.CommandCursor == '.';
   if (Result r = SelectQRegister(); !r.Done()) return r;
   const QRegister& q = *QRegisters.CurrentQRegister;
-  if (q.TextStart == nullptr) return 0;
+  if (q.TextStart == nullptr) return Success();
   if (Result r = PushMacroFrame(q.TextStart, q.TextEnd); !r.Done()) return r;
   Macros.MacroStack[Macros.MacroDepth].RunningText = q.TextStart;
   if ((Core.ModifierFlags & ColonFlag) || localName) {
     Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   } else if ((Macros.MacroStack[Macros.MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
-    ReportError(MEM);
+    const Result failed = Fail(MEM);
     static_cast<void>(PopMacroFrame());
-    return -1;
+    return failed;
   }
   const Result result = RunCommandText();
   if (Result r = PopMacroFrame(result.Done()); !r.Done()) return r;

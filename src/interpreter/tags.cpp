@@ -44,8 +44,7 @@ TagSelection SelectElement(const unsigned char* name, std::size_t length, int32_
 // text; it is put back at the end, so that the report types only the text.
 Result FailMissingTag(const TagSelection& tag) {
   if (Command.CommandCursor > Command.CommandEnd + 1) Command.CommandCursor = Command.CommandEnd + 1;
-  ReportErrorWithRange(TAG, tag.Start, tag.Start + tag.Length);
-  return -1;
+  return FailWithRange(TAG, tag.Start, tag.Start + tag.Length);
 }
 
 // The tag just located by FindTextArgument matches when its text begins with
@@ -62,12 +61,12 @@ Result PassOver() {
       if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
       Core.LoopStack[++Core.LoopTop] = LoopEntry{-1, Command.CommandCursor};
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     case '>':
       if (!IterationOpen()) return Fail(BNI);
       --Core.LoopTop;
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     default: return SkipCommand();
   }
 }
@@ -77,7 +76,7 @@ Result ScanForTag(const TagSelection& tag) {
     if (Command.CommandCursor > Command.CommandEnd) return FailMissingTag(tag);
     if (*Command.CommandCursor != '!') {
       if (Command.CommandCursor == Command.CommandEnd) return FailMissingTag(tag);
-      if (!PassOver().Done()) return -1;
+      if (Result r = PassOver(); !r.Done()) return r;
       ++Command.CommandCursor;
       continue;
     }
@@ -89,7 +88,7 @@ Result ScanForTag(const TagSelection& tag) {
     // A tag passed over clears the modifiers, as skipping it would, so that
     // an @ before it does not reach the next command scanned.
     Core.ModifierFlags = 0;
-    if (TagMatches(tag)) return 0;
+    if (TagMatches(tag)) return Success();
     ++Command.CommandCursor;
   }
 }
@@ -107,7 +106,7 @@ Result CmdO() {
     tag = SelectElement(TagName, length, Core.NumArg);
     if (tag.Start == nullptr) {
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     }
   }
   Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start + 1 : Command.CommandStart;

@@ -39,20 +39,20 @@ struct Builder {
 Result Take(Builder& b, unsigned char& c, ErrorCode missing) {
   if (b.Cursor == b.Terminator) return Fail(missing);
   c = *b.Cursor++;
-  return 0;
+  return Success();
 }
 
 Result Store(Builder& b, unsigned char c) {
   if (b.Length >= b.Capacity) return Fail(STL);
   b.Out[b.Length++] = c;
-  return 0;
+  return Success();
 }
 
 Result StoreText(Builder& b, const unsigned char* text, std::size_t count) {
   if (count > b.Capacity - b.Length) return Fail(STL);
   if (count > 0) std::memcpy(b.Out + b.Length, text, count);
   b.Length += count;
-  return 0;
+  return Success();
 }
 
 unsigned char Converted(int mode, unsigned char c) {
@@ -64,13 +64,13 @@ unsigned char Converted(int mode, unsigned char c) {
 // c has just been taken; a caret (unless ED makes it ordinary) joins the
 // character after it into one control character.
 Result ApplyCaret(Builder& b, unsigned char& c) {
-  if (c != '^' || EdBit(EdCaretIsOrdinary)) return 0;
+  if (c != '^' || EdBit(EdCaretIsOrdinary)) return Success();
   unsigned char typed = 0;
   if (Result r = Take(b, typed, ISS); !r.Done()) return r;
   const unsigned char folded = FoldUpper(typed);
   if (folded < 64 || folded > 95) return FailWithChar(IUC, typed);
   c = static_cast<unsigned char>(folded - 64);
-  return 0;
+  return Success();
 }
 
 // Selects the register named at `name` and moves the builder past the name.
@@ -82,7 +82,7 @@ Result SelectRegisterAt(Builder& b, const unsigned char* name) {
   const unsigned char* lastOfName = nullptr;
   if (Result r = SelectQRegisterWithin(name, b.Terminator, lastOfName); !r.Done()) return r;
   b.Cursor = lastOfName + 1;
-  return 0;
+  return Success();
 }
 
 Result InsertNamedText(Builder& b) {
@@ -117,7 +117,7 @@ Result BuildCaseCharacter(Builder& b, unsigned char command) {
   const int mode = command == CtrlV ? LowerCaseMode : UpperCaseMode;
   if (d == command) {
     b.CaseMode = mode;
-    return 0;
+    return Success();
   }
   return Store(b, Converted(mode, d));
 }
@@ -158,12 +158,12 @@ Result BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t&
   if (plainLength <= capacity && IsPlain(Core.TextArgStart, Command.CommandCursor)) {
     if (plainLength > 0) std::memcpy(area, Core.TextArgStart, plainLength);
     length = plainLength;
-    return 0;
+    return Success();
   }
   Builder b{Core.TextArgStart, Command.CommandCursor, area, 0, capacity, SearchArea.TextCaseMode};
   while (b.Cursor != b.Terminator) {
     if (Result r = BuildCharacter(b); !r.Done()) return r;
   }
   length = b.Length;
-  return 0;
+  return Success();
 }

@@ -35,7 +35,7 @@ Result NameOfText(Text& text) {
     if (Result r = SelectQRegister(); !r.Done()) return r;
     text = {QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister)};
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -48,10 +48,10 @@ Result CmdG() {
   } else if (Core.ModifierFlags & ColonFlag) {
     TypeText(text.Start, text.Start + text.Length);
   } else if (Result r = InsertText(text.Start, text.Length); !r.Done()) {
-    return -1;
+    return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdQ() {
@@ -78,7 +78,7 @@ Result CmdU() {
   QRegisters.CurrentQRegister->Number = n;
   if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdPercent() {
@@ -96,13 +96,13 @@ namespace {
 Result AppendPieces(const TextPieceList& pieces) {
   const std::size_t before = pieces.Before.size();
   const std::size_t total = before + pieces.After.size();
-  if (total == 0) return 0;
+  if (total == 0) return Success();
   if (Result r = ReserveQRegisterText(total); !r.Done()) return r;
   unsigned char* end = QRegisters.CurrentQRegister->TextEnd;
   if (before > 0) std::memcpy(end, pieces.Before.data(), before);
   if (total > before) std::memcpy(end + before, pieces.After.data(), total - before);
   QRegisters.CurrentQRegister->TextEnd += total;
-  return 0;
+  return Success();
 }
 
 Result AppendRange() {
@@ -127,12 +127,14 @@ Result CmdX() {
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
   if (Core.ModifierFlags & CommaFlag) {
-    if (Core.MArg != n && !AppendRange().Done()) return -1;
+    if (Core.MArg != n) {
+      if (Result r = AppendRange(); !r.Done()) return r;
+    }
   } else if (Result r = AppendLines(n); !r.Done()) {
-    return -1;
+    return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlU() {
@@ -140,17 +142,18 @@ Result CmdCtrlU() {
   if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   if (!LevelIsEmpty()) {
     if (Result r = PopNumber(); !r.Done()) return r;
-    if ((Core.ModifierFlags & AtSignFlag) && !SkipEmptyDelimitedText().Done()) return -1;
+    if (Core.ModifierFlags & AtSignFlag) {
+      if (Result r = SkipEmptyDelimitedText(); !r.Done()) return r;
+    }
     const auto c = static_cast<unsigned char>(Core.NumArg & 0xFF);
     if (Result r = AppendQRegisterText(&c, 1); !r.Done()) return r;
   } else {
     if (Result r = FindTextArgument(27); !r.Done()) return r;
-    if (!AppendQRegisterText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart))
-             .Done())
-      return -1;
+    const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+    if (Result r = AppendQRegisterText(Core.TextArgStart, length); !r.Done()) return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdLeftBracket() {
@@ -161,12 +164,12 @@ Result CmdLeftBracket() {
   QRegisters.CurrentQRegister = &entry;
   if (Result r = AppendQRegisterText(saved->TextStart, TextLength(*saved)); !r.Done()) {
     QRegisters.CurrentQRegister = saved;
-    return -1;
+    return r;
   }
   QRegisters.CurrentQRegister = saved;
   entry.Number = saved->Number;
   ++QRegisters.QRegisterStackDepth;
-  return 0;
+  return Success();
 }
 
 // The top entry's text block moves into the register, so the pop itself
@@ -182,7 +185,7 @@ Result CmdRightBracket() {
   QRegisters.CurrentQRegister->TextEnd = entry.TextEnd;
   QRegisters.CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
-  return colon ? PushNumber(-1) : 0;
+  return colon ? PushNumber(-1) : Success();
 }
 
 // Each text fits a number, but their total may not: it stops at INT32_MAX.

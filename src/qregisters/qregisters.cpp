@@ -50,14 +50,14 @@ Result SelectQRegister() {
     const int index = NameIndex[name];
     if (index < 0) return FailWithChar(IQN, name);
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[index];
-    return 0;
+    return Success();
   }
   if (Result r = NextCommandChar(); !r.Done()) return r;
   name = *Command.CommandCursor;
   const int index = NameIndex[name];
   if (index < 0) return FailWithChar(IQN, name);
   QRegisters.CurrentQRegister = &LocalSet()[index];
-  return 0;
+  return Success();
 }
 
 void ReleaseTextBlock(unsigned char* textStart) { FreeBlock(BlockOf(textStart)); }
@@ -86,15 +86,15 @@ Result ReserveQRegisterText(std::size_t n) {
   }
   q.TextStart = block + 1;
   q.TextEnd = q.TextStart + length;
-  return 0;
+  return Success();
 }
 
 Result AppendQRegisterText(const unsigned char* text, std::size_t n) {
-  if (n == 0) return 0;
+  if (n == 0) return Success();
   if (Result r = ReserveQRegisterText(n); !r.Done()) return r;
   std::memcpy(QRegisters.CurrentQRegister->TextEnd, text, n);
   QRegisters.CurrentQRegister->TextEnd += n;
-  return 0;
+  return Success();
 }
 
 void EmptyAllQRegisters() {
@@ -129,7 +129,7 @@ Result StorePreviousCommandString(const unsigned char* name, int length) {
   if (index < 0) return FailWithChar(IQN, nameChar);
   QRegisters.CurrentQRegister = local ? &LocalSet()[index] : &QRegisters.GlobalQRegisters[index];
   EmptyQRegister(*QRegisters.CurrentQRegister);
-  if (Command.CommandEnd < Command.CommandStart) return 0;
+  if (Command.CommandEnd < Command.CommandStart) return Success();
   return AppendQRegisterText(Command.CommandStart,
                              static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1));
 }

@@ -22,13 +22,13 @@ Result CheckModifiers(const RefusedForms& forms) {
   if ((Core.ModifierFlags & DoubleColonFlag) && forms.DoubleColon != nullptr) {
     return FailWithString(ILL, forms.DoubleColon);
   }
-  return 0;
+  return Success();
 }
 
 Result Finish(Result result) {
   if (!result.Done()) return result;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result SearchCommand(const RefusedForms& forms, SearchKind kind) {
@@ -87,7 +87,7 @@ Result CmdFD() {
     if (Result r = DeleteLastString(); !r.Done()) return r;
   }
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 // Replaces the last string inserted or found: it is deleted, and the text

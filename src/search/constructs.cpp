@@ -76,7 +76,7 @@ Result ReadRegisterSet(const MatchContext& m, const unsigned char* name, Constru
   RegisterSet* const known = key < static_cast<ptrdiff_t>(SearchStringSize) ? &RegisterSets[key] : nullptr;
   if (known != nullptr && known->Search == CurrentSearchNumber()) {
     c.Class.Merge(known->Set);
-    return 0;
+    return Success();
   }
   // The name has been checked, so it cannot fail on a character of its own,
   // nor step past the end of the string.
@@ -87,14 +87,14 @@ Result ReadRegisterSet(const MatchContext& m, const unsigned char* name, Constru
   for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) set.Add(*t);
   c.Class.Merge(set);
   if (known != nullptr) *known = {CurrentSearchNumber(), set};
-  return SearchMustStop(q.TextEnd - q.TextStart) ? -1 : 0;
+  return SearchMustStop(q.TextEnd - q.TextStart) ? Failure() : Success();
 }
 
 Result ReadRepetition(const MatchContext& m, const unsigned char* operand, Construct& c) {
   if (operand == m.PatternEnd) return Fail(ICE);
   if (Result r = ReadConstruct(m, operand, c); !r.Done()) return r;
   c.Reach = Extent::Run;
-  return 0;
+  return Success();
 }
 
 // Digits up to '>'; 8 and 9 count as themselves. The value is held at 256
@@ -106,7 +106,7 @@ Result ReadOctalCode(const MatchContext& m, const unsigned char* digits, Constru
   if (q == m.PatternEnd || *q != '>' || value > 255) return Fail(ICE);
   c.Class.Add(static_cast<unsigned char>(value));
   c.Next = q + 1;
-  return 0;
+  return Success();
 }
 
 // The alternatives of ^E[ ] from q, each one construct, separated by ',' and
@@ -116,7 +116,7 @@ template <typename Take>
 Result WalkAlternatives(const MatchContext& m, const unsigned char* q, const unsigned char*& next, Take take) {
   if (q != m.PatternEnd && *q == ']') {
     next = q + 1;
-    return 0;
+    return Success();
   }
   for (;;) {
     if (q == m.PatternEnd) return Fail(ICE);
@@ -126,7 +126,7 @@ Result WalkAlternatives(const MatchContext& m, const unsigned char* q, const uns
     ++q;
   }
   next = q + 1;
-  return 0;
+  return Success();
 }
 
 // Reads the alternative at q into `set` and moves q past it.
@@ -135,7 +135,7 @@ Result ReadAlternative(const MatchContext& m, const unsigned char*& q, CharSet& 
   if (Result r = ReadConstruct(m, q, alternative); !r.Done()) return r;
   set.Merge(alternative.Class);
   q = alternative.Next;
-  return 0;
+  return Success();
 }
 
 Result ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
@@ -157,7 +157,7 @@ Result ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c)
       c.Class = ClassOf(letter);
       c.Reach = letter == 'S' ? Extent::Run : Extent::Single;
       c.Next = operand;
-      return 0;
+      return Success();
   }
 }
 
@@ -166,7 +166,7 @@ Result ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c)
   if (Result r = ReadConstruct(m, p + 1, c); !r.Done()) return r;
   c.Class.Invert();
   c.Reach = Extent::Single;
-  return 0;
+  return Success();
 }
 
 // ^EM c: a match of c, then every following position that c's class holds.
@@ -174,7 +174,7 @@ Result MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrd
   if (operand == m.PatternEnd) return Fail(ICE);
   if (Result r = MatchConstruct(m, operand, position, test); !r.Done()) return r;
   test.Reach = Extent::Run;
-  if (!test.Matched) return 0;
+  if (!test.Matched) return Success();
   return ReachOfRun(m, operand - 2, test.Class, test.Last);
 }
 
@@ -208,7 +208,7 @@ Result ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c
     default: c.Class = OrdinaryByteClass(*p, m.CaseBlind); break;
   }
   c.Next = p + 1;
-  return 0;
+  return Success();
 }
 
 CharSet OrdinaryByteClass(unsigned char b, bool caseBlind) {
@@ -238,5 +238,5 @@ Result MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t p
   test.Reach = c.Reach;
   test.Last = position;
   test.Matched = c.Class.Has(CharAt(position));
-  return test.Matched && c.Reach == Extent::Run ? ReachOfRun(m, p, c.Class, test.Last) : 0;
+  return test.Matched && c.Reach == Extent::Run ? ReachOfRun(m, p, c.Class, test.Last) : Success();
 }

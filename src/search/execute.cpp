@@ -36,7 +36,7 @@ Result TakeSearchString() {
   if (Result r = BuildTextArgument(ScratchString, SearchStringCapacity, length); !r.Done()) return r;
   std::memcpy(SearchArea.SearchString, ScratchString, length);
   SearchArea.SearchStringLength = length;
-  return 0;
+  return Success();
 }
 
 // Under @ the delimiter that closed the search argument opens this one.
@@ -44,14 +44,14 @@ Result LocateReplacement(CommandText& replacement) {
   if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
   if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   replacement = {Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)};
-  return 0;
+  return Success();
 }
 
 // In the range form of a bounded search n is a position, where 0 is valid.
 Result TakeCount(SearchKind kind, int32_t& n) {
   if (Result r = PopCount(1, n); !r.Done()) return r;
   const bool rangeForm = kind == SearchKind::Bounded && (Core.ModifierFlags & CommaFlag);
-  return n == 0 && !rangeForm ? Fail(ISA) : 0;
+  return n == 0 && !rangeForm ? Fail(ISA) : Success();
 }
 
 // The cursor rests on the terminator of the command's last text argument.
@@ -72,10 +72,11 @@ Result ReportOutcome() {
   }
   if (Searching.SearchFound) {
     Verify();
-    return 0;
+    return Success();
   }
-  ReportErrorWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
-  return IterationOpen() ? SkipToEndOfLoop() : -1;
+  const Result failed =
+      FailWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
+  return IterationOpen() ? SkipToEndOfLoop() : failed;
 }
 
 }  // namespace
@@ -95,13 +96,13 @@ Result ExecuteSearch(SearchKind kind, CommandText* replacement) {
 Result PassOverSearchArguments(bool replacing) {
   if (Result r = EscapeFollows() ? NextCommandChar() : FindTextArgument(Escape); !r.Done()) return r;
   CommandText replacement{nullptr, 0};
-  return replacing ? LocateReplacement(replacement) : 0;
+  return replacing ? LocateReplacement(replacement) : Success();
 }
 
 Result SearchAndReplace(SearchKind kind) {
   CommandText replacement{nullptr, 0};
   if (Result r = ExecuteSearch(kind, &replacement); !r.Done()) return r;
-  if (!Searching.SearchFound) return 0;
+  if (!Searching.SearchFound) return Success();
   if (Result r = DeleteLastString(); !r.Done()) return r;
   return InsertText(replacement.Start, replacement.Length);
 }

@@ -113,7 +113,7 @@ Result ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
   }
   PlanScan(plan.Class, c.Next, stretch, m.CaseBlind, plan.Scan);
   Keep(m, p, c.Next);
-  return 0;
+  return Success();
 }
 
 // Compares the constructs from p on, the first of them at end + 1; end ends
@@ -134,22 +134,22 @@ Result CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff
     ++end;
     if (end > m.Limit) {
       if (forward) result = Comparison::SearchOver;
-      return 0;
+      return Success();
     }
     if (!IsConstructMarker(*p)) {
-      if (fold[*p++] != fold[CharAt(end)]) return 0;
+      if (fold[*p++] != fold[CharAt(end)]) return Success();
       continue;
     }
     ConstructTest test;
     if (Result r = MatchConstruct(m, p, end, test); !r.Done()) return r;
     p = test.Next;
-    if (!test.Matched) return 0;
+    if (!test.Matched) return Success();
     if (singlePositions && test.Reach == Extent::Run) passable = test.Last - end;
     if (test.Reach != Extent::Single) singlePositions = false;
     end = test.Last;
   }
   result = Comparison::Matched;
-  return 0;
+  return Success();
 }
 
 // The comparison at one candidate, counted as one comparison for each byte of
@@ -158,7 +158,7 @@ Result CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& 
                    ptrdiff_t& passable) {
   const unsigned char* p = rest;
   if (Result r = CompareConstructs(m, p, end, forward, result, passable); !r.Done()) return r;
-  return SearchMustStop(p - rest + 1) ? -1 : 0;
+  return SearchMustStop(p - rest + 1) ? Failure() : Success();
 }
 
 // The next candidate, moving up from `from` to `to`, a stretch at a time;
@@ -167,8 +167,8 @@ Result ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& fou
   for (;;) {
     const ptrdiff_t stop = std::min(to, from + ScanStretch - 1);
     found = ScanForward(plan, from, stop);
-    if (SearchMustStop((found < 0 ? stop : found) - from + 1)) return -1;
-    if (found >= 0 || stop == to) return 0;
+    if (SearchMustStop((found < 0 ? stop : found) - from + 1)) return Failure();
+    if (found >= 0 || stop == to) return Success();
     from = stop + 1;
   }
 }
@@ -177,8 +177,8 @@ Result ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& f
   for (;;) {
     const ptrdiff_t stop = std::max(to, from - ScanStretch + 1);
     found = ScanBackward(plan, from, stop);
-    if (SearchMustStop(from - (found < 0 ? stop : found) + 1)) return -1;
-    if (found >= 0 || stop == to) return 0;
+    if (SearchMustStop(from - (found < 0 ? stop : found) + 1)) return Failure();
+    if (found >= 0 || stop == to) return Success();
     from = stop - 1;
   }
 }
@@ -195,7 +195,7 @@ Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_
   for (ptrdiff_t candidate = from; candidate <= to;) {
     ptrdiff_t start = -1;
     if (Result r = ScanUp(plan.Scan, candidate, to, start); !r.Done()) return r;
-    if (start < 0) return 0;
+    if (start < 0) return Success();
     ptrdiff_t end = start;
     if (plan.IsRun) {
       if (Result r = ExtendRunUp(plan.Class, end, to); !r.Done()) return r;
@@ -204,16 +204,16 @@ Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_
     Comparison result;
     ptrdiff_t passable = 0;
     if (Result r = CompareRest(m, rest, end, true, result, passable); !r.Done()) return r;
-    if (result == Comparison::SearchOver) return 0;
+    if (result == Comparison::SearchOver) return Success();
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
-      return 0;
+      return Success();
     }
     // A candidate inside a leading run has the same run end, so the same
     // comparison after it: none of them can match.
     candidate = plan.IsRun ? runEnd + 1 : start + 1 + passable;
   }
-  return 0;
+  return Success();
 }
 
 Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
@@ -221,7 +221,7 @@ Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff
   for (ptrdiff_t candidate = from; candidate >= to;) {
     ptrdiff_t found = -1;
     if (Result r = ScanDown(plan.Scan, candidate, to, found); !r.Done()) return r;
-    if (found < 0) return 0;
+    if (found < 0) return Success();
     ptrdiff_t start = found;
     if (plan.IsRun) {
       if (Result r = ExtendRunDown(plan.Class, start, to); !r.Done()) return r;
@@ -232,11 +232,11 @@ Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff
     if (Result r = CompareRest(m, rest, end, false, result, passable); !r.Done()) return r;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
-      return 0;
+      return Success();
     }
     candidate = start - 1;
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -244,7 +244,7 @@ Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff
 Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
                       ptrdiff_t extentLimit) {
   Searching.SearchFound = false;
-  if (SearchArea.SearchStringLength == 0) return 0;
+  if (SearchArea.SearchStringLength == 0) return Success();
   const bool forward = direction > 0;
   const ptrdiff_t last = TextSize() - 1;
   const MatchContext m{SearchArea.SearchString + SearchArea.SearchStringLength,
@@ -255,13 +255,14 @@ Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate,
   if (plan.Read == nullptr) {
     if (!KeptFits(m)) {
       if (!anyCandidate && ReadAtFirstCandidate(m, SearchArea.SearchString)) {
-        return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS) : 0;
+        return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS)
+                                                                                                  : Success();
       }
       if (Result r = ReadFirstConstruct(m, SearchArea.SearchString); !r.Done()) return r;
     }
     plan.Read = &Kept.Plan;
   }
-  if (!anyCandidate) return 0;
+  if (!anyCandidate) return Success();
   ForgetRunStretches();
   return forward ? SearchForward(m, *plan.Read, from, to) : SearchBackward(m, *plan.Read, from, to);
 }

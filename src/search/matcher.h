@@ -28,7 +28,7 @@ struct SearchPlan {
 // Looks for one occurrence beginning at a candidate from firstCandidate on to
 // candidateLimit. Found: SearchFound, MatchStart, MatchEnd and LastStringLength
 // are set. None: SearchFound is cleared. Fails on a malformed construct or a
-// bad register name, and (unreported) when execution must stop. A backward
+// bad register name, and (the driver reports it) when execution must stop. A backward
 // search compares on past extentLimit, up to the end of the text. Neither the
 // pointer nor the text change.
 Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,

@@ -17,22 +17,22 @@ Result WriteLastPage() {
   if (Result r = WritePage(Streams.CurrentOutput, TextPieces(0, TextSize()), Streams.FormFeedFlag == -1); !r.Done())
     return r;
   EmptyText();
-  return 0;
+  return Success();
 }
 
 Result WriteAndAdvance(bool& anotherPage) {
   if (InputAtEnd()) return WriteLastPage();
   if (Result r = AdvancePage(); !r.Done()) return r;
   anotherPage = true;
-  return 0;
+  return Success();
 }
 
 Result DiscardAndAdvance(bool& anotherPage) {
   EmptyText();
-  if (InputAtEnd()) return 0;
+  if (InputAtEnd()) return Success();
   if (Result r = ReadPage(); !r.Done()) return r;
   anotherPage = true;
-  return 0;
+  return Success();
 }
 
 // Text in the buffer would be lost for an open output, unless ED allows it.

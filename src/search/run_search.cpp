@@ -40,7 +40,7 @@ Result SearchForwardFor(SearchKind kind, int32_t n) {
   SearchPlan plan;
   ptrdiff_t candidate = Dot();
   while (n > 0) {
-    if (SearchMustStop(1)) return -1;
+    if (SearchMustStop(1)) return Failure();
     const ptrdiff_t last = TextSize() - 1;
     if (Result r = FindOccurrence(plan, 1, candidate, last, last); !r.Done()) return r;
     if (Searching.SearchFound) {
@@ -48,13 +48,13 @@ Result SearchForwardFor(SearchKind kind, int32_t n) {
       candidate = EdBit(EdOverlappingSearch) ? Searching.MatchStart + 1 : Searching.MatchEnd + 1;
       continue;
     }
-    if (!CrossesPages(kind)) return 0;
+    if (!CrossesPages(kind)) return Success();
     bool anotherPage = false;
     if (Result r = AdvanceSearchPage(kind, anotherPage); !r.Done()) return r;
-    if (!anotherPage) return 0;
+    if (!anotherPage) return Success();
     candidate = 0;
   }
-  return 0;
+  return Success();
 }
 
 // Backward occurrences may overlap; a backward search never leaves its page.
@@ -63,13 +63,13 @@ Result SearchBackwardFor(SearchKind kind, int32_t n) {
   ptrdiff_t candidate = dot - 1;
   SearchPlan plan;
   while (n < 0) {
-    if (SearchMustStop(1)) return -1;
+    if (SearchMustStop(1)) return Failure();
     if (Result r = FindOccurrence(plan, -1, candidate, 0, dot - 1); !r.Done()) return r;
-    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
+    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : Success();
     ++n;
     candidate = Searching.MatchStart - 1;
   }
-  return 0;
+  return Success();
 }
 
 // ComputeRange for m != n; an empty range is only checked to lie in 0..Z.
@@ -78,7 +78,7 @@ Result CheckRange(int32_t m, int32_t n) {
   Core.NumArg = n;
   if (m != n) return ComputeRange();
   if (m < 0) return Fail(NCA);
-  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : 0;
+  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : Success();
 }
 
 // The range runs forward when m < n; an occurrence must begin inside it but
@@ -110,12 +110,12 @@ Result RunSearch(SearchKind kind, int32_t n) {
   } else {
     PlacePointer(Searching.MatchEnd + 1);
   }
-  return 0;
+  return Success();
 }
 
 Result RunBoundedSearch(int32_t n, bool replacing) {
   const bool rangeForm = Core.ModifierFlags & CommaFlag;
   if (Result r = rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n); !r.Done()) return r;
   if (Searching.SearchFound) PlacePointer(Searching.MatchEnd + 1);
-  return 0;
+  return Success();
 }

@@ -29,8 +29,8 @@ Result ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit) {
     const ptrdiff_t from = last;
     const ptrdiff_t stop = std::min(limit, from + ComparisonsBetweenPolls);
     while (last < stop && set.Has(CharAt(last + 1))) ++last;
-    if (SearchMustStop(last - from + 1)) return -1;
-    if (last < stop || stop == limit) return 0;
+    if (SearchMustStop(last - from + 1)) return Failure();
+    if (last < stop || stop == limit) return Success();
   }
 }
 
@@ -39,8 +39,8 @@ Result ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit) {
     const ptrdiff_t from = first;
     const ptrdiff_t stop = std::max(limit, from - ComparisonsBetweenPolls);
     while (first > stop && set.Has(CharAt(first - 1))) --first;
-    if (SearchMustStop(from - first + 1)) return -1;
-    if (first > stop || stop == limit) return 0;
+    if (SearchMustStop(from - first + 1)) return Failure();
+    if (first > stop || stop == limit) return Success();
   }
 }
 
@@ -57,11 +57,11 @@ Result ReachOfRun(const MatchContext& m, const unsigned char* construct, const C
   const bool current = known.Search == CurrentSearch;
   if (current && known.From <= from && from <= known.To) {
     last = known.To;
-    return 0;
+    return Success();
   }
   const bool below = current && from < known.From;
   if (Result r = ExtendRunUp(set, last, below ? known.From - 1 : m.Limit); !r.Done()) return r;
   if (below && last == known.From - 1) last = known.To;
   known = {CurrentSearch, from, last};
-  return 0;
+  return Success();
 }

@@ -12,7 +12,7 @@
 #include "search/constructs.h"
 
 // Moves `last` up over the members that follow it, never past `limit`;
-// -1 (unreported) when execution must stop.
+// fails (the driver reports it) when execution must stop.
 Result ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit);
 // Moves `first` down over the members that precede it, never below `limit`.
 Result ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit);

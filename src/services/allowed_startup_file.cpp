@@ -170,7 +170,7 @@ Result InsertAllowedPage(const char* path, HostFile* file) {
   const Allowance found = read == 0 ? LookUp(path, hex) : Allowance::Unknown;
   if (read == 0 && found == Allowance::Allowed) return PushNumber(-1);
   DeleteBeforePointer(static_cast<ptrdiff_t>(inserted));
-  if (read == -2) return -1;
+  if (read == -2) return Failure();
   if (read == -1) WarnIgnored(path, FailureText());
   if (read == 0) WarnNotAllowed(path, found);
   return PushNumber(0);

@@ -24,14 +24,14 @@ Result TypeRange(int32_t n) {
   std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
   if (Result r = ComputeRange(); !r.Done()) return r;
   TypePieces(RangePieces());
-  return 0;
+  return Success();
 }
 
 bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == c; }
 
 Result ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
-  if (Command.AbortFlag) return -1;
+  if (Command.AbortFlag) return Failure();
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
   return PushNumber(key);
 }
@@ -43,11 +43,11 @@ Result CmdT() {
   if (Result r = PopCount(1, n); !r.Done()) return r;
   if (!(Core.ModifierFlags & CommaFlag)) {
     TypeLines(n);
-  } else if (Core.MArg != n && !TypeRange(n).Done()) {
-    return -1;
+  } else if (Core.MArg != n) {
+    if (Result r = TypeRange(n); !r.Done()) return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdV() {
@@ -57,13 +57,13 @@ Result CmdV() {
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdW() {
   Core.ModifierFlags = 0;
   if (EtBit(EtReadOnly512)) return Fail(NYI);
-  return 0;
+  return Success();
 }
 
 Result CmdEquals() {
@@ -85,14 +85,14 @@ Result CmdEquals() {
   } else {
     TypeLineEnd();
   }
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlA() {
   if (Result r = FindTextArgument(1); !r.Done()) return r;
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlT() {
@@ -105,12 +105,12 @@ Result CmdCtrlT() {
     EchoChar(byte);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlL() {
   ZOutByte(12);
-  return 0;
+  return Success();
 }
 
 int32_t DateCode(const HostDateTime& now) { return ((now.year - 1900) * 16 + now.month) * 32 + now.day; }

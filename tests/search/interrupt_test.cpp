@@ -70,7 +70,9 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
   // so that only the work of the search itself can bring a poll due.
   static Result Run(const InterruptedSearch& s) {
     SetCommandText(s.Command);
-    if (s.Count != 0 && !PushNumber(s.Count == Whole ? TextSize() : s.Count).Done()) return -1;
+    if (s.Count != 0) {
+      if (Result r = PushNumber(s.Count == Whole ? TextSize() : s.Count); !r.Done()) return r;
+    }
     Searching.ComparisonsUntilPoll = ComparisonsBetweenPolls;
     return RunCommandText();
   }
