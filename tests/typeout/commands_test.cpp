@@ -41,7 +41,7 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
 
 TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
   Core.ModifierFlags = ColonFlag;
-  ASSERT_EQ(PushNumber(3), 0);
+  ASSERT_TRUE(PushNumber(3).Done());
   EXPECT_TRUE(CmdW().Done());
   EXPECT_EQ(Core.ModifierFlags, 0);
   EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
