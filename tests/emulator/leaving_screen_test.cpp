@@ -10,7 +10,9 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "support/emulated_editor.h"
 
