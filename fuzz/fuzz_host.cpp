@@ -84,6 +84,26 @@ void HostMoveCursorUp() {}
 void HostMoveCursorToColumn(int column) { Column = column > 1 ? column - 1 : 0; }
 void HostRingBell() {}
 
+// The screen is never possible here: the rest of its calls do nothing.
+bool HostScreenPossible() { return false; }
+int HostScreenRows() { return 24; }
+int HostScreenColumns() { return 80; }
+bool HostScreenResized() { return false; }
+bool HostScreenContinued() { return false; }
+void HostSetScreenChangeHandler(void (*)()) {}
+void HostScreenEnter() {}
+void HostScreenLeave() {}
+bool HostScreenEntered() { return false; }
+void HostScreenScrollRegion(int, int) {}
+void HostScreenMoveCursor(int, int) {}
+void HostScreenClearToLineEnd() {}
+void HostScreenReverse(bool) {}
+void HostScreenSaveCursor() {}
+void HostScreenRestoreCursor() {}
+void HostScreenWrite(const void*, std::size_t) {}
+bool HostTerminalHasStandout() { return false; }
+void HostTerminalStandout(bool) {}
+
 HostDateTime HostNow() { return HostDateTime{2026, 12, 22, 12, 34, 56}; }
 
 void* AllocateBlock(std::size_t size) { return Refused(size) ? nullptr : std::malloc(size > 0 ? size : 1); }

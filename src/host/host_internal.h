@@ -65,3 +65,30 @@ constexpr std::size_t LongestNameComponent = 255;
 constexpr char TemporaryMark[] = ".vinkx-";
 // Deletes the files marked unfinished; safe inside a signal handler.
 void DeleteUnfinishedFiles();
+
+// The bytes of a way into or out of the screen, formed in advance so that a
+// signal handler can write them at once.
+struct ScreenBytes {
+  char bytes[16384];
+  std::size_t length;
+};
+// Formed from the terminal's description: entering switches to the
+// alternate screen, cleared, where there is one; leaving is as
+// HostScreenLeave describes, clearing the `windowRows` rows above the
+// dialogue where there is no alternate screen.
+void FormScreenEntering(ScreenBytes& into);
+void FormScreenLeaving(ScreenBytes& into, int windowRows, int rows);
+// The top of the scrolling region just set: the rows above it are the
+// window's.
+void NoteScrollRegion(int top);
+// Set by the handlers of SIGWINCH and SIGCONT.
+void NoteScreenResized();
+void NoteScreenContinued();
+// True when a resize or a continue came that the screen's change handler
+// has not been called for; FollowScreenChange calls it.
+bool ScreenChangeWaits();
+void FollowScreenChange();
+// Safe inside a signal handler: while the screen is entered, writes the
+// bytes that leave it, or that enter it again after a suspend.
+void LeaveScreenAtOnce();
+void EnterScreenAgain();

@@ -118,6 +118,8 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
   return count;
 }
 
+void HostScreenWrite(const void* bytes, std::size_t count) { Put(static_cast<const unsigned char*>(bytes), count); }
+
 bool HostFlush() { return Drain(); }
 
 int HostCursorColumn() {

@@ -122,6 +122,7 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // which also keeps SIGQUIT from dumping core. Output still in the stream's
 // buffer is dropped.
 [[noreturn]] void EndForSignal(int signalNumber) {
+  LeaveScreenAtOnce();
   if (Terminal.isRaw) PutSavedModeBack();
   DeleteUnfinishedFiles();
   _exit(128 + signalNumber);
@@ -154,12 +155,14 @@ void OnAlarm(int signalNumber, siginfo_t* info, void*) {
   }
 }
 
-// A stop asked for by another process: the terminal gets its saved mode while
-// the editor is stopped. The stop itself is the default action, taken once
-// the handler is out of the way; the raw mode comes back when the process
-// continues, or at once where the system refuses to stop it.
+// A stop asked for by another process: the terminal gets its saved mode, and
+// the shell's screen back, while the editor is stopped. The stop itself is
+// the default action, taken once the handler is out of the way; the raw mode
+// and the screen come back when the process continues, or at once where the
+// system refuses to stop it.
 void OnSuspend(int) {
   const int savedErrno = errno;
+  LeaveScreenAtOnce();
   if (Terminal.isRaw) PutSavedModeBack();
   Install(SIGTSTP, SIG_DFL, 0);
   sigset_t suspend;
@@ -169,15 +172,20 @@ void OnSuspend(int) {
   sigprocmask(SIG_UNBLOCK, &suspend, nullptr);
   Install(SIGTSTP, OnSuspend, SA_RESTART);
   if (Terminal.isRaw) ApplyRawMode();
+  EnterScreenAgain();
   errno = savedErrno;
 }
 
-// Whoever continued the process may have changed the terminal's mode.
+// Whoever continued the process may have changed the terminal's mode, and
+// what the screen shows.
 void OnContinue(int) {
   const int savedErrno = errno;
   if (Terminal.isRaw) ApplyRawMode();
+  NoteScreenContinued();
   errno = savedErrno;
 }
+
+void OnResize(int) { NoteScreenResized(); }
 
 // A signal that the parent chose to ignore stays ignored.
 void InstallUnlessIgnored(int signalNumber, void (*handler)(int), int flags, const sigset_t* blocked = nullptr) {
@@ -222,6 +230,7 @@ void InstallHandlers() {
   if (Terminal.isTerminal) {
     InstallUnlessIgnored(SIGTSTP, OnSuspend, SA_RESTART);
     Install(SIGCONT, OnContinue, SA_RESTART);
+    Install(SIGWINCH, OnResize, SA_RESTART);
   }
   sigset_t ours;
   sigemptyset(&ours);
@@ -295,6 +304,7 @@ void HostSetInterruptCharacter(HostInterruptCharacter use) {
 }
 
 void HostRestoreTerminal() {
+  HostScreenLeave();
   if (Terminal.isRaw) {
     Terminal.isRaw = 0;
     SetReturnBeforeLineFeed(false);

@@ -37,7 +37,7 @@ bool ActOnEscape() {
     ReadEscapeSequence();
     return false;
   }
-  ZOutByte('$');
+  EchoKey(KeyEscape);
   return ActOnTerminator();
 }
 
@@ -189,7 +189,7 @@ void ShowPastedCharacter() {
   } else if (inputClass == ClassPageBreak || (c >= ' ' && c != KeyDelete)) {
     ActOnEditingKey(c, inputClass);
   } else {
-    EchoChar(c);
+    EchoKey(c);
   }
 }
 

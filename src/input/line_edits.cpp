@@ -98,7 +98,7 @@ void RubOut() {
   if (EtBit(EtScope)) {
     EraseFromScreen(c, Input.WritePosition);
   } else {
-    EchoChar(c);
+    EchoKey(c);
   }
   Input.WritePosition -= 1;
 }
@@ -119,7 +119,7 @@ void RetypeLine() {
   const ptrdiff_t start = LineStartBefore(Input.WritePosition);
   TypeLineEnd();
   if (start == 0) ZOutByte('*');
-  TypeText(Command.CommandBuffer + start, Command.CommandBuffer + Input.WritePosition);
+  RetypeKeys(Command.CommandBuffer + start, Command.CommandBuffer + Input.WritePosition);
   Input.WritePosition -= 1;
 }
 
@@ -127,7 +127,7 @@ void RetypeString() {
   Input.WritePosition -= 2;
   WriteOwnText("\n\r*");
   Input.CarriageReturnCount = 0;
-  TypeText(Command.CommandBuffer, Command.CommandBuffer + (Input.WritePosition + 1));
+  RetypeKeys(Command.CommandBuffer, Command.CommandBuffer + (Input.WritePosition + 1));
 }
 
 bool CheckHelpLine() {

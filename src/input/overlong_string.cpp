@@ -35,7 +35,7 @@ void DropRestOfString() {
   for (;;) {
     const int key = ReadKey(false);
     Command.AbortFlag = false;
-    EchoChar(static_cast<unsigned char>(key));
+    EchoKey(static_cast<unsigned char>(key));
     if (!IsTerminatorKey(key)) {
       Input.InputState = InputStateValue::Normal;
     } else if (Input.InputState == InputStateValue::AfterEscape) {

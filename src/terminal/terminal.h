@@ -39,4 +39,9 @@ void TypeOwnText(const char* text, std::size_t length);
 void TypeClosingLineEnd();
 void EchoChar(unsigned char c);
 void TypeText(const unsigned char* start, const unsigned char* end);
+// The echo of a typed key, and the retyping of keys typed before: as
+// EchoChar and TypeText show them, but with the `$` of an ESC in standout
+// where the terminal has it, so that it differs from a typed `$`.
+void EchoKey(unsigned char c);
+void RetypeKeys(const unsigned char* start, const unsigned char* end);
 void FormatNumber(int32_t value, int radix);

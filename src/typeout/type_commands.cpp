@@ -62,7 +62,6 @@ Result CmdV() {
 
 Result CmdW() {
   Core.ModifierFlags = 0;
-  if (EtBit(EtReadOnly512)) return Fail(NYI);
   return Success();
 }
 

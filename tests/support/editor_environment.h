@@ -1,7 +1,8 @@
 // The variables that change what the editor does: every test run of the
 // program starts without them, whatever the environment of the test itself.
 // Without XDG_STATE_HOME no test reads the state of the user running it:
-// the state directory then lies where nothing can be made.
+// the state directory then lies where nothing can be made. The terminal's
+// kind is the one a test names, else one without a screen.
 #pragma once
 
 #include <cstdlib>
@@ -21,4 +22,6 @@ inline void ClearEditorEnvironment() {
     unsetenv(name);
   }
   setenv("XDG_STATE_HOME", "/dev/null/vinkx-tests", 1);
+  // A terminal that can show no screen, unless a test names another.
+  setenv("TERM", "dumb", 1);
 }

@@ -39,17 +39,17 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
   EXPECT_TRUE(Core.ExprStack[1].Value == timeBefore || Core.ExprStack[1].Value == timeAfter);
 }
 
-TEST_F(TypeoutCommandTest, WRefusesOnlyWithEtBit512) {
-  Core.ModifierFlags = ColonFlag;
-  ASSERT_TRUE(PushNumber(3).Done());
-  EXPECT_TRUE(CmdW().Done());
-  EXPECT_EQ(Core.ModifierFlags, 0);
-  EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
-  EXPECT_EQ(Output(), "");
-  ModeFlags.ET = static_cast<int16_t>(InitialET | EtReadOnly512);
-  EXPECT_TRUE(CmdW().Failed());
-  EXPECT_EQ(Errors.LastError, NYI);
-  EXPECT_EQ(Output(), OwnLines("?NYI   Not yet implemented\r\n"));
+TEST_F(TypeoutCommandTest, WDoesNothingWhetherOrNotTheTerminalIsAScope) {
+  for (const uint16_t scope : {uint16_t{0}, EtReadOnly512}) {
+    ModeFlags.ET = static_cast<int16_t>(InitialET | scope);
+    Core.ExprTop = -1;
+    Core.ModifierFlags = ColonFlag;
+    ASSERT_TRUE(PushNumber(3).Done());
+    EXPECT_TRUE(CmdW().Done());
+    EXPECT_EQ(Core.ModifierFlags, 0);
+    EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
+    EXPECT_EQ(Output(), "");
+  }
 }
 
 }  // namespace
