@@ -20,6 +20,15 @@ bool ReserveBehindText(ptrdiff_t grow) {
   return true;
 }
 
-void CommitBehindText(std::size_t count) { EditBuffer.TextEnd += static_cast<ptrdiff_t>(count); }
+void CommitBehindText(std::size_t count) {
+  if (EditBuffer.WatchChanges) NoteTextChange(TextSize(), 0, CountLineEnds(BehindText(), BehindText() + count));
+  EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+}
 
-void DropBehindText(std::size_t count) { EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count); }
+void DropBehindText(std::size_t count) {
+  if (EditBuffer.WatchChanges) {
+    const auto size = static_cast<ptrdiff_t>(count);
+    NoteTextChange(TextSize() - size, 0, -CountLineEnds(BehindText() - size, BehindText()));
+  }
+  EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count);
+}
