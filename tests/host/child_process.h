@@ -68,11 +68,12 @@ class ChildProcess {
   // a shell runs it), so that it can be stopped; Pid() is that parent's.
   // The arguments follow the program's name; the environment additions are
   // set after the editor's own variables are cleared. A program named
-  // without a "/" is looked up on the search path.
+  // without a "/" is looked up on the search path. The terminal has the
+  // given size.
   ChildProcess(const char* program, const char* directory, const termios& mode, bool jobControl = false,
                const std::vector<std::string>& arguments = {},
-               const std::vector<std::pair<std::string, std::string>>& environment = {}) {
-    winsize size = {24, 80, 0, 0};
+               const std::vector<std::pair<std::string, std::string>>& environment = {},
+               winsize size = {24, 80, 0, 0}) {
     if (openpty(&keyboard_, &terminal_, nullptr, &mode, &size) != 0) std::abort();
     const auto takeTerminal = [jobControl] {
       if (setsid() < 0 || ioctl(STDIN_FILENO, TIOCSCTTY, 0) != 0) std::_Exit(126);
@@ -143,6 +144,16 @@ class ChildProcess {
     keyboard_ = -1;
     output_ = -1;
   }
+
+  // Gives the terminal a new size, as a resized window does: the program in
+  // its foreground gets SIGWINCH.
+  bool Resize(unsigned short rows, unsigned short columns) {
+    const winsize size = {rows, columns, 0, 0};
+    return ioctl(keyboard_, TIOCSWINSZ, &size) == 0;
+  }
+
+  // Reads what arrives within the time, if anything.
+  void Receive(int timeoutMs) { WaitForData(timeoutMs); }
 
   // Reads until the output from offset `from` on contains text.
   bool WaitForOutput(std::string_view text, std::size_t from = 0, int timeoutMs = DefaultTimeoutMs) {
