@@ -67,6 +67,7 @@ int32_t SetScrollingLines(int32_t n) {
 // The top snapped to the start of its line within the text; the window shows
 // from there until the pointer moves or the text changes.
 int32_t SetTop(int32_t n) {
+  FollowTextChanges();
   Screen.Top = LineStart(std::clamp<ptrdiff_t>(n, 0, TextSize()));
   Screen.TopKeptFor = Dot();
   UpdateScreen();
