@@ -60,7 +60,7 @@ class WindowTextTest : public BufferTest {
 TEST_F(WindowTextTest, TheLineEndsAndThePointersLineFollowEveryChange) {
   Watch("one\ntwo\vthree\fx\n", 5);
   ExpectLinesCounted("watched");
-  ASSERT_EQ(Insert("a\nb\n\n"), 0);
+  ASSERT_TRUE(Insert("a\nb\n\n").Done());
   ExpectLinesCounted("inserted");
   DeleteBeforePointer(3);
   ExpectLinesCounted("deleted before");
@@ -130,11 +130,11 @@ TEST_F(WindowTextTest, TheTopFollowsChangesBeforeItAndStaysForChangesAfterIt) {
   Watch(Lines(100), LineAt(50));
   PlaceWindow();
   ASSERT_EQ(Screen.Top, LineAt(47));
-  ASSERT_EQ(Insert("more\n"), 0);
+  ASSERT_TRUE(Insert("more\n").Done());
   PlaceWindow();
   EXPECT_EQ(Screen.Top, LineAt(47));
   MoveGap(LineAt(3) - Dot());
-  ASSERT_EQ(Insert("x"), 0);
+  ASSERT_TRUE(Insert("x").Done());
   MoveGap(LineAt(50) + 1 - Dot());
   PlaceWindow();
   EXPECT_EQ(Screen.Top, LineAt(47) + 1);

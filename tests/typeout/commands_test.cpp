@@ -44,7 +44,7 @@ TEST_F(TypeoutCommandTest, WDoesNothingWhetherOrNotTheTerminalIsAScope) {
     ModeFlags.ET = static_cast<int16_t>(InitialET | scope);
     Core.ExprTop = -1;
     Core.ModifierFlags = ColonFlag;
-    ASSERT_EQ(PushNumber(3), 0);
+    ASSERT_TRUE(PushNumber(3).Done());
     EXPECT_TRUE(CmdW().Done());
     EXPECT_EQ(Core.ModifierFlags, 0);
     EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
