@@ -20,6 +20,16 @@ bool ReserveBehindText(ptrdiff_t grow) {
   return true;
 }
 
-void CommitBehindText(std::size_t count) { EditBuffer.TextEnd += static_cast<ptrdiff_t>(count); }
+void CommitBehindText(std::size_t count) {
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteTextChange(TextSize(), 0, CountLineEnds(BehindText(), BehindText() + count));
+  EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
+}
 
-void DropBehindText(std::size_t count) { EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count); }
+void DropBehindText(std::size_t count) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
+    const auto size = static_cast<ptrdiff_t>(count);
+    NoteTextChange(TextSize() - size, 0, -CountLineEnds(BehindText() - size, BehindText()));
+  }
+  EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count);
+}

@@ -35,6 +35,13 @@ int32_t NegatedLength(std::size_t count) {
   return static_cast<int32_t>(0u - fitting);
 }
 
+// Tells the watcher of the `count` bytes just inserted before the pointer;
+// kept out of the insertion's own path.
+[[gnu::noinline, gnu::cold]] void NoteInsertion(std::size_t count) {
+  const unsigned char* end = EditBuffer.Block + EditBuffer.GapStart;
+  NoteTextChange(Dot() - static_cast<ptrdiff_t>(count), TextSize() - Dot(), CountLineEnds(end - count, end));
+}
+
 // Inserts `first` (when given) followed by `count` bytes of `text` with one
 // growth of the gap at most. The block never passes MaxTextLength bytes, so
 // an insertion that fits in the gap can pass the limit only when the test
@@ -54,10 +61,18 @@ Result InsertPieces(const unsigned char* first, const unsigned char* text, std::
   MoveBlock(dest, text, count);
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
   EditBuffer.TextChanged = true;
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteInsertion(total);
   return Success();
 }
 
 }  // namespace
+
+void NoteTextChange(ptrdiff_t from, ptrdiff_t unchangedEnd, int64_t lineEnds) {
+  EditBuffer.ChangedFrom = std::min(EditBuffer.ChangedFrom, from);
+  EditBuffer.UnchangedEnd = std::min(EditBuffer.UnchangedEnd, unchangedEnd);
+  EditBuffer.LineEnds += lineEnds;
+}
 
 bool TextMayGrow(std::size_t length, std::size_t more) {
   const std::size_t limit = TextLimit();
@@ -125,11 +140,19 @@ void MoveGap(ptrdiff_t a) {
 }
 
 void DeleteAfterPointer(ptrdiff_t n) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
+    const unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
+    NoteTextChange(Dot(), TextSize() - Dot() - n, -CountLineEnds(after, after + n));
+  }
   EditBuffer.GapEnd += n;
   EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
 
 void DeleteBeforePointer(ptrdiff_t n) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
+    const unsigned char* end = EditBuffer.Block + EditBuffer.GapStart;
+    NoteTextChange(Dot() - n, TextSize() - Dot(), -CountLineEnds(end - n, end));
+  }
   EditBuffer.GapStart -= n;
   EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
@@ -145,4 +168,17 @@ void EmptyText() {
   EditBuffer.GapStart = 0;
   EditBuffer.GapEnd = EditBuffer.TextEnd;
   EditBuffer.TextChanged = false;
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteTextChange(0, 0, -EditBuffer.LineEnds);
+}
+
+void WatchTextChanges(bool watch) {
+  EditBuffer.WatchChanges = watch;
+  EditBuffer.ChangedFrom = EditBuffer.UnchangedEnd = PTRDIFF_MAX;
+  EditBuffer.LineEnds = 0;
+  if (!watch) return;
+  const TextPieceList pieces = TextPieces(0, TextSize());
+  for (const auto piece : {pieces.Before, pieces.After}) {
+    EditBuffer.LineEnds += CountLineEnds(piece.data(), piece.data() + piece.size());
+  }
 }

@@ -22,6 +22,14 @@ struct EditBufferState {
   // True once an insertion or deletion has changed the text since the buffer
   // was last emptied or written whole; pages read into it change nothing.
   bool TextChanged = false;
+  // Kept while WatchChanges is set, for a view of the text that must follow
+  // it cheaply: the number of line ends (LF, VT, FF) in the text, the lowest
+  // position a change reached and the number of characters at the end of the
+  // text that no change reached since the watcher last reset the two.
+  bool WatchChanges = false;
+  int64_t LineEnds = 0;
+  ptrdiff_t ChangedFrom = PTRDIFF_MAX;
+  ptrdiff_t UnchangedEnd = PTRDIFF_MAX;
 };
 
 extern EditBufferState EditBuffer;
@@ -98,6 +106,15 @@ Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::
 Result GrowGap(ptrdiff_t needed);
 // Moves the gap by a characters; the caller guarantees 0 <= dot + a <= Z.
 void MoveGap(ptrdiff_t a);
+// The line ends (LF, VT, FF) among the bytes from start to end - 1.
+int64_t CountLineEnds(const unsigned char* start, const unsigned char* end);
+// Starts keeping the line ends and the reach of the changes (one count of
+// the whole text), or stops.
+void WatchTextChanges(bool watch);
+// Notes a change for the watcher: it began at position `from`, the text now
+// ends `unchangedEnd` characters after it, and it added `lineEnds` line
+// ends (fewer than none for a deletion).
+void NoteTextChange(ptrdiff_t from, ptrdiff_t unchangedEnd, int64_t lineEnds);
 // The distance from the pointer to the n-th line boundary after it (n > 0) or
 // to the start of the line 1 - n lines back (n <= 0); stays within 0..Z.
 ptrdiff_t LineOffset(int32_t n);

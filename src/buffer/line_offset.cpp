@@ -109,3 +109,12 @@ ptrdiff_t LineOffset(int32_t n) {
   }
   return ScanBackward(block, block + EditBuffer.GapStart, static_cast<uint64_t>(1 - int64_t{n}));
 }
+
+int64_t CountLineEnds(const unsigned char* start, const unsigned char* end) {
+  uint64_t count = 0;
+  const unsigned char* p = start;
+  for (; end - p >= BlockSize; p += BlockSize) count += TerminatorsInBlock(p);
+  for (; end - p >= WordSize; p += WordSize) count += TerminatorsInWord(TerminatorFlags(LoadWord(p)));
+  for (; p < end; ++p) count += IsTerminatorByte(*p) ? 1 : 0;
+  return static_cast<int64_t>(count);
+}

@@ -17,6 +17,7 @@
 #include "files/streams.h"
 #include "input/input_state.h"
 #include "qregisters/qregisters.h"
+#include "screen/screen_state.h"
 #include "search/runs.h"
 #include "search/search_state.h"
 #include "terminal/terminal.h"
@@ -39,5 +40,6 @@ void ResetProgramState() {
   DirectoryMatchList = DirectoryMatchListState{};
   Searching = SearchState{};
   ForgetRunStretches();
+  Screen = ScreenState{};
   Input = CommandInputState{};
 }

@@ -13,14 +13,6 @@ namespace {
 
 constexpr std::size_t MaxForm = 5;  // FF: CR and four LF
 
-std::size_t HexForm(unsigned char c, unsigned char* out) {
-  out[0] = '[';
-  out[1] = static_cast<unsigned char>(DigitTable[c >> 4]);
-  out[2] = static_cast<unsigned char>(DigitTable[c & 15]);
-  out[3] = ']';
-  return 4;
-}
-
 std::size_t Repeat(unsigned char* out, unsigned char byte, std::size_t count) {
   std::fill_n(out, count, byte);
   return count;
@@ -39,11 +31,7 @@ std::size_t ControlForm(unsigned char c, unsigned char* out) {
       out[1] = '^';
       out[2] = 'G';
       return 3;
-    case 27: out[0] = '$'; return 1;
-    default:
-      out[0] = '^';
-      out[1] = static_cast<unsigned char>(c + 64);
-      return 2;
+    default: return VisibleForm(c, out);
   }
 }
 
@@ -51,7 +39,7 @@ std::size_t ControlForm(unsigned char c, unsigned char* out) {
 std::size_t EchoForm(unsigned char c, unsigned char* out) {
   if (c == 127) return 0;
   if (c < 32) return ControlForm(c, out);
-  if (c >= 128 && !EtBit(EtEightBit)) return HexForm(c, out);
+  if (c >= 128 && !EtBit(EtEightBit)) return VisibleForm(c, out);
   out[0] = c;
   return 1;
 }
@@ -94,6 +82,27 @@ class OutputBatch {
 };
 
 }  // namespace
+
+std::size_t VisibleForm(unsigned char c, unsigned char* out) {
+  if (c == 27) {
+    out[0] = '$';
+    return 1;
+  }
+  if (c < 32 || c == 127) {
+    out[0] = '^';
+    out[1] = static_cast<unsigned char>(c ^ 64);
+    return 2;
+  }
+  if (c < 128) {
+    out[0] = c;
+    return 1;
+  }
+  out[0] = '[';
+  out[1] = static_cast<unsigned char>(DigitTable[c >> 4]);
+  out[2] = static_cast<unsigned char>(DigitTable[c & 15]);
+  out[3] = ']';
+  return 4;
+}
 
 void EchoChar(unsigned char c) {
   unsigned char form[MaxForm];

@@ -37,6 +37,12 @@ void TypeOwnText(const char* text, std::size_t length);
 // The line end at the exit, which leaves the cursor at the start of a fresh
 // row; a pipe or a file gets nothing of the editor's own at the end.
 void TypeClosingLineEnd();
+// The editor's notation for a byte that must be seen as itself: ESC as $,
+// another control character as ^ and a letter (DEL as ^?), a byte 128..255
+// in brackets as two hexadecimal digits, anything else as it is. Writes at
+// most VisibleFormSize bytes to `out` and returns their count.
+constexpr std::size_t VisibleFormSize = 4;
+std::size_t VisibleForm(unsigned char c, unsigned char* out);
 void EchoChar(unsigned char c);
 void TypeText(const unsigned char* start, const unsigned char* end);
 // The echo of a typed key, and the retyping of keys typed before: as
