@@ -92,3 +92,14 @@ void FollowScreenChange();
 // bytes that leave it, or that enter it again after a suspend.
 void LeaveScreenAtOnce();
 void EnterScreenAgain();
+// Leaves the screen for good from a signal handler: as LeaveScreenAtOnce,
+// and then the dialogue's last words again on the shell's screen.
+void LeaveScreenForGood();
+// The dialogue's last words (dialogue_tail.cpp): what HostWrite typed while
+// the screen was entered is kept; TypeDialogueAgain types its last `lines`
+// lines again, with write alone, each line ended by CR LF, and forgets it.
+void KeepDialogue(const unsigned char* bytes, std::size_t count);
+void ForgetDialogue();
+void TypeDialogueAgain(int lines);
+// True when the terminal's description has an alternate screen.
+bool ScreenHasAlternate();

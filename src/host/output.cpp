@@ -7,6 +7,7 @@
 #include "host/platform.h"
 
 #include "host/host.h"
+#include "host/host_internal.h"
 
 #include <cerrno>
 #include <charconv>
@@ -115,6 +116,7 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
   }
   Stream.afterReturn = text[count - 1] == CarriageReturn;
   CountColumns(text, count);
+  if (HostScreenEntered()) KeepDialogue(text, count);
   return count;
 }
 

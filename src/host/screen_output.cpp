@@ -33,6 +33,8 @@ void FormLeaving() {
   Screen.leavingInUse = spare;
 }
 
+int DialogueRows() { return HostScreenRows() - Screen.windowRows; }
+
 void WriteAtOnce(const ScreenBytes& bytes) {
   const ssize_t written = write(STDOUT_FILENO, bytes.bytes, bytes.length);
   static_cast<void>(written);
@@ -46,6 +48,7 @@ void HostScreenEnter() {
   HostScreenWrite(Screen.entering.bytes, Screen.entering.length);
   Screen.windowRows = 0;
   FormLeaving();
+  ForgetDialogue();
   Screen.entered = 1;
 }
 
@@ -55,6 +58,7 @@ void HostScreenLeave() {
   const ScreenBytes& leaving = Screen.leaving[Screen.leavingInUse];
   HostScreenWrite(leaving.bytes, leaving.length);
   HostFlush();
+  if (ScreenHasAlternate()) TypeDialogueAgain(DialogueRows());
 }
 
 bool HostScreenEntered() { return Screen.entered != 0; }
@@ -102,6 +106,12 @@ void FollowScreenChange() {
 
 void LeaveScreenAtOnce() {
   if (Screen.entered) WriteAtOnce(Screen.leaving[Screen.leavingInUse]);
+}
+
+void LeaveScreenForGood() {
+  if (!Screen.entered) return;
+  WriteAtOnce(Screen.leaving[Screen.leavingInUse]);
+  if (ScreenHasAlternate()) TypeDialogueAgain(DialogueRows());
 }
 
 void EnterScreenAgain() {

@@ -122,7 +122,7 @@ void Install(int signalNumber, void (*handler)(int), int flags, const sigset_t* 
 // which also keeps SIGQUIT from dumping core. Output still in the stream's
 // buffer is dropped.
 [[noreturn]] void EndForSignal(int signalNumber) {
-  LeaveScreenAtOnce();
+  LeaveScreenForGood();
   if (Terminal.isRaw) PutSavedModeBack();
   DeleteUnfinishedFiles();
   _exit(128 + signalNumber);

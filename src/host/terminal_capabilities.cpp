@@ -143,6 +143,8 @@ bool HostScreenPossible() {
   return description.cursorAddress != nullptr && description.scrollRegion != nullptr;
 }
 
+bool ScreenHasAlternate() { return Description().alternateOn != nullptr; }
+
 int HostScreenRows() { return SizeOrDescription(true); }
 int HostScreenColumns() { return SizeOrDescription(false); }
 

@@ -1,6 +1,7 @@
 // Every way out of the screen gives the shell's screen back: the alternate
 // screen left (or, at a terminal without one, the window's rows cleared),
-// and the terminal in the mode it started in. A suspend leaves too, and the
+// and the terminal in the mode it started in, with the dialogue's last words
+// still to be read. A suspend leaves too, and the
 // continue enters the screen again. A continue and a resize have the screen
 // drawn again while the program waits for a key.
 #include <gtest/gtest.h>
@@ -18,7 +19,16 @@
 
 namespace {
 
-const std::string ShellText = "shell line one\r\nshell line two\r\n$ ";
+const std::string ShellText =
+    "shell line one\r\nshell line two\r\nshell line three\r\nshell line four\r\nshell line five\r\n$ ";
+
+// The emulator keeps one saved cursor for both screens, so what is typed
+// after leaving the alternate screen (the dialogue's last words, a started
+// program's) may land on the first rows instead of after the shell's
+// prompt; the shell's rows below them show that its screen came back.
+bool ShowsTheShellsRows(const VirtualTerminal& screen) {
+  return screen.Row(3) == "shell line four" && screen.Row(4) == "shell line five";
+}
 
 struct WayOut {
   const char* Name;
@@ -69,14 +79,8 @@ TEST_P(LeavingTheScreen, GivesTheShellsScreenBack) {
   EXPECT_FALSE(screen.AlternateScreen());
   EXPECT_FALSE(HoldsAWindowRow(screen)) << screen.Text();
   EXPECT_FALSE(screen.Reverse(screen.Rows() - 5, 0));
-  // The emulator keeps one saved cursor for both screens, so the started
-  // program's words may land on the first row instead of after the shell's
-  // prompt; the row below is the shell's still.
   if (kind.Alternate) {
-    EXPECT_EQ(screen.Row(1), "shell line two") << screen.Text();
-    if (way.Status != 5) {
-      EXPECT_EQ(screen.Row(0), "shell line one") << screen.Text();
-    }
+    EXPECT_TRUE(ShowsTheShellsRows(screen)) << screen.Text();
   }
   // Without an alternate screen the shell's prompt comes on an empty row
   // below what the dialogue showed.
@@ -88,6 +92,8 @@ TEST_P(LeavingTheScreen, GivesTheShellsScreenBack) {
   if (way.Status == 5) {
     EXPECT_NE(screen.Text().find("started"), std::string::npos) << screen.Text();
   }
+  // What the dialogue said last stays readable on the shell's screen.
+  EXPECT_NE(screen.Text().find("last words"), std::string::npos) << screen.Text();
   EXPECT_EQ(run.ModeChanges(), "");
 }
 
@@ -108,7 +114,7 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainAndDrawsItOnTheContinue) {
   ASSERT_TRUE(run.Signal(SIGTSTP));
   ASSERT_TRUE(host_test::WaitUntilStopped(run.Job()));
   ASSERT_TRUE(run.WaitUntil([](const VirtualTerminal& screen) { return !screen.AlternateScreen(); }));
-  EXPECT_EQ(run.Screen().Row(0), "shell line one");
+  EXPECT_TRUE(ShowsTheShellsRows(run.Screen())) << run.Screen().Text();
   EXPECT_EQ(run.ModeChanges(), "");
   ASSERT_TRUE(run.Signal(SIGCONT));
   ASSERT_TRUE(run.WaitUntil([](const VirtualTerminal& screen) { return screen.AlternateScreen(); }));
@@ -118,7 +124,7 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainAndDrawsItOnTheContinue) {
   const std::optional<int> status = run.WaitForExit();
   EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_FALSE(run.Screen().AlternateScreen());
-  EXPECT_EQ(run.Screen().Row(0), "shell line one");
+  EXPECT_TRUE(ShowsTheShellsRows(run.Screen())) << run.Screen().Text();
   EXPECT_EQ(run.ModeChanges(), "");
 }
 

@@ -1,7 +1,7 @@
 // A small program for the emulator tests: it enters the screen, draws a
 // window of numbered rows and a status row in reverse video above a
-// dialogue of four rows, and then leaves through the way its argument
-// names: "exit" at the first key, or when a termination signal is noted;
+// dialogue of four rows, and then says its last words in the dialogue and
+// leaves through the way its argument names: "exit" at the first key, or when a termination signal is noted;
 // "program" starts a shell command in its place at the first key;
 // "run" runs until the key q, drawn again while it waits for a key after
 // each continue and each resize. Without
@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
   Show("ready");
   if (way == "run") RunUntilQ();
   const int key = HostReadKey(false);
+  Say("\r\nlast words");
+  HostFlush();
   if (key == HostTerminated) HostEndForSignal(HostTerminationSignal());
   if (way == "program") {
     const char command[] = "echo started; exit 5";
