@@ -35,6 +35,7 @@ int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
 
 int PopMacroFrame(bool handBackResult) {
   const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
+  const int32_t kind = result ? Core.ExprStack[Core.ExprTop].Kind : OperandKind;
   const bool failed = result && PopNumber() < 0;
   MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
   Command.CommandStart = frame.SavedStart;
@@ -48,7 +49,8 @@ int PopMacroFrame(bool handBackResult) {
   if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
   --Macros.MacroDepth;
   if (failed) return -1;
-  return result ? PushNumber(Core.NumArg) : 0;
+  const bool dropped = kind == WindowValueKind && Command.CommandStart == Macros.OptionFlagsText;
+  return result && !dropped ? PushNumber(Core.NumArg, kind) : 0;
 }
 
 void ReleaseMacroFrames() {
