@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
+#include "screen/screen.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -27,8 +28,10 @@ constexpr auto Spaces = [] {
   return spaces;
 }();
 
-// One key from the host, once the prompt and the echo are visible.
+// One key from the host, once the prompt, the echo and the window are
+// visible.
 int ReadHostKey() {
+  FollowTerminalChanges();
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
   if (key == HostEndOfInput) LeaveAtEndOfKeys(OrdinaryExitStatus());
