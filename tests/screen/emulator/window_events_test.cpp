@@ -133,6 +133,13 @@ INSTANTIATE_TEST_SUITE_P(Ways, TheWindowAtStartUp, testing::Values(
     [](const testing::TestParamInfo<Start>& info) { return std::string(info.param.Name); });
 // clang-format on
 
+TEST(TheWindowAtStartUpWithSeeAll, ShowsEveryControlCharacterAndLineEnd) {
+  Window window("a\tb\nc\n", {.Arguments = {"vink", "/SCROLL:8:SEEALL", "notes.txt"}});
+  ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) {
+    return AtPrompt(s) && ShowsWindow(s, {"a^Ib^J", "c^J"});
+  })) << window.Screen().Text();
+}
+
 const std::string ShellText = "shell line one\r\nshell line two\r\n$ ";
 
 struct WayOut {
@@ -189,12 +196,17 @@ TEST_P(LeavingTheWindow, GivesTheShellsScreenBack) {
   ExpectTheShellsScreen(kind, window.Run());
 }
 
-std::string Named(const testing::TestParamInfo<std::tuple<Kind, WayOut>>& info) {
-  std::string name = std::get<1>(info.param).Name;
-  for (const char* c = std::get<0>(info.param).Term; *c != '\0'; ++c) {
+// The terminal's kind as a part of a test's name: its letters and digits.
+std::string TermName(const Kind& kind) {
+  std::string name;
+  for (const char* c = kind.Term; *c != '\0'; ++c) {
     if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
   }
   return name;
+}
+
+std::string Named(const testing::TestParamInfo<std::tuple<Kind, WayOut>>& info) {
+  return std::get<1>(info.param).Name + TermName(std::get<0>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingTheWindow,
@@ -222,12 +234,6 @@ TEST_P(SuspendingTheWindow, GivesTheShellsScreenAndTheContinueDrawsEverythingAga
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SuspendingTheWindow, testing::ValuesIn(Kinds),
-                         [](const testing::TestParamInfo<Kind>& info) {
-                           std::string name;
-                           for (const char* c = info.param.Term; *c != '\0'; ++c) {
-                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
-                           }
-                           return name;
-                         });
+                         [](const testing::TestParamInfo<Kind>& info) { return TermName(info.param); });
 
 }  // namespace
