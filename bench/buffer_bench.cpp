@@ -50,7 +50,7 @@ const std::vector<unsigned char>& Prose() {
 // A fresh buffer holding the whole prose text with the pointer at Z.
 void FillBuffer() {
   AllocateEditBuffer();
-  InsertText(Prose().data(), Prose().size());
+  static_cast<void>(InsertText(Prose().data(), Prose().size()));
 }
 
 void BM_InsertPieces(benchmark::State& state) {
@@ -58,7 +58,7 @@ void BM_InsertPieces(benchmark::State& state) {
   const unsigned char* text = Prose().data();
   for (auto _ : state) {
     AllocateEditBuffer();
-    for (std::size_t done = 0; done < TextBytes; done += piece) InsertText(text + done, piece);
+    for (std::size_t done = 0; done < TextBytes; done += piece) static_cast<void>(InsertText(text + done, piece));
     benchmark::DoNotOptimize(EditBuffer.Block);
     ReleaseEditBuffer();
   }

@@ -14,9 +14,12 @@ inline void EnsureWorkAreas() {
   if (Command.CommandBuffer == nullptr) AllocateWorkAreas();
 }
 
-inline int RunText(const std::string& text) {
+inline Result RunText(const std::string& text) {
   EnsureWorkAreas();
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
   BeginCommandText(start, start + text.size() - 1);
   return RunCommandText();
 }
+
+// Runs a step around what a benchmark measures, whose outcome it does not look at.
+inline void RunStep(const std::string& text) { static_cast<void>(RunText(text)); }

@@ -49,10 +49,10 @@ std::string WriteFile(const char* name, bool pages) {
 
 void ReadAll(benchmark::State& state, const std::string& path, const std::string& readPages) {
   for (auto _ : state) {
-    RunText("HK:ER" + path + "\x1b");
-    RunText(readPages);
+    RunStep("HK:ER" + path + "\x1b");
+    RunStep(readPages);
     benchmark::DoNotOptimize(TextSize());
-    RunText("HK:ER\x1b");
+    RunStep("HK:ER\x1b");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
 }
@@ -71,14 +71,14 @@ BENCHMARK(BM_ReadFormFeedPages)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WriteAndClosePage(benchmark::State& state) {
   static const std::string path = WriteFile("vinkx-bench-written", false);
-  RunText("HK:ER" + path + "\x1b");
-  RunText("Y");
+  RunStep("HK:ER" + path + "\x1b");
+  RunStep("Y");
   for (auto _ : state) {
-    RunText(":EW" + path + ".out\x1b");
-    RunText("PWEF");
+    RunStep(":EW" + path + ".out\x1b");
+    RunStep("PWEF");
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * FileBytes));
-  RunText("HK");
+  RunStep("HK");
   std::remove((path + ".out").c_str());
 }
 BENCHMARK(BM_WriteAndClosePage)->Unit(benchmark::kMillisecond)->UseRealTime();

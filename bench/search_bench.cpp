@@ -74,7 +74,7 @@ void LoadProse() {
   if (SearchArea.SearchString == nullptr) AllocateWorkAreas();
   if (EditBuffer.Block == nullptr) AllocateEditBuffer();
   EmptyText();
-  InsertText(reinterpret_cast<const unsigned char*>(Prose().data()), Prose().size());
+  static_cast<void>(InsertText(reinterpret_cast<const unsigned char*>(Prose().data()), Prose().size()));
   MoveGap(-Dot());
 }
 

@@ -18,7 +18,7 @@ void LoadText(const std::string& text) {
   EnsureWorkAreas();
   if (EditBuffer.Block == nullptr) AllocateEditBuffer();
   EmptyText();
-  InsertText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+  static_cast<void>(InsertText(reinterpret_cast<const unsigned char*>(text.data()), text.size()));
   MoveGap(-Dot());
 }
 
@@ -70,7 +70,7 @@ BENCHMARK(BM_RepetitionAfterAlternatives)
 // A register set after the first construct, at every candidate of a text of
 // a's: the set of the register's 4096 characters is built once per search.
 void BM_RegisterSetAfterFirst(benchmark::State& state) {
-  RunText("^UA\0334096<:^UAb\x1b>");
+  RunStep("^UA\0334096<:^UAb\x1b>");
   SearchGrowing(state, std::string(Size(state), 'a'), "J:S\x05Xa\x05GA\x1b");
 }
 BENCHMARK(BM_RegisterSetAfterFirst)

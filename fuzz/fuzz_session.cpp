@@ -39,12 +39,12 @@ int RunCommandString(const unsigned char* text, std::size_t length) {
   if (!GrowCommandBuffer(length)) length = Command.CommandAreaSize;
   std::memcpy(Command.CommandBuffer, text, length);
   BeginCommandText(Command.CommandBuffer, Command.CommandBuffer + length - 1);
-  return RunCommandText();
+  return RunCommandText().Done() ? 0 : -1;
 }
 
 bool LoadMacro(const unsigned char* data, std::size_t size) {
   QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('A')];
-  return AppendQRegisterText(data, size) == 0;
+  return AppendQRegisterText(data, size).Done();
 }
 
 void ReleaseAfterExit() {

@@ -45,14 +45,16 @@ void NoteInsertion(ptrdiff_t at) {
 // growth of the gap at most. The block never passes MaxTextLength bytes, so
 // an insertion that fits in the gap can pass the limit only when the test
 // switch has lowered it; the check is left out of that common case.
-int InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
+Result InsertPieces(const unsigned char* first, const unsigned char* text, std::size_t count) {
   const std::size_t total = count + (first ? 1 : 0);
   EditBuffer.LastStringLength = NegatedLength(total);
   const bool fits = total <= static_cast<std::size_t>(GapSize());
   if ((!fits || HostTextLimit != 0) && !TextMayGrow(static_cast<std::size_t>(TextSize()), total)) {
     return Fail(MEM);
   }
-  if (!fits && GrowGap(static_cast<ptrdiff_t>(total))) return -1;
+  if (!fits) {
+    if (Result r = GrowGap(static_cast<ptrdiff_t>(total)); !r.Done()) return r;
+  }
   unsigned char* dest = EditBuffer.Block + EditBuffer.GapStart;
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
@@ -60,7 +62,7 @@ int InsertPieces(const unsigned char* first, const unsigned char* text, std::siz
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
   EditBuffer.TextChanged = true;
   if (EditBuffer.WatchChanges) NoteInsertion(at);
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -103,15 +105,15 @@ void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count)
   if (count > 0) std::memmove(dest, src, count);
 }
 
-int InsertText(const unsigned char* text, std::size_t count) { return InsertPieces(nullptr, text, count); }
+Result InsertText(const unsigned char* text, std::size_t count) { return InsertPieces(nullptr, text, count); }
 
-int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count) {
+Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count) {
   return InsertPieces(&first, text, count);
 }
 
-int GrowGap(ptrdiff_t needed) {
+Result GrowGap(ptrdiff_t needed) {
   if (FreeSize() > FreeReserve) WidenGap(FreeSize() - FreeReserve);
-  if (GapSize() >= needed) return 0;
+  if (GapSize() >= needed) return Success();
   const ptrdiff_t size = EditBuffer.StorageEnd + 1;
   const ptrdiff_t grow = needed - GapSize() + GapReserve;
   if (grow > MaxBufferSize - size) return Fail(MEM);
@@ -120,7 +122,7 @@ int GrowGap(ptrdiff_t needed) {
   EditBuffer.Block = static_cast<unsigned char*>(block);
   EditBuffer.StorageEnd += grow;
   WidenGap(grow);
-  return 0;
+  return Success();
 }
 
 void MoveGap(ptrdiff_t a) {
@@ -154,11 +156,11 @@ void DeleteBeforePointer(ptrdiff_t n) {
   EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
 
-int DeleteLastString() {
+Result DeleteLastString() {
   const ptrdiff_t length = -ptrdiff_t{EditBuffer.LastStringLength};
   if (length < 0 || length > EditBuffer.GapStart) return Fail(DTB);
   DeleteBeforePointer(length);
-  return 0;
+  return Success();
 }
 
 void EmptyText() {

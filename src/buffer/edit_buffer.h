@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "base/result.h"
+
 struct EditBufferState {
   unsigned char* Block = nullptr;  // TextStart: the first byte of the block
   ptrdiff_t GapStart = 0;          // first byte of the gap; the pointer (dot)
@@ -96,12 +98,12 @@ void MoveBlock(unsigned char* dest, const unsigned char* src, std::size_t count)
 // LastStringLength becomes -count first, also when the insertion then fails
 // with MEM, for lack of memory or because the text would pass its limit.
 // The text must not lie in the edit buffer itself (growing may move the block).
-int InsertText(const unsigned char* text, std::size_t count);
+Result InsertText(const unsigned char* text, std::size_t count);
 // The same for the character `first` followed by the text, as one insertion.
-int InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count);
+Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count);
 // Makes the gap hold at least needed bytes: first from the free area, keeping
 // 1000 of it, then by resizing the block so that 64000 bytes of gap remain.
-int GrowGap(ptrdiff_t needed);
+Result GrowGap(ptrdiff_t needed);
 // Moves the gap by a characters; the caller guarantees 0 <= dot + a <= Z.
 void MoveGap(ptrdiff_t a);
 // The line ends (LF, VT, FF) among the bytes from start to end - 1.
@@ -122,6 +124,6 @@ void DeleteBeforePointer(ptrdiff_t n);
 // Deletes the last string inserted or found: the -LastStringLength characters
 // before the pointer. DTB, deleting nothing, when LastStringLength is not minus
 // a number of characters that lie before the pointer, whatever set it.
-int DeleteLastString();
+Result DeleteLastString();
 // The whole text becomes gap; the free area is untouched.
 void EmptyText();

@@ -26,7 +26,7 @@ constexpr FCommand FList[] = {
 }  // namespace
 
 Result CmdE() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   if (folded == '%') return CmdEPercent();
   if (folded == '_') return CmdEUnderscore();
@@ -35,7 +35,7 @@ Result CmdE() {
 }
 
 Result CmdF() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);
   for (const FCommand& f : FList) {

@@ -8,7 +8,7 @@
 #include "core/expression.h"
 #include "errors/errors.h"
 
-int MovePointer(int32_t n) {
+Result MovePointer(int32_t n) {
   const bool colon = Core.ModifierFlags & ColonFlag;
   Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   const int64_t target = int64_t{Dot()} + n;
@@ -17,10 +17,10 @@ int MovePointer(int32_t n) {
   if (colon) return PushNumber(possible ? -1 : 0);
   if (!possible) return FailWithChar(POP, *Command.CommandCursor);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
-int ComputeRange() {
+Result ComputeRange() {
   if (Core.MArg < 0) return Fail(NCA);
   if (Core.NumArg < 0) return FailWithString(POP, EditBuffer.RangeCommandName);
   if (Core.MArg > Core.NumArg) {
@@ -33,7 +33,7 @@ int ComputeRange() {
   if (EditBuffer.RangeStart > EditBuffer.TextEnd || EditBuffer.RangeEnd > EditBuffer.TextEnd) {
     return FailWithString(POP, EditBuffer.RangeCommandName);
   }
-  return 0;
+  return Success();
 }
 
 void ResolveLoneMinus() {
@@ -42,11 +42,11 @@ void ResolveLoneMinus() {
   if (entry.Kind == OperatorKind && entry.Value == '-') entry = {-1, OperandKind};
 }
 
-int PopCount(int32_t absent, int32_t& n) {
+Result PopCount(int32_t absent, int32_t& n) {
   n = absent;
-  if (LevelIsEmpty()) return 0;
+  if (LevelIsEmpty()) return Success();
   ResolveLoneMinus();
-  if (PopNumber()) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   n = Core.NumArg;
-  return 0;
+  return Success();
 }

@@ -10,29 +10,29 @@
 
 void TraceCommandChar() { EchoChar(*Command.CommandCursor); }
 
-int FindTextArgument(unsigned char delimiter) {
-  if (NextCommandChar() < 0) return -1;
+Result FindTextArgument(unsigned char delimiter) {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   if (Core.ModifierFlags & AtSignFlag) {
     delimiter = *Command.CommandCursor;
-    if (NextCommandChar() < 0) return -1;
+    if (Result r = NextCommandChar(); !r.Done()) return r;
   }
   Core.TextArgStart = Command.CommandCursor;
   while (*Command.CommandCursor != delimiter) {
-    if (NextCommandChar() < 0) return -1;
+    if (Result r = NextCommandChar(); !r.Done()) return r;
   }
-  return 0;
+  return Success();
 }
 
-int SkipEmptyDelimitedText() {
-  if (NextCommandChar() < 0) return -1;
+Result SkipEmptyDelimitedText() {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char delimiter = *Command.CommandCursor;
-  if (NextCommandChar() < 0) return -1;
-  return *Command.CommandCursor == delimiter ? 0 : Fail(IIA);
+  if (Result r = NextCommandChar(); !r.Done()) return r;
+  return *Command.CommandCursor == delimiter ? Success() : Fail(IIA);
 }
 
 Result CmdAtSign() {
   Core.ModifierFlags |= AtSignFlag;
-  return 0;
+  return Success();
 }
 
 Result CmdColon() {
@@ -41,33 +41,33 @@ Result CmdColon() {
   } else {
     Core.ModifierFlags |= ColonFlag;
   }
-  return 0;
+  return Success();
 }
 
 Result CmdQuestionMark() {
   Command.TraceMode = !Command.TraceMode;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEscape() {
   if (Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == 27) {
     if (Command.TraceMode) ZOutByte('$');
     Command.CommandCursor = Command.CommandEnd;
-    return 0;
+    return Success();
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
-Result CmdNoOp() { return 0; }
+Result CmdNoOp() { return Success(); }
 
 Result CmdIllegal() { return FailWithChar(ILL, *Command.CommandCursor); }
 
 Result CmdNotImplemented() { return Fail(NYI); }
 
 Result CmdCaret() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const unsigned char typed = *Command.CommandCursor;
   const unsigned char folded = FoldUpper(typed);
   if (folded < 'A' || folded > '_') return FailWithChar(IUC, typed);

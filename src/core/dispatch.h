@@ -12,7 +12,8 @@
 #include "errors/errors.h"
 
 // A command handler consumes the further characters of its command, leaves
-// CommandCursor on the last of them and returns 0, or -1 after reporting.
+// CommandCursor on the last of them and returns Success(), or a failure once
+// its message is given.
 using CommandHandler = Result (*)();
 
 extern const std::array<CommandHandler, 256> CommandTable;
@@ -46,19 +47,24 @@ constexpr unsigned char CommaFlag = 8;
 // The trace echo of NextCommandChar, kept out of its fast path.
 void TraceCommandChar();
 
-// Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
-inline int NextCommandChar() {
-  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+// Steps CommandCursor onto the next character, which the caller has seen
+// is there.
+inline void StepOntoNextChar() {
   ++Command.CommandCursor;
   if (Command.TraceMode) TraceCommandChar();
-  return 0;
+}
+// Steps CommandCursor onto the next character; UTC/UTM at the end of the text.
+inline Result NextCommandChar() {
+  if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
+  StepOntoNextChar();
+  return Success();
 }
 // Locates the text argument after the command: TextArgStart .. CommandCursor
 // (exclusive), with the cursor on the closing delimiter.
-int FindTextArgument(unsigned char delimiter);
+Result FindTextArgument(unsigned char delimiter);
 // The text of n@I and n@^Uq, which the number replaces: two equal
 // delimiters with nothing between them, IIA otherwise.
-int SkipEmptyDelimitedText();
+Result SkipEmptyDelimitedText();
 
 // ---- Handlers of the dispatcher itself -------------------------------------------
 

@@ -45,7 +45,7 @@ int32_t ApplyOperator(int32_t op, int32_t left, int32_t right) {
 namespace {
 
 // Applies one fold rule to the top of the current level; false when none applies.
-bool FoldOnce(int& failure) {
+bool FoldOnce(Result& failure) {
   const int depth = Core.ExprTop - Core.ExprBase;
   const int top = Core.ExprTop;
   if (depth >= 3 && IsOperand(top) && IsOperand(top - 2) && Core.ExprStack[top - 1].Kind == OperatorKind &&
@@ -81,17 +81,17 @@ bool FoldOnce(int& failure) {
 
 }  // namespace
 
-int FoldLevel() {
-  int failure = 0;
+Result FoldLevel() {
+  Result failure = Success();
   while (FoldOnce(failure)) {
   }
   return failure;
 }
 
-int PopNumber() {
+Result PopNumber() {
   if (Core.ExprStack[Core.ExprTop].Kind == OperatorKind) return Fail(IFE);
   Core.NumArg = Core.ExprStack[Core.ExprTop--].Value;
-  return 0;
+  return Success();
 }
 
 bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.ExprTop].Kind != OperatorKind; }
@@ -125,10 +125,10 @@ Result CmdRightParen() {
 
 Result CmdComma() {
   if (LevelIsEmpty()) return Fail(NAC);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   Core.MArg = Core.NumArg;
   Core.ModifierFlags |= CommaFlag;
-  return 0;
+  return Success();
 }
 
 Result CmdDot() { return PushNumber(Dot()); }
@@ -152,16 +152,16 @@ Result CmdCtrlY() {
 }
 
 Result CmdCtrlCaret() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   return PushNumber(*Command.CommandCursor);
 }
 
 namespace {
 
-int SetRadix(int32_t radix) {
+Result SetRadix(int32_t radix) {
   Core.Radix = radix;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -172,8 +172,8 @@ Result CmdCtrlO() { return SetRadix(8); }
 
 Result CmdCtrlR() {
   if (!HasArgument()) return PushNumber(Core.Radix);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   if (Core.NumArg != 8 && Core.NumArg != 10 && Core.NumArg != 16) return Fail(IRA);
   Core.Radix = Core.NumArg;
-  return 0;
+  return Success();
 }

@@ -12,17 +12,17 @@
 constexpr int32_t ComplementOperator = 31;  // ^_ as stored on the stack
 
 // Folds the current level after a push; NAB from the complement operator.
-int FoldLevel();
+Result FoldLevel();
 
 // Pushes an entry and folds the current level.
-inline int PushNumber(int32_t value, int32_t kind = OperandKind) {
+inline Result PushNumber(int32_t value, int32_t kind = OperandKind) {
   if (Core.ExprTop >= ExprStackSize - 1) return Fail(PDO);
   Core.ExprStack[++Core.ExprTop] = {value, kind};
-  return Core.ExprTop <= Core.ExprBase + 1 ? 0 : FoldLevel();
+  return Core.ExprTop <= Core.ExprBase + 1 ? Success() : FoldLevel();
 }
 // Moves the top operand into NumArg; IFE when the top is an operator.
 // The caller has made sure the level is not empty.
-int PopNumber();
+Result PopNumber();
 // The current level is not empty and its top entry is an operand.
 bool HasArgument();
 bool IsRadixDigit(unsigned char c);

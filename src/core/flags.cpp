@@ -8,9 +8,9 @@
 #include "core/expression.h"
 #include "errors/errors.h"
 
-int FlagCommand(int16_t& word) {
+Result FlagCommand(int16_t& word) {
   if (!HasArgument()) return PushNumber(word);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const auto n = static_cast<uint16_t>(Core.NumArg);
   if (Core.ModifierFlags & CommaFlag) {
     const auto m = static_cast<uint16_t>(Core.MArg);
@@ -19,7 +19,7 @@ int FlagCommand(int16_t& word) {
     word = static_cast<int16_t>(n);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdED() { return FlagCommand(ModeFlags.ED); }
@@ -34,9 +34,9 @@ Result CmdCtrlX() { return FlagCommand(ModeFlags.CtrlX); }
 // storing) a change of the bit that selects how 8-bit characters are shown.
 Result CmdET() {
   const auto before = static_cast<uint16_t>(ModeFlags.ET);
-  int result = FlagCommand(ModeFlags.ET);
+  Result result = FlagCommand(ModeFlags.ET);
   const auto after = static_cast<uint16_t>(ModeFlags.ET);
-  if (result == 0 && ((before ^ after) & EtEightBit)) result = Fail(NYI);
+  if (result.Done() && ((before ^ after) & EtEightBit)) result = Fail(NYI);
   constexpr uint16_t readOnly = EtReadOnly512 | EtReadOnly1024;
   ModeFlags.ET = static_cast<int16_t>((after & ~readOnly) | (before & readOnly));
   return result;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-int FlagCommand(int16_t& word);
+Result FlagCommand(int16_t& word);
 
 Result CmdED();
 Result CmdEH();

@@ -15,20 +15,20 @@ Result CmdLessThan() {
   ++Core.LoopTop;
   int32_t count = -1;
   if (!LevelIsEmpty()) {
-    if (PopNumber() < 0) {
+    if (Result r = PopNumber(); !r.Done()) {
       --Core.LoopTop;
-      return -1;
+      return r;
     }
     count = Core.NumArg;
     if (count <= 0) {
-      if (SkipToEndOfLoop() < 0) return -1;
+      if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     }
   }
   Core.LoopStack[Core.LoopTop] = LoopEntry{count, Command.CommandCursor};
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result CmdGreaterThan() {
@@ -41,17 +41,19 @@ Result CmdGreaterThan() {
     --Core.LoopTop;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdSemicolon() {
   if (!IterationOpen()) return Fail(SNI);
   if (LevelIsEmpty()) return Fail(NAS);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const bool leave = (Core.ModifierFlags & ColonFlag) ? Core.NumArg < 0 : Core.NumArg >= 0;
-  if (leave && SkipToEndOfLoop() < 0) return -1;
+  if (leave) {
+    if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
+  }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 namespace {
@@ -80,27 +82,27 @@ int ConditionHolds(unsigned char letter, int32_t n) {
 
 Result CmdDoubleQuote() {
   if (LevelIsEmpty()) return Fail(NAQ);
-  if (PopNumber() < 0) return -1;
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   Core.ModifierFlags = 0;
   const int holds = ConditionHolds(FoldUpper(*Command.CommandCursor), Core.NumArg);
   if (holds < 0) return Fail(IQC);
-  if (holds == 1) return 0;
-  if (SkipToElseOrEnd() < 0) return -1;
+  if (holds == 1) return Success();
+  if (Result r = SkipToElseOrEnd(); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result CmdVerticalBar() {
-  if (SkipToEndOfConditional() < 0) return -1;
+  if (Result r = SkipToEndOfConditional(); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdExclamation() {
-  if (FindTextArgument('!') < 0) return -1;
+  if (Result r = FindTextArgument('!'); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdFApostrophe() {
@@ -116,14 +118,14 @@ Result CmdFVerticalBar() {
 Result CmdFLessThan() {
   ClearArguments();
   Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start : Command.CommandStart - 1;
-  return 0;
+  return Success();
 }
 
 Result CmdFGreaterThan() {
   if (!IterationOpen()) return StopWithoutMessage();
-  if (SkipToEndOfLoop() < 0) return -1;
+  if (Result r = SkipToEndOfLoop(); !r.Done()) return r;
   --Command.CommandCursor;
   ++Core.LoopTop;
   ClearArguments();
-  return 0;
+  return Success();
 }

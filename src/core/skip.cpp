@@ -14,29 +14,29 @@
 namespace {
 
 // Steps over one character without typing it, even in trace mode.
-int Advance() {
+Result Advance() {
   if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
   ++Command.CommandCursor;
-  return 0;
+  return Success();
 }
 
 Result SkipPlain() {
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
-int FindQuietly(unsigned char delimiter) {
+Result FindQuietly(unsigned char delimiter) {
   const bool savedTrace = Command.TraceMode;
   Command.TraceMode = false;
-  const int result = FindTextArgument(delimiter);
+  const Result result = FindTextArgument(delimiter);
   Command.TraceMode = savedTrace;
   return result;
 }
 
-int SkipDelimited(unsigned char delimiter) {
-  if (FindQuietly(delimiter) < 0) return -1;
+Result SkipDelimited(unsigned char delimiter) {
+  if (Result r = FindQuietly(delimiter); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result SkipTextArgument() { return SkipDelimited(27); }
@@ -45,13 +45,13 @@ Result SkipTagText() { return SkipDelimited('!'); }
 Result SkipOneChar() { return Advance(); }
 
 Result SkipQName() {
-  if (Advance() < 0) return -1;
+  if (Result r = Advance(); !r.Done()) return r;
   if (*Command.CommandCursor == '.') return Advance();
-  return 0;
+  return Success();
 }
 
 Result SkipQNameAndText() {
-  if (!SkipQName().Done()) return -1;
+  if (Result r = SkipQName(); !r.Done()) return r;
   return SkipTextArgument();
 }
 
@@ -59,21 +59,21 @@ Result SkipQNameAndText() {
 // The modifiers are cleared afterwards, as executing the command would, so
 // that an @ does not carry over to the next skipped command.
 Result SkipTwoTextArguments() {
-  if (FindQuietly(27) < 0) return -1;
+  if (Result r = FindQuietly(27); !r.Done()) return r;
   if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
-  if (FindQuietly(27) < 0) return -1;
+  if (Result r = FindQuietly(27); !r.Done()) return r;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 Result SkipConditionLetter() {
-  if (Advance() < 0) return -1;
+  if (Result r = Advance(); !r.Done()) return r;
   // clang-format off
   switch (FoldUpper(*Command.CommandCursor)) {
     case '<': case '=': case '>': case 'A': case 'C': case 'D': case 'E': case 'F': case 'G':
     case 'L': case 'N': case 'R': case 'S': case 'T': case 'U': case 'V': case 'W':
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     default:
       return Fail(IQC);
   }
@@ -95,14 +95,14 @@ constexpr std::array<CommandHandler, 32> BuildCaretSkipTable() {
 constexpr std::array<CommandHandler, 32> CaretSkipTable = BuildCaretSkipTable();
 
 Result SkipCaretCommand() {
-  if (Advance() < 0) return -1;
+  if (Result r = Advance(); !r.Done()) return r;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   if (folded < 'A' || folded > '_') return FailWithChar(IUC, *Command.CommandCursor);
   return CaretSkipTable[folded - 64]();
 }
 
 Result SkipECommand() {
-  if (Advance() < 0) return -1;
+  if (Result r = Advance(); !r.Done()) return r;
   const unsigned char folded = FoldUpper(*Command.CommandCursor);
   // clang-format off
   switch (folded) {
@@ -116,7 +116,7 @@ Result SkipECommand() {
 }
 
 Result SkipFCommand() {
-  if (Advance() < 0) return -1;
+  if (Result r = Advance(); !r.Done()) return r;
   // clang-format off
   switch (FoldUpper(*Command.CommandCursor)) {
     case '\'': case '<': case '>': case '|': return SkipPlain();
@@ -154,7 +154,7 @@ namespace {
 // Passes over the commands of a conditional up to its ' (depth counted by the
 // " and ' passed), or up to a | of the conditional itself when asked to. The
 // end of the text is MAP when only the ' can end the skip.
-int SkipConditional(bool stopAtElse) {
+Result SkipConditional(bool stopAtElse) {
   int depth = 1;
   do {
     if (Command.CommandCursor >= Command.CommandEnd) return stopAtElse ? FailUnterminated() : Fail(MAP);
@@ -162,19 +162,19 @@ int SkipConditional(bool stopAtElse) {
     if (stopAtElse && *Command.CommandCursor == '|' && depth == 1) break;
     if (*Command.CommandCursor == '"') ++depth;
     if (*Command.CommandCursor == '\'') --depth;
-    if (!SkipCommand().Done()) return -1;
+    if (Result r = SkipCommand(); !r.Done()) return r;
   } while (depth > 0);
   EchoWhereStopped();
-  return 0;
+  return Success();
 }
 
 }  // namespace
 
-int SkipToEndOfConditional() { return SkipConditional(false); }
+Result SkipToEndOfConditional() { return SkipConditional(false); }
 
-int SkipToElseOrEnd() { return SkipConditional(true); }
+Result SkipToElseOrEnd() { return SkipConditional(true); }
 
-int SkipToEndOfLoop() {
+Result SkipToEndOfLoop() {
   int depth = 1;
   do {
     if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
@@ -183,11 +183,11 @@ int SkipToEndOfLoop() {
       ++depth;
     } else if (*Command.CommandCursor == '>') {
       --depth;
-    } else if (!SkipCommand().Done()) {
-      return -1;
+    } else if (Result r = SkipCommand(); !r.Done()) {
+      return r;
     }
   } while (depth > 0);
   EchoWhereStopped();
   --Core.LoopTop;
-  return 0;
+  return Success();
 }

@@ -5,14 +5,15 @@
 
 #include <array>
 
+#include "base/result.h"
 #include "core/dispatch.h"
 
 extern const std::array<CommandHandler, 256> SkipTable;
 
 Result SkipCommand();
 // From a | or F': on to the matching '; MAP when the text ends first.
-int SkipToEndOfConditional();
+Result SkipToEndOfConditional();
 // From a false condition or F|: on to the | of this conditional or its '.
-int SkipToElseOrEnd();
+Result SkipToElseOrEnd();
 // From inside an iteration: on to its >, closing the iteration.
-int SkipToEndOfLoop();
+Result SkipToEndOfLoop();

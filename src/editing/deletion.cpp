@@ -30,16 +30,16 @@ void DeletePositions(int32_t m, int32_t n) {
 }
 
 // An empty range deletes nothing and is not checked.
-int KillRange(int32_t n) {
+Result KillRange(int32_t n) {
   if (Core.MArg != n) {
     const bool isD = *Command.CommandCursor == 'D' || *Command.CommandCursor == 'd';
     std::strcpy(EditBuffer.RangeCommandName, isD ? "m,nD" : "m,nK");
     Core.NumArg = n;
-    if (ComputeRange()) return -1;
+    if (Result r = ComputeRange(); !r.Done()) return r;
     DeletePositions(Core.MArg, Core.NumArg);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 void KillLines(int32_t n) {
@@ -55,17 +55,17 @@ void KillLines(int32_t n) {
 
 Result CmdK() {
   int32_t n = 1;
-  if (PopCount(1, n)) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   if (Core.ModifierFlags & CommaFlag) return KillRange(n);
   KillLines(n);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdD() {
   if (Core.ModifierFlags & CommaFlag) return CmdK();
   int32_t n = 1;
-  if (PopCount(1, n)) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   const int64_t reach = int64_t{Dot()} + n;
   const bool possible = reach >= 0 && reach <= TextSize();
   if (possible && n > 0) DeleteAfterPointer(n);
@@ -76,5 +76,5 @@ Result CmdD() {
   }
   if (!possible) return Fail(DTB);
   ClearArguments();
-  return 0;
+  return Success();
 }

@@ -20,21 +20,21 @@ constexpr unsigned char Tab = 9;
 // nI inserts the character n modulo 256. Without @ it must be followed by the
 // ESC, which is left to run as the next command; at the very end of a macro
 // text there is nothing to insert.
-int InsertCode() {
-  if (PopNumber()) return -1;
+Result InsertCode() {
+  if (Result r = PopNumber(); !r.Done()) return r;
   const auto code = static_cast<unsigned char>(Core.NumArg & 0xFF);
   if (Core.ModifierFlags & AtSignFlag) {
-    if (SkipEmptyDelimitedText()) return -1;
+    if (Result r = SkipEmptyDelimitedText(); !r.Done()) return r;
   } else if (Command.CommandCursor == Command.CommandEnd) {
-    return Macros.MacroDepth < 0 ? Fail(UTC) : 0;
+    return Macros.MacroDepth < 0 ? Fail(UTC) : Success();
   } else if (Command.CommandCursor[1] != Escape) {
     return Fail(IIA);
   }
   return InsertText(&code, 1);
 }
 
-int InsertTextArgument() {
-  if (FindTextArgument(Escape)) return -1;
+Result InsertTextArgument() {
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   return InsertText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart));
 }
 
@@ -60,17 +60,17 @@ int32_t ReadNumberAfterPointer() {
 }  // namespace
 
 Result CmdI() {
-  if (LevelIsEmpty() ? InsertTextArgument() : InsertCode()) return -1;
+  if (Result r = LevelIsEmpty() ? InsertTextArgument() : InsertCode(); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlI() {
-  if (FindTextArgument(Escape)) return -1;
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
-  if (InsertTextAfterChar(Tab, Core.TextArgStart, length)) return -1;
+  if (Result r = InsertTextAfterChar(Tab, Core.TextArgStart, length); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdBackslash() {
@@ -79,9 +79,9 @@ Result CmdBackslash() {
     Core.ModifierFlags = 0;
     return PushNumber(value);
   }
-  if (PopNumber()) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   FormatNumber(Core.NumArg, Core.Radix);
-  if (InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength)) return -1;
+  if (Result r = InsertText(TerminalOut.NumberBuffer, TerminalOut.NumberLength); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }

@@ -13,9 +13,9 @@ namespace {
 
 int32_t Negated(int32_t n) { return static_cast<int32_t>(0u - static_cast<uint32_t>(n)); }
 
-int MoveByCharacters(bool backward) {
+Result MoveByCharacters(bool backward) {
   int32_t n = 1;
-  if (PopCount(1, n)) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   return MovePointer(backward ? Negated(n) : n);
 }
 
@@ -28,7 +28,7 @@ Result CmdR() { return MoveByCharacters(true); }
 Result CmdJ() {
   int32_t n = 0;
   if (!LevelIsEmpty()) {
-    if (PopNumber()) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     n = Core.NumArg;
   }
   // n - dot is below the 32-bit range only for a negative n, which must fail.
@@ -38,15 +38,15 @@ Result CmdJ() {
 
 Result CmdL() {
   int32_t n = 1;
-  if (PopCount(1, n)) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   MoveGap(LineOffset(n));
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlQ() {
   Core.ModifierFlags = 0;
   if (LevelIsEmpty()) return PushNumber(0);
-  if (PopNumber()) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   return PushNumber(static_cast<int32_t>(LineOffset(Core.NumArg)));
 }

@@ -12,15 +12,15 @@ constexpr int NoConversion = 1;
 constexpr int UpperCaseMode = 2;
 
 // Without an argument the command's own mode; the argument 0 turns conversion off.
-int SetTextCaseMode(int mode) {
+Result SetTextCaseMode(int mode) {
   if (!LevelIsEmpty()) {
-    if (PopNumber()) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     if (Core.NumArg != 0) return Fail(ARG);
     mode = NoConversion;
   }
   SearchArea.TextCaseMode = mode;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+#include "base/result.h"
+
 // clang-format off
 enum ErrorCode : int {
   ARG, BNI, DTB, FNF, ICE, IEC, IFC, IIA, ILL, ILN,
@@ -52,20 +54,24 @@ std::size_t AssembleMessageLine(ErrorCode code, const unsigned char* first, cons
 // Types the line at the verbosity of EH and records the code as LastError.
 void EmitErrorMessage(ErrorCode code, const char* line);
 
-// Report and fail in one step: each returns -1 for the caller to pass up.
-inline int Fail(ErrorCode code) {
+// Report and fail in one step: each returns the failure for the caller to pass up.
+inline Result Fail(ErrorCode code) {
   ReportError(code);
-  return -1;
+  return Failure();
 }
-inline int FailWithChar(ErrorCode code, unsigned char c) {
+inline Result FailWithChar(ErrorCode code, unsigned char c) {
   ReportErrorWithChar(code, c);
-  return -1;
+  return Failure();
 }
-inline int FailWithString(ErrorCode code, const char* text) {
+inline Result FailWithString(ErrorCode code, const char* text) {
   ReportErrorWithString(code, text);
-  return -1;
+  return Failure();
 }
-inline int FailUnterminated() {
+inline Result FailWithRange(ErrorCode code, const unsigned char* first, const unsigned char* end) {
+  ReportErrorWithRange(code, first, end);
+  return Failure();
+}
+inline Result FailUnterminated() {
   ReportUnterminated();
-  return -1;
+  return Failure();
 }

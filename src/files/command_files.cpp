@@ -38,14 +38,14 @@ std::size_t FindStringEnd(const CommandFileBlock& b, std::size_t from) {
 }
 
 // Keeps at least 1000 bytes free for the next line.
-int MakeRoomForLine(CommandFileBlock& b) {
-  if (b.Size - b.Fill >= LeastFreeForLine) return 0;
+Result MakeRoomForLine(CommandFileBlock& b) {
+  if (b.Size - b.Fill >= LeastFreeForLine) return Success();
   if (!TextMayGrow(b.Size, BlockGrowth)) return Fail(MEM);
   void* grown = ResizeBlock(b.Bytes, b.Size + BlockGrowth);
   if (grown == nullptr) return Fail(MEM);
   b.Bytes = static_cast<unsigned char*>(grown);
   b.Size += BlockGrowth;
-  return 0;
+  return Success();
 }
 
 // Reads one line into the free part of the block. The page flag belongs to
@@ -63,10 +63,10 @@ int ReadCommandLine(int slot, CommandFileBlock& b) {
 
 // Runs one command string as a macro without local registers: a value on the
 // expression stack is its argument, and the value it leaves is handed back.
-int RunCommandString(const unsigned char* first, std::size_t length) {
-  if (PushMacroFrame(first, first + length) < 0) return -1;
-  const int result = RunCommandText();
-  if (PopMacroFrame(result == 0) < 0) return -1;
+Result RunCommandString(const unsigned char* first, std::size_t length) {
+  if (Result r = PushMacroFrame(first, first + length); !r.Done()) return r;
+  const Result result = RunCommandText();
+  if (Result r = PopMacroFrame(result.Done()); !r.Done()) return r;
   return result;
 }
 
@@ -76,11 +76,11 @@ void KeepRest(CommandFileBlock& b, std::size_t run) {
   b.Fill -= run;
 }
 
-int ObtainBlock(int slot) {
+Result ObtainBlock(int slot) {
   void* block = AllocateBlock(FirstBlockSize);
   if (block == nullptr) return Fail(MEM);
   CommandFiles.Blocks[slot] = CommandFileBlock{static_cast<unsigned char*>(block), FirstBlockSize, 0};
-  return 0;
+  return Success();
 }
 
 void ReleaseBlock(int slot) {
@@ -90,10 +90,10 @@ void ReleaseBlock(int slot) {
 
 // An empty name runs nothing: the arguments are discarded, and inside a
 // command file the modifiers too.
-int SkipEmptyName() {
+Result SkipEmptyName() {
   if (CommandFiles.CommandFileDepth > NoCommandFile) Core.ModifierFlags = 0;
   EmptyLevel();
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -107,20 +107,20 @@ int ReadCommandChunk(int slot, std::size_t& continuation) {
     continuation = FindStringEnd(b, from);
     if (continuation != 0 || Streams.InputSlots[slot].EndOfFile) return 0;
     from = b.Fill > 0 ? b.Fill - 1 : 0;
-    if (MakeRoomForLine(b) < 0 || ReadCommandLine(slot, b) < 0) return -1;
+    if (!MakeRoomForLine(b).Done() || ReadCommandLine(slot, b) < 0) return -1;
   }
 }
 
-int RunCommandFile(int slot) {
+Result RunCommandFile(int slot) {
   CommandFileBlock& b = CommandFiles.Blocks[slot];
   b.Fill = 0;
   for (;;) {
     std::size_t continuation = 0;
     if (ReadCommandChunk(slot, continuation) < 0) return Fail(URE);
     const std::size_t length = continuation != 0 ? continuation : b.Fill;
-    const int result = RunCommandString(b.Bytes, length);
+    const Result result = RunCommandString(b.Bytes, length);
     KeepRest(b, length);
-    if (continuation == 0 || result < 0 || AbortRequested()) return result;
+    if (continuation == 0 || !result.Done() || AbortRequested()) return result;
   }
 }
 
@@ -133,17 +133,17 @@ void ReleaseCommandFiles() {
 }
 
 Result CmdEI() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return SkipEmptyName();
   const int slot = CommandFiles.CommandFileDepth + 1;
   if (slot > DeepestCommandFile) return Fail(MEM);
-  if (OpenInputFile(slot, true, true) != InputOpening::Opened) return -1;
-  if (ObtainBlock(slot) < 0) {
+  if (OpenInputFile(slot, true, true) != InputOpening::Opened) return Failure();
+  if (Result r = ObtainBlock(slot); !r.Done()) {
     CloseInputFile(slot);
-    return -1;
+    return r;
   }
   CommandFiles.CommandFileDepth = slot;
-  const int result = RunCommandFile(slot);
+  const Result result = RunCommandFile(slot);
   ReleaseBlock(slot);
   CloseInputFile(slot);
   CommandFiles.CommandFileDepth = slot - 1;

@@ -32,7 +32,7 @@ extern CommandFileState CommandFiles;
 int ReadCommandChunk(int slot, std::size_t& continuation);
 // Runs the command file open on the slot to its end, or to the first command
 // string that fails; the result is that of the last string run.
-int RunCommandFile(int slot);
+Result RunCommandFile(int slot);
 // Exit-time cleanup: closes every command file and releases its block.
 void ReleaseCommandFiles();
 

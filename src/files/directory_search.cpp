@@ -49,16 +49,16 @@ bool AppendMatch(const char* name, std::size_t length) {
 }
 
 // Asks the host for every match at once; the list ends with an empty name.
-int BuildMatchList() {
+Result BuildMatchList() {
   Search.State = DirectorySearchState::Started;
-  if (Search.PatternLength == 0) return 0;
+  if (Search.PatternLength == 0) return Success();
   if (HostFindFiles(Search.Pattern, Search.PatternLength, AppendMatch) < 0) {
     ReleaseList();
     Search.State = DirectorySearchState::Failed;
     return Fail(MEM);
   }
   if (Search.List != nullptr) Search.List[Search.Fill++] = '\0';
-  return 0;
+  return Success();
 }
 
 void DeliverName() {
@@ -81,7 +81,7 @@ void SetDirectoryPattern() {
 
 DirectoryMatch NextDirectoryMatch() {
   if (Search.State == DirectorySearchState::Failed) return DirectoryMatch::NoMore;
-  if (Search.State == DirectorySearchState::NotStarted && BuildMatchList() < 0) return DirectoryMatch::Failed;
+  if (Search.State == DirectorySearchState::NotStarted && !BuildMatchList().Done()) return DirectoryMatch::Failed;
   if (Search.List != nullptr && Search.List[Search.Cursor] == '\0') ReleaseList();
   if (Search.List == nullptr) return DirectoryMatch::NoMore;
   DeliverName();
@@ -91,16 +91,16 @@ DirectoryMatch NextDirectoryMatch() {
 void ReleaseDirectoryMatchList() { ReleaseList(); }
 
 Result CmdEN() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   if (FileName.FileNameLength != 0) {
     SetDirectoryPattern();
     ClearArguments();
-    return 0;
+    return Success();
   }
   const DirectoryMatch answer = NextDirectoryMatch();
-  if (answer == DirectoryMatch::Failed) return -1;
+  if (answer == DirectoryMatch::Failed) return Failure();
   ClearArguments();
-  if (answer == DirectoryMatch::Found) return colon ? PushNumber(-1) : 0;
+  if (answer == DirectoryMatch::Found) return colon ? PushNumber(-1) : Success();
   return colon ? PushNumber(0) : FailWithString(FNF, "");
 }

@@ -28,15 +28,13 @@ bool TakeColon() {
   return colon;
 }
 
-int Succeed(bool colon) { return colon ? PushNumber(-1) : 0; }
-
-int FailOrZero(bool colon) { return colon ? PushNumber(0) : -1; }
+Result Succeed(bool colon) { return colon ? PushNumber(-1) : Success(); }
 
 // ER and EW without a name make the primary slot current again.
-int SelectPrimarySlot(int& current) {
+Result SelectPrimarySlot(int& current) {
   current = 0;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 // What EB opened for input is only read when it is a FIFO or a device:
@@ -51,11 +49,10 @@ int InputOnlyReason(const char*& reason) {
 }
 
 // The output of EB cannot be opened for a reason the host gave.
-int FailOutput(bool colon) {
+Result FailOutput(bool colon) {
   if (colon) return PushNumber(0);
   ReportHostError();
-  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
-  return -1;
+  return FailWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
 }
 
 // An output just opened holds nothing written; the primary file of either
@@ -78,40 +75,40 @@ void WarnInputOnly(const char* reason) {
   TypeLineEnd();
 }
 
-int BuildFileName() {
+Result BuildFileName() {
   std::size_t length = 0;
-  if (BuildTextArgument(NameBeingBuilt, FileNameCapacity, length) < 0) return -1;
+  if (Result r = BuildTextArgument(NameBeingBuilt, FileNameCapacity, length); !r.Done()) return r;
   std::memcpy(FileName.FileNameBuffer, NameBeingBuilt, length);
   FileName.FileNameLength = length;
-  return 0;
+  return Success();
 }
 
 Result CmdER() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentInput);
   const bool colon = TakeColon();
   const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
   if (opening == InputOpening::Missing) return PushNumber(0);
-  if (opening == InputOpening::Failed) return -1;
+  if (opening == InputOpening::Failed) return Failure();
   if (Streams.CurrentInput == 0) NoteEditedFile();
   return Succeed(colon);
 }
 
 Result CmdEW() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return SelectPrimarySlot(Streams.CurrentOutput);
   const bool colon = TakeColon();
-  if (OpenOutputFile(Streams.CurrentOutput, !colon, false) < 0) return FailOrZero(colon);
+  if (Result r = OpenOutputFile(Streams.CurrentOutput, !colon, false); !r.Done()) return colon ? PushNumber(0) : r;
   NoteOpenedForEditing(false);
   return Succeed(colon);
 }
 
 Result CmdEB() {
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   const bool colon = TakeColon();
   const InputOpening opening = OpenInputFile(Streams.CurrentInput, !colon);
   if (opening == InputOpening::Missing) return PushNumber(0);
-  if (opening == InputOpening::Failed) return -1;
+  if (opening == InputOpening::Failed) return Failure();
   const char* inputOnly = nullptr;
   if (InputOnlyReason(inputOnly) < 0) return FailOutput(colon);
   if (inputOnly != nullptr) {
@@ -119,7 +116,7 @@ Result CmdEB() {
     if (Streams.CurrentInput == 0) NoteEditedFile();
     return Succeed(colon);
   }
-  if (OpenOutputFile(Streams.CurrentOutput, !colon, true) < 0) return FailOrZero(colon);
+  if (Result r = OpenOutputFile(Streams.CurrentOutput, !colon, true); !r.Done()) return colon ? PushNumber(0) : r;
   NoteOpenedForEditing(Streams.CurrentInput == 0);
   return Succeed(colon);
 }
@@ -127,25 +124,25 @@ Result CmdEB() {
 Result CmdEP() {
   Streams.CurrentInput = 1;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEA() {
   Streams.CurrentOutput = 1;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEF() {
-  if (CloseOutputFile(Streams.CurrentOutput) < 0) return -1;
+  if (Result r = CloseOutputFile(Streams.CurrentOutput); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEK() {
   DiscardOutputFile(Streams.CurrentOutput);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 // A numeric argument only adds the message: whether text is saved never
@@ -155,12 +152,13 @@ Result CmdEC() {
     static const char message[] = "memory expand as per page 84\r\n";
     TypeOwnText(message, sizeof message - 1);
   }
-  if (FinishFiles() < 0) return -1;
+  if (Result r = FinishFiles(); !r.Done()) return r;
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEX() {
-  if (!MayLeave(WayOut::EX) || !CmdEC().Done()) return -1;
+  if (!MayLeave(WayOut::EX)) return Failure();
+  if (Result r = CmdEC(); !r.Done()) return r;
   CleanUpAndExit(OrdinaryExitStatus());
 }

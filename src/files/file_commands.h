@@ -7,7 +7,7 @@
 
 // Builds the command's text argument into FileNameBuffer; a name longer than
 // the host's longest is STL, and FileNameBuffer keeps its old name on failure.
-int BuildFileName();
+Result BuildFileName();
 // Says that the file just opened is only read, and why when the reason is
 // not null.
 void WarnInputOnly(const char* reason);

@@ -85,7 +85,7 @@ int CompareTarget(const OutputSlot& s, HostFileIdentity& now) {
 }
 
 // UCO after the word on a changed target and the file that holds its text.
-int RefuseChangedTarget(OutputSlot& s, const HostFileIdentity& now, const char* kept) {
+Result RefuseChangedTarget(OutputSlot& s, const HostFileIdentity& now, const char* kept) {
   WarnOfChangedTarget(s);
   NameKeptText(kept, s.WrittenName);
   TakeNewVersion(s.TargetIdentity, now);
@@ -134,7 +134,7 @@ int RecordTargetIdentity(OutputSlot& s) {
 // Nothing is written before the check, so a change found here leaves the
 // page in the buffer. A status that cannot be read is left to the check at
 // the close, which fails the save then.
-int CheckTargetsBeforeFinishing() {
+Result CheckTargetsBeforeFinishing() {
   for (int slot = 0; slot < RegisterOutputSlot; ++slot) {
     OutputSlot& s = Streams.OutputSlots[slot];
     HostFileIdentity now{};
@@ -142,20 +142,20 @@ int CheckTargetsBeforeFinishing() {
       return RefuseChangedTarget(s, now, "% The text written so far is in ");
     }
   }
-  return 0;
+  return Success();
 }
 
 // E% opens and closes its slot within the one command, with nothing read
 // between: the version its open recorded is the one it replaces. A target
 // whose status cannot be read fails the save with the slot still open, so
 // that the same command can try again.
-int CheckTargetUnchanged(int slot) {
+Result CheckTargetUnchanged(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
-  if (slot == RegisterOutputSlot) return 0;
+  if (slot == RegisterOutputSlot) return Success();
   HostFileIdentity now{};
   const int same = CompareTarget(s, now);
   if (same < 0) return FailSave(s.WrittenName, nullptr);
   if (same == 0) return RefuseChangedTarget(s, now, "% The new text is kept in ");
   s.Backup = s.Backup || s.TargetChanged;
-  return 0;
+  return Success();
 }

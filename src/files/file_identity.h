@@ -3,6 +3,7 @@
 // before more of it is read and before it is replaced.
 #pragma once
 
+#include "base/result.h"
 #include "files/streams.h"
 
 // Records the name and the version of the file just opened on the slot; -1
@@ -18,12 +19,12 @@ int CheckInputUnchanged(InputSlot& s);
 // stream and written file are given up (the host's error kept for the report).
 int RecordTargetIdentity(OutputSlot& s);
 // Before the files are finished (EC, EX, EG) and before anything is written:
-// -1 (UCO) when the target of output slot 0 or 1 is no longer the version
+// fails (UCO) when the target of output slot 0 or 1 is no longer the version
 // recorded, after a word that names it; the page stays in the buffer. That
 // version then counts as seen, as below.
-int CheckTargetsBeforeFinishing();
-// Before an output slot's target is replaced: -1 (UCO, the slot left open)
+Result CheckTargetsBeforeFinishing();
+// Before an output slot's target is replaced: fails (UCO, the slot left open)
 // when it is no longer the version recorded, after a word that names it and
 // the file holding the new text. That version then counts as seen: the same
 // close given again replaces it and keeps it as the backup.
-int CheckTargetUnchanged(int slot);
+Result CheckTargetUnchanged(int slot);

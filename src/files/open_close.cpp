@@ -18,11 +18,14 @@ const char* TerminatedName() {
   return reinterpret_cast<const char*>(FileName.FileNameBuffer);
 }
 
-int FailOpen(ErrorCode code, bool report) {
-  if (!report) return -1;
+void ReportFailedOpen(ErrorCode code) {
   ReportHostError();
   ReportErrorWithRange(code, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
-  return -1;
+}
+
+Result FailOpen(ErrorCode code, bool report) {
+  if (report) ReportFailedOpen(code);
+  return Failure();
 }
 
 constexpr char FileReadOnly[] = "the file is read-only";
@@ -51,14 +54,14 @@ bool LastComponentHasPeriod() {
   return std::memchr(start, '.', static_cast<std::size_t>(end - start)) != nullptr;
 }
 
-int AddDefaultType() {
+Result AddDefaultType() {
   static const char defaultType[] = ".vin";
   constexpr std::size_t typeLength = sizeof defaultType - 1;
-  if (LastComponentHasPeriod()) return 0;
+  if (LastComponentHasPeriod()) return Success();
   if (FileName.FileNameLength + typeLength > FileNameCapacity) return Fail(STL);
   std::memcpy(FileName.FileNameBuffer + FileName.FileNameLength, defaultType, typeLength);
   FileName.FileNameLength += typeLength;
-  return 0;
+  return Success();
 }
 
 // A command file not found under its name is looked for in the library:
@@ -75,11 +78,10 @@ void CopyName(char* to, const char* from) { std::memcpy(to, from, std::strlen(fr
 // overwritten by the text, whatever it held.
 constexpr int BlockDeviceRefused = -2;
 
-int RefuseOpen(const char* why, bool report) {
-  if (!report) return -1;
+Result RefuseOpen(const char* why, bool report) {
+  if (!report) return Failure();
   ReportErrorWithString(SYS, why);
-  ReportErrorWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
-  return -1;
+  return FailWithRange(UFO, FileName.FileNameBuffer, FileName.FileNameBuffer + FileName.FileNameLength);
 }
 
 // An existing regular file: the new text goes to a temporary file beside it,
@@ -172,18 +174,18 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 
 InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
-  if (defaultType && AddDefaultType() < 0) return InputOpening::Failed;
+  if (defaultType && !AddDefaultType().Done()) return InputOpening::Failed;
   InputSlot& s = Streams.InputSlots[slot];
   s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return InputOpening::Missing;
-    FailOpen(UFI, true);
+    ReportFailedOpen(UFI);
     return InputOpening::Failed;
   }
   if (RecordInputIdentity(s, TerminatedName()) < 0) {
     HostCloseFile(s.Stream);
-    FailOpen(UFI, true);
+    ReportFailedOpen(UFI);
     return InputOpening::Failed;
   }
   s.Open = true;
@@ -191,7 +193,7 @@ InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   return InputOpening::Opened;
 }
 
-int OpenOutputFile(int slot, bool report, bool backup) {
+Result OpenOutputFile(int slot, bool report, bool backup) {
   OutputSlot& s = Streams.OutputSlots[slot];
   Streams.Refusal[0] = '\0';
   if (s.Open) return Fail(OFO);
@@ -206,7 +208,7 @@ int OpenOutputFile(int slot, bool report, bool backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
     TypeOwnText(superseding, sizeof superseding - 1);
   }
-  return 0;
+  return Success();
 }
 
 const char* OutputRefusal() { return Streams.Refusal[0] != '\0' ? Streams.Refusal : nullptr; }
@@ -222,20 +224,22 @@ void CloseInputFile(int slot) {
   }
 }
 
-int CloseOutputFile(int slot) {
+Result CloseOutputFile(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
-  if (!s.Open) return 0;
+  if (!s.Open) return Success();
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
     ReportError(UWL);
     KeepTextOfFailedSync(slot);
-    return -1;
+    return Failure();
   }
-  if (s.TargetName[0] != '\0' && CheckTargetUnchanged(slot) < 0) return -1;
+  if (s.TargetName[0] != '\0') {
+    if (Result r = CheckTargetUnchanged(slot); !r.Done()) return r;
+  }
   s.Open = false;
   HostMarkFinished(slot);
   if (s.TargetName[0] != '\0') return ReplaceTarget(s);
-  return HostCloseFile(s.Stream) < 0 ? FailSave(nullptr, nullptr) : 0;
+  return HostCloseFile(s.Stream) < 0 ? FailSave(nullptr, nullptr) : Success();
 }
 
 // The text was to be thrown away: a failed close still deletes its file, so

@@ -18,10 +18,10 @@ namespace {
 bool InputAtEnd() { return Streams.InputSlots[Streams.CurrentInput].EndOfFile; }
 
 // n:A: up to n lines; -1 after n lines or when memory is full, 0 at the end.
-int AppendLines(int32_t n) {
+Result AppendLines(int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
     bool memoryFull = false;
-    if (ReadLine(memoryFull) < 0) return -1;
+    if (Result r = ReadLine(memoryFull); !r.Done()) return r;
     if (memoryFull) break;
     if (InputAtEnd()) return PushNumber(0);
   }
@@ -29,7 +29,7 @@ int AppendLines(int32_t n) {
 }
 
 // nA: the code of the character n places after the pointer, -1 off the buffer.
-int CharacterCode(int32_t n) {
+Result CharacterCode(int32_t n) {
   const int64_t position = int64_t{Dot()} + n;
   return PushNumber(position >= 0 && position < TextSize() ? CharAt(static_cast<ptrdiff_t>(position)) : -1);
 }
@@ -38,26 +38,26 @@ bool TakeW() {
   if (Command.CommandCursor >= Command.CommandEnd ||
       (Command.CommandCursor[1] != 'W' && Command.CommandCursor[1] != 'w'))
     return false;
-  NextCommandChar();
+  StepOntoNextChar();
   return true;
 }
 
-int WriteRange(int32_t n, bool w) {
-  if (Core.MArg == n) return 0;
+Result WriteRange(int32_t n, bool w) {
+  if (Core.MArg == n) return Success();
   static_assert(sizeof EditBuffer.RangeCommandName >= sizeof "m,nPW");
   std::strcpy(EditBuffer.RangeCommandName, w ? "m,nPW" : "m,nP");
   Core.NumArg = n;
-  if (ComputeRange() < 0) return -1;
+  if (Result r = ComputeRange(); !r.Done()) return r;
   return WritePage(Streams.CurrentOutput, RangePieces(), false);
 }
 
-int WriteCopies(int32_t n) { return WritePageCopies(Streams.CurrentOutput, TextPieces(0, TextSize()), true, n); }
+Result WriteCopies(int32_t n) { return WritePageCopies(Streams.CurrentOutput, TextPieces(0, TextSize()), true, n); }
 
-int AdvancePages(int32_t n) {
+Result AdvancePages(int32_t n) {
   do {
-    if (AdvancePage() < 0) return -1;
+    if (Result r = AdvancePage(); !r.Done()) return r;
   } while (--n > 0 && !InputAtEnd());
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ Result CmdEY() {
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
   EmptyText();
-  if (InputAtEnd()) return colon ? PushNumber(0) : 0;
-  if (ReadPage() < 0) return -1;
-  return colon ? PushNumber(-1) : 0;
+  if (InputAtEnd()) return colon ? PushNumber(0) : Success();
+  if (Result r = ReadPage(); !r.Done()) return r;
+  return colon ? PushNumber(-1) : Success();
 }
 
 Result CmdA() {
@@ -83,12 +83,12 @@ Result CmdA() {
   Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
   if (LevelIsEmpty()) {
     ClearArguments();
-    if (InputAtEnd()) return colon ? PushNumber(0) : 0;
-    if (ReadPage() < 0) return -1;
-    return colon ? PushNumber(-1) : 0;
+    if (InputAtEnd()) return colon ? PushNumber(0) : Success();
+    if (Result r = ReadPage(); !r.Done()) return r;
+    return colon ? PushNumber(-1) : Success();
   }
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   ClearArguments();
   if (!colon) return CharacterCode(n);
   if (n < 1) return Fail(IPA);
@@ -101,23 +101,23 @@ Result CmdP() {
   const bool range = (Core.ModifierFlags & CommaFlag) != 0;
   int32_t n = 1;
   if (!LevelIsEmpty()) {
-    if (PopNumber() < 0) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     n = Core.NumArg;
   }
   if (!range && n <= 0) return Fail(IPA);
   const bool w = TakeW();
-  const int result = range ? WriteRange(n, w) : w ? WriteCopies(n) : AdvancePages(n);
-  if (result < 0) return -1;
+  const Result result = range ? WriteRange(n, w) : w ? WriteCopies(n) : AdvancePages(n);
+  if (!result.Done()) return result;
   ClearArguments();
-  return colon ? PushNumber(atEnd ? 0 : -1) : 0;
+  return colon ? PushNumber(atEnd ? 0 : -1) : Success();
 }
 
 Result CmdCtrlE() {
   if (HasArgument()) {
-    if (PopNumber() < 0) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     Streams.FormFeedFlag = Core.NumArg == -1 ? -1 : 0;
     ClearArguments();
-    return 0;
+    return Success();
   }
   return PushNumber(Streams.FormFeedFlag);
 }

@@ -161,20 +161,20 @@ Room RoomForInput() {
 // Appends what ReadPiece delivers behind the text; a read that finds the end
 // adds nothing. What a failed read took before it failed stays in the page,
 // so that a later save of the page and the rest of the input loses nothing.
-int AppendInput(bool lines) {
+Result AppendInput(bool lines) {
   InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
   const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
   std::size_t count = 0;
   const int read = ReadPiece(s, BehindText(), limit, lines, true, count);
   if (!s.EndOfFile) CommitBehindText(count);
-  return read < 0 ? Fail(URL) : 0;
+  return read < 0 ? Fail(URL) : Success();
 }
 
 // The whole page is read in pieces as large as the free area: the pieces of
 // a line only matter where lines are counted (ReadLine), so the page ends at
 // the same byte, with the same flags, as when it is read line by line. A
 // page of a file changed since it was opened is not begun.
-int FillPageTelling(Room& room) {
+Result FillPageTelling(Room& room) {
   Streams.FormFeedFlag = 0;
   room = Room::Enough;
   InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
@@ -182,10 +182,10 @@ int FillPageTelling(Room& room) {
   if (!s.EndOfFile && CheckInputUnchanged(s) < 0) return Fail(URL);
   while (!s.EndOfFile && Streams.FormFeedFlag == 0) {
     room = RoomForInput();
-    if (room != Room::Enough) return 0;
-    if (AppendInput(false) < 0) return -1;
+    if (room != Room::Enough) return Success();
+    if (Result r = AppendInput(false); !r.Done()) return r;
   }
-  return 0;
+  return Success();
 }
 
 // The bytes this read added after the last line end among them go back to
@@ -219,7 +219,7 @@ void WarnOfCut(const InputSlot& s) {
 // A page that reached the limit just before the end of the file, or just
 // before a form feed that ends it, is whole. Any other is cut at its last
 // line end, and a warning says where.
-int EndPageAtLimit(int32_t from) {
+Result EndPageAtLimit(int32_t from) {
   InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
   const unsigned char* bytes = nullptr;
   const std::ptrdiff_t waiting = PeekInput(s, true, bytes);
@@ -233,7 +233,7 @@ int EndPageAtLimit(int32_t from) {
     GiveBackPartialLine(s, from);
     WarnOfCut(s);
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -246,25 +246,25 @@ void MakeRoomForInput(bool& memoryFull) {
   if (GrowForInput() != Room::Enough) memoryFull = true;
 }
 
-int ReadLine(bool& memoryFull) {
+Result ReadLine(bool& memoryFull) {
   Streams.FormFeedFlag = 0;
   if (!Streams.InputSlots[Streams.CurrentInput].Open) return Fail(NFI);
-  if (Streams.InputSlots[Streams.CurrentInput].EndOfFile) return 0;
+  if (Streams.InputSlots[Streams.CurrentInput].EndOfFile) return Success();
   if (RoomForInput() != Room::Enough) {
     memoryFull = true;
-    return 0;
+    return Success();
   }
   return AppendInput(true);
 }
 
-int FillPage() {
+Result FillPage() {
   Room room = Room::Enough;
   return FillPageTelling(room);
 }
 
-int ReadPage() {
+Result ReadPage() {
   const int32_t from = TextSize();
   Room room = Room::Enough;
-  if (FillPageTelling(room) < 0) return -1;
-  return room == Room::AtLimit ? EndPageAtLimit(from) : 0;
+  if (Result r = FillPageTelling(room); !r.Done()) return r;
+  return room == Room::AtLimit ? EndPageAtLimit(from) : Success();
 }

@@ -19,48 +19,49 @@ namespace {
 
 constexpr unsigned char FormFeed = 12;
 
-int WritePiece(int slot, std::span<const unsigned char> piece) {
-  return piece.empty() ? 0 : WriteStreamBytes(slot, piece.data(), piece.size());
+Result WritePiece(int slot, std::span<const unsigned char> piece) {
+  return piece.empty() ? Success() : WriteStreamBytes(slot, piece.data(), piece.size());
 }
 
-int WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, TextPieces(0, TextSize()), formFeed); }
+Result WriteWholeBuffer(int slot, bool formFeed) { return WritePage(slot, TextPieces(0, TextSize()), formFeed); }
 
-int WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
-  if (WritePiece(slot, pieces.Before) < 0 || WritePiece(slot, pieces.After) < 0) return -1;
-  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : 0;
+Result WriteOnce(int slot, const TextPieceList& pieces, bool formFeed) {
+  if (Result r = WritePiece(slot, pieces.Before); !r.Done()) return r;
+  if (Result r = WritePiece(slot, pieces.After); !r.Done()) return r;
+  return formFeed ? WriteStreamBytes(slot, &FormFeed, 1) : Success();
 }
 
 // Runs an insertion at the start of the buffer; the pointer stays on the
 // character it was on, and the last string stays the last string.
 template <typename Insertion>
-int AtFront(Insertion insert) {
+auto AtFront(Insertion insert) {
   const ptrdiff_t dot = Dot();
   const int32_t lastString = EditBuffer.LastStringLength;
   MoveGap(-dot);
-  const int result = insert();
+  const auto result = insert();
   MoveGap(dot);
   EditBuffer.LastStringLength = lastString;
   return result;
 }
 
 // The text goes before all of the buffer's text.
-int InsertAtFront(const unsigned char* bytes, std::size_t count) {
+Result InsertAtFront(const unsigned char* bytes, std::size_t count) {
   return AtFront([&] { return InsertText(bytes, count); });
 }
 
 // The bytes of the open file go before all of the buffer's text, in order;
-// when they cannot all go, none stays.
-int InsertFileAtFront(HostFile* in) {
+// when they cannot all go, none stays and the answer is false.
+bool InsertFileAtFront(HostFile* in) {
   return AtFront([&] {
     std::ptrdiff_t n = 0;
     for (;;) {
       const unsigned char* bytes = nullptr;
       n = HostPeekFile(in, bytes);
-      if (n <= 0 || InsertText(bytes, static_cast<std::size_t>(n)) < 0) break;
+      if (n <= 0 || !InsertText(bytes, static_cast<std::size_t>(n)).Done()) break;
       HostSkipFile(in, static_cast<std::size_t>(n));
     }
     if (n != 0) DeleteBeforePointer(Dot());
-    return n == 0 ? 0 : -1;
+    return n == 0;
   });
 }
 
@@ -78,27 +79,27 @@ void WithdrawWrites(int slot, int64_t mark) {
 
 }  // namespace
 
-int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
-  if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return 0;
+Result WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
+  if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return Success();
   ReportHostError();
   return Fail(UWL);
 }
 
-int WritePage(int slot, const TextPieceList& pieces, bool formFeed) {
+Result WritePage(int slot, const TextPieceList& pieces, bool formFeed) {
   return WritePageCopies(slot, pieces, formFeed, 1);
 }
 
-int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies) {
+Result WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies) {
   if (!Streams.OutputSlots[slot].Open) return Fail(NFO);
   const int64_t mark = HostTakenCount(Streams.OutputSlots[slot].Stream);
   for (int32_t i = 0; i < copies; ++i) {
-    if (WriteOnce(slot, pieces, formFeed) < 0) {
+    if (Result r = WriteOnce(slot, pieces, formFeed); !r.Done()) {
       WithdrawWrites(slot, mark);
-      return -1;
+      return r;
     }
   }
   NoteTextWritten(slot);
-  return 0;
+  return Success();
 }
 
 // Without room in the buffer the text stays pending in the file's own
@@ -111,7 +112,7 @@ void KeepUnwrittenText(int slot) {
   HostFile* stream = Streams.OutputSlots[slot].Stream;
   const unsigned char* bytes = nullptr;
   const std::size_t count = HostPendingBytes(stream, bytes);
-  if (count > 0 && InsertAtFront(bytes, count) == 0) {
+  if (count > 0 && InsertAtFront(bytes, count).Done()) {
     HostTakeBackWrites(stream, HostTakenCount(stream) - static_cast<int64_t>(count));
   }
 }
@@ -134,32 +135,34 @@ void KeepTextOfFailedSync(int slot) {
   if (fits && HostCheckName(s.Stream, s.WrittenName) == 0) {
     in = HostOpenForReading(s.WrittenName, std::strlen(s.WrittenName));
   }
-  const bool back = in != nullptr && InsertFileAtFront(in) == 0;
+  const bool back = in != nullptr && InsertFileAtFront(in);
   if (in != nullptr) HostCloseFile(in);
   if (!back) return NameWrittenFile(s.WrittenName);
   if (HostTakeBackWrites(s.Stream, 0) < 0) ReportHostError();
 }
 
-int AdvancePage() {
-  if (WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
+Result AdvancePage() {
+  if (Result r = WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1); !r.Done()) return r;
   EmptyText();
   return ReadPage();
 }
 
-int FinishFiles() {
-  if (CheckTargetsBeforeFinishing() < 0) return -1;
+Result FinishFiles() {
+  if (Result r = CheckTargetsBeforeFinishing(); !r.Done()) return r;
   if (Streams.OutputSlots[Streams.CurrentOutput].Open) {
     if (TextSize() > 0 || Streams.FormFeedFlag == -1) {
-      if (WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
+      if (Result r = WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1); !r.Done()) return r;
       EmptyText();
     }
     while (Streams.InputSlots[Streams.CurrentInput].Open && !Streams.InputSlots[Streams.CurrentInput].EndOfFile) {
-      if (FillPage() < 0 || WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1) < 0) return -1;
+      if (Result r = FillPage(); !r.Done()) return r;
+      if (Result r = WriteWholeBuffer(Streams.CurrentOutput, Streams.FormFeedFlag == -1); !r.Done()) return r;
       EmptyText();
     }
   }
   CloseInputFile(0);
   CloseInputFile(1);
-  if (CloseOutputFile(0) < 0 || CloseOutputFile(1) < 0) return -1;
-  return 0;
+  if (Result r = CloseOutputFile(0); !r.Done()) return r;
+  if (Result r = CloseOutputFile(1); !r.Done()) return r;
+  return Success();
 }

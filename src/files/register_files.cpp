@@ -16,28 +16,29 @@ namespace {
 // Selects the register named after the command and builds the file name;
 // an empty name is an unterminated command. The register is returned, since
 // the name may select others on its way (^EQq).
-int TakeRegisterAndName(QRegister*& q) {
-  if (NextCommandChar() < 0 || SelectQRegister() < 0) return -1;
+Result TakeRegisterAndName(QRegister*& q) {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
+  if (Result r = SelectQRegister(); !r.Done()) return r;
   q = QRegisters.CurrentQRegister;
-  if (BuildFileName() < 0) return -1;
+  if (Result r = BuildFileName(); !r.Done()) return r;
   if (FileName.FileNameLength == 0) return FailUnterminated();
-  return 0;
+  return Success();
 }
 
 // Reads all of the register input slot behind the text. A read that adds
 // nothing and ends no page means the file does not fit (MEM).
-int ReadWholeFile() {
+Result ReadWholeFile() {
   while (!Streams.InputSlots[RegisterInputSlot].EndOfFile) {
     const int32_t before = TextSize();
-    if (FillPage() < 0) return -1;
+    if (Result r = FillPage(); !r.Done()) return r;
     if (TextSize() == before && Streams.FormFeedFlag == 0 && !Streams.InputSlots[RegisterInputSlot].EndOfFile)
       return Fail(MEM);
   }
-  return 0;
+  return Success();
 }
 
 // The bytes from position `from` to the end become the text of q.
-int StoreTail(QRegister* q, int32_t from) {
+Result StoreTail(QRegister* q, int32_t from) {
   const std::span<const unsigned char> added = TextPieces(from, TextSize()).After;
   QRegisters.CurrentQRegister = q;
   EmptyQRegister(*q);
@@ -48,13 +49,14 @@ int StoreTail(QRegister* q, int32_t from) {
 
 Result CmdEQ() {
   QRegister* q = nullptr;
-  if (TakeRegisterAndName(q) < 0) return -1;
-  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return -1;
+  if (Result r = TakeRegisterAndName(q); !r.Done()) return r;
+  if (OpenInputFile(RegisterInputSlot, true) != InputOpening::Opened) return Failure();
   const int savedInput = Streams.CurrentInput;
   const int32_t savedFormFeed = Streams.FormFeedFlag;
   const int32_t savedSize = TextSize();
   Streams.CurrentInput = RegisterInputSlot;
-  const int result = ReadWholeFile() < 0 || StoreTail(q, savedSize) < 0 ? -1 : 0;
+  Result result = ReadWholeFile();
+  if (result.Done()) result = StoreTail(q, savedSize);
   Streams.FormFeedFlag = savedFormFeed;
   DropBehindText(static_cast<std::size_t>(TextSize() - savedSize));
   Streams.CurrentInput = savedInput;
@@ -67,10 +69,10 @@ Result CmdEQ() {
 // again with the partial output deleted; the old file stays as it was.
 Result CmdEPercent() {
   QRegister* q = nullptr;
-  if (TakeRegisterAndName(q) < 0) return -1;
+  if (Result r = TakeRegisterAndName(q); !r.Done()) return r;
   const bool colon = (Core.ModifierFlags & ColonFlag) != 0;
   ClearArguments();
-  if (OpenOutputFile(RegisterOutputSlot, !colon, false) < 0) return colon ? PushNumber(0) : -1;
+  if (Result r = OpenOutputFile(RegisterOutputSlot, !colon, false); !r.Done()) return colon ? PushNumber(0) : r;
   HostFile* stream = Streams.OutputSlots[RegisterOutputSlot].Stream;
   const std::size_t length = TextLength(*q);
   if ((length > 0 && Zfwrite(q->TextStart, length, stream) != length) || HostSyncFile(stream) < 0) {
@@ -79,13 +81,13 @@ Result CmdEPercent() {
       ReportError(UWL);
     }
     DiscardOutputFile(RegisterOutputSlot);
-    return colon ? PushNumber(0) : -1;
+    return colon ? PushNumber(0) : Failure();
   }
   // A close that fails without ending the program leaves the slot open; it
   // is freed, and the new text goes with it, as after a failed write.
-  if (CloseOutputFile(RegisterOutputSlot) < 0) {
+  if (Result r = CloseOutputFile(RegisterOutputSlot); !r.Done()) {
     DiscardOutputFile(RegisterOutputSlot);
-    return -1;
+    return r;
   }
-  return colon ? PushNumber(-1) : 0;
+  return colon ? PushNumber(-1) : Success();
 }

@@ -123,7 +123,7 @@ const char* LastComponent(const char* name) {
 // target's directory is gone. A name that could not be looked at for another
 // reason keeps the file it may still lead to; one that leads to the stream
 // after all is a second copy, which goes.
-int RescueText(OutputSlot& s) {
+Result RescueText(OutputSlot& s) {
   if (!HostErrorIsMissing()) {
     HostCloseFile(s.Stream);
     return FailSave(s.WrittenName, nullptr);
@@ -138,14 +138,16 @@ int RescueText(OutputSlot& s) {
   if (!copied || !closed) ReportHostError();
   if (copied && closed && HostCheckName(s.Stream, s.WrittenName) == 0) HostUnlink(s.WrittenName);
   HostCloseFile(s.Stream);
-  return copy != nullptr ? NameSavedTexts(kept, nullptr) : -1;
+  return copy != nullptr ? NameSavedTexts(kept, nullptr) : Failure();
 }
 
-int SyncDirectory(const char* target) { return HostSyncDirectoryOf(target) < 0 ? FailSave(nullptr, nullptr) : 0; }
+Result SyncDirectory(const char* target) {
+  return HostSyncDirectoryOf(target) < 0 ? FailSave(nullptr, nullptr) : Success();
+}
 
 // A new file takes its name only while no other file has it: one that
 // appeared meanwhile is not replaced, and the new text stays where it is.
-int TakeNewName(OutputSlot& s) {
+Result TakeNewName(OutputSlot& s) {
   const bool moded = HostSetMode(s.Stream, HostNewFileMode()) == 0;
   if (HostCloseFile(s.Stream) < 0 || !moded) return FailSave(s.WrittenName, nullptr);
   if (HostRenameNoReplace(s.WrittenName, s.TargetName) < 0) return FailSave(s.WrittenName, nullptr);
@@ -155,7 +157,7 @@ int TakeNewName(OutputSlot& s) {
 // A copy in place that failed: the old text goes back in place from its copy
 // (which then goes, unless it is the backup), so that the target is whole
 // again; where even that fails, both texts are named.
-int PutOldTextBack(const char* written, const char* target, const char* old, bool ownCopy) {
+Result PutOldTextBack(const char* written, const char* target, const char* old, bool ownCopy) {
   ReportFailedSave();
   if (CopyInto(old, target) < 0) {
     ReportHostError();
@@ -168,7 +170,7 @@ int PutOldTextBack(const char* written, const char* target, const char* old, boo
 // The old text is durable beside the target (in the backup, or in a copy of
 // its own that goes once the new text is in) before the target is rewritten
 // in place; a copy that cannot be made refuses the save before anything changed.
-int CopyInPlace(const char* written, const char* target, const char* backup) {
+Result CopyInPlace(const char* written, const char* target, const char* backup) {
   char aside[HostNameSize];
   if (backup == nullptr && CopyBeside(target, target, aside, HostTemporary::OldText) < 0) {
     return FailSave(written, nullptr);
@@ -181,7 +183,7 @@ int CopyInPlace(const char* written, const char* target, const char* backup) {
   if (CopyInto(written, target) < 0) return PutOldTextBack(written, target, old, backup == nullptr);
   if (HostUnlink(written) < 0) return FailSave(written, backup == nullptr ? old : nullptr);
   if (backup == nullptr && HostUnlink(aside) < 0) return FailSave(nullptr, aside);
-  return 0;
+  return Success();
 }
 
 }  // namespace
@@ -199,7 +201,7 @@ void FormBackupName(const char* target, char* backup) {
   std::memcpy(backup + cut, ".bak", 5);
 }
 
-int ReplaceTarget(OutputSlot& s) {
+Result ReplaceTarget(OutputSlot& s) {
   const char* target = s.TargetName;
   const char* written = s.WrittenName;
   if (HostCheckName(s.Stream, written) < 0) return RescueText(s);

@@ -59,14 +59,14 @@ void ReportFailedSave() {
   ReportError(UCO);
 }
 
-int NameSavedTexts(const char* newText, const char* oldText) {
+Result NameSavedTexts(const char* newText, const char* oldText) {
   static const char old[] = "% The old text is kept in ";
   if (newText != nullptr) NameKeptFile(newText);
   if (oldText != nullptr) NameFile(old, sizeof old - 1, oldText);
-  return -1;
+  return Failure();
 }
 
-int FailSave(const char* newText, const char* oldText) {
+Result FailSave(const char* newText, const char* oldText) {
   ReportFailedSave();
   return NameSavedTexts(newText, oldText);
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/result.h"
 #include "host/host.h"
 
 constexpr int InputSlotCount = 8;   // 0 primary, 1 secondary, 2 EQ, 3..7 command files
@@ -61,10 +62,10 @@ void ReportHostError();
 // A save that could not finish: SYS with the host's text and UCO.
 void ReportFailedSave();
 // Names the files that hold the new text and the old one (either may be
-// null) after a failed save; returns -1.
-int NameSavedTexts(const char* newText, const char* oldText);
+// null) after a failed save; the failure is the result.
+Result NameSavedTexts(const char* newText, const char* oldText);
 // Both of the above: the command fails, the editor goes on.
-int FailSave(const char* newText, const char* oldText);
+Result FailSave(const char* newText, const char* oldText);
 
 // How an open for reading ended: Missing only when the file does not exist
 // and the open was asked not to report it (nothing is reported then).
@@ -77,7 +78,7 @@ enum class InputOpening { Opened, Missing, Failed };
 // prefix that VIN$LIBRARY gives.
 InputOpening OpenInputFile(int slot, bool report, bool defaultType = false);
 // Opens the name in FileNameBuffer for writing on the slot.
-int OpenOutputFile(int slot, bool report, bool backup);
+Result OpenOutputFile(int slot, bool report, bool backup);
 // Why the last OpenOutputFile could not open an existing file, in words
 // that finish the warning of a file opened for input only ("the file is
 // read-only"); null when it failed for no such reason or did not fail.
@@ -88,7 +89,7 @@ void CloseInputFile(int slot);
 // buffer when the slot is the current output and else still pending in the
 // slot's file; a later failure closes the slot, keeps the text in files it
 // names and fails.
-int CloseOutputFile(int slot);
+Result CloseOutputFile(int slot);
 // Closes the slot and deletes the written file; the old file stays as it was.
 void DiscardOutputFile(int slot);
 // The backup name of a target: cut at the last period of the last path
@@ -96,8 +97,8 @@ void DiscardOutputFile(int slot);
 void FormBackupName(const char* target, char* backup);
 // Gives an output slot's written file, synced and still open, the target's
 // name, backing the old file up first when asked, and closes it; a failure
-// keeps the text in files it names (FailSave) and returns -1.
-int ReplaceTarget(OutputSlot& slot);
+// keeps the text in files it names (FailSave) and fails.
+Result ReplaceTarget(OutputSlot& slot);
 
 // Reads one line of the slot's stream into destination: up to limit (at most
 // 32767) bytes, ending after LF or VT or at a form feed, which sets
@@ -106,21 +107,21 @@ int ReplaceTarget(OutputSlot& slot);
 int ReadStreamLine(int slot, unsigned char* destination, std::size_t limit, std::size_t& count);
 // Makes room after the text for input; sets memoryFull when it cannot.
 void MakeRoomForInput(bool& memoryFull);
-int ReadLine(bool& memoryFull);
+Result ReadLine(bool& memoryFull);
 // Reads a page; one that reaches the text limit ends at its last line end
 // (among the bytes read) and a warning says where it was cut.
-int ReadPage();
+Result ReadPage();
 // Reads a page as far as the buffer holds it, cut nowhere else and without
 // a word: for callers that pass the page straight on.
-int FillPage();
+Result FillPage();
 struct TextPieceList;
 // Writes the pieces of a range of the buffer (TextPieces) and then a form
 // feed when formFeed is set.
 // A write that fails takes back what it handed to the file and puts the
 // text earlier writes left unwritten back in front of the buffer's text.
-int WritePage(int slot, const TextPieceList& pieces, bool formFeed);
+Result WritePage(int slot, const TextPieceList& pieces, bool formFeed);
 // The same `copies` times; a failure takes back every copy.
-int WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies);
+Result WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies);
 // Puts the text a failed write-out left pending in the current output's
 // file back in front of the buffer's text.
 void KeepUnwrittenText(int slot);
@@ -128,8 +129,8 @@ void KeepUnwrittenText(int slot);
 // written file's whole text goes back in front of the buffer and the file is
 // cut back; text that cannot go back stays in the file, which is named.
 void KeepTextOfFailedSync(int slot);
-int WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
+Result WriteStreamBytes(int slot, const unsigned char* first, std::size_t count);
 // Writes the whole buffer to the current output, empties it, reads the next page.
-int AdvancePage();
+Result AdvancePage();
 // The work of EC: writes the buffer and the rest of the input, closes the files.
-int FinishFiles();
+Result FinishFiles();

@@ -44,7 +44,7 @@ bool SavePreviousString() {
     name[length++] = static_cast<unsigned char>(local);
     EchoChar(name[1]);
   }
-  if (StorePreviousCommandString(name, length) == 0) TypeLineEnd();
+  if (StorePreviousCommandString(name, length).Done()) TypeLineEnd();
   return true;
 }
 

@@ -14,23 +14,23 @@
 
 namespace {
 
-int StopForInterrupt() {
+Result StopForInterrupt() {
   Command.AbortFlag = false;
   return Fail(XAB);
 }
 
 // A failed command and a stop without a message end the text alike: the
 // program ends here when ET asks for it, and the text's caller sees -1.
-int EndUnsuccessfully() {
+Result EndUnsuccessfully() {
   if (EtBit(EtExitOnError)) CleanUpAndExit(1);
-  return -1;
+  return Failure();
 }
 
 // One command character at a time through the command table; with Quick,
 // an untraced run of commands that have an inline form goes through
 // RunQuickForms instead, from the first of them on.
 template <bool Quick>
-int Drive() {
+Result Drive() {
   while (Command.CommandCursor <= Command.CommandEnd) {
     if (Quick && !Command.TraceMode && HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
@@ -44,11 +44,11 @@ int Drive() {
     ++Command.CommandCursor;
   }
   if (IterationOpen()) ReportUnterminated();
-  return 0;
+  return Success();
 }
 
 }  // namespace
 
 bool QuickFormsEnabled = true;
 
-int RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>(); }
+Result RunCommandText() { return QuickFormsEnabled ? Drive<true>() : Drive<false>(); }

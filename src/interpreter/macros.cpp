@@ -12,10 +12,12 @@
 #include "interpreter/interpreter.h"
 #include "qregisters/qregisters.h"
 
-int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
+Result PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   if (Macros.MacroDepth >= MacroStackSize - 1) return Fail(PDO);
   const bool argument = HasArgument();
-  if (argument && PopNumber() < 0) return -1;
+  if (argument) {
+    if (Result r = PopNumber(); !r.Done()) return r;
+  }
   Macros.MacroStack[++Macros.MacroDepth] = MacroFrame{Command.CommandStart,
                                                       Command.CommandCursor,
                                                       Command.CommandEnd,
@@ -30,13 +32,13 @@ int PushMacroFrame(const unsigned char* first, const unsigned char* end) {
   Command.CommandEnd = end - 1;
   Core.ExprBase = Core.ExprTop;
   Core.LoopBase = Core.LoopTop;
-  return argument ? PushNumber(Core.NumArg) : 0;
+  return argument ? PushNumber(Core.NumArg) : Success();
 }
 
-int PopMacroFrame(bool handBackResult) {
+Result PopMacroFrame(bool handBackResult) {
   const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
   const int32_t kind = result ? Core.ExprStack[Core.ExprTop].Kind : OperandKind;
-  const bool failed = result && PopNumber() < 0;
+  const Result popped = result ? PopNumber() : Success();
   MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
   Command.CommandStart = frame.SavedStart;
   Command.CommandCursor = frame.SavedCursor;
@@ -48,9 +50,9 @@ int PopMacroFrame(bool handBackResult) {
   if (frame.LocalQRegisters != nullptr) ReleaseLocalSet(frame.LocalQRegisters);
   if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
   --Macros.MacroDepth;
-  if (failed) return -1;
+  if (!popped.Done()) return popped;
   const bool dropped = kind == WindowValueKind && Command.CommandStart == Macros.OptionFlagsText;
-  return result && !dropped ? PushNumber(Core.NumArg, kind) : 0;
+  return result && !dropped ? PushNumber(Core.NumArg, kind) : Success();
 }
 
 void ReleaseMacroFrames() {
@@ -63,21 +65,21 @@ void ReleaseMacroFrames() {
 }
 
 Result CmdM() {
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   const bool localName = *Command.CommandCursor == '.';
-  if (SelectQRegister() < 0) return -1;
+  if (Result r = SelectQRegister(); !r.Done()) return r;
   const QRegister& q = *QRegisters.CurrentQRegister;
-  if (q.TextStart == nullptr) return 0;
-  if (PushMacroFrame(q.TextStart, q.TextEnd) < 0) return -1;
+  if (q.TextStart == nullptr) return Success();
+  if (Result r = PushMacroFrame(q.TextStart, q.TextEnd); !r.Done()) return r;
   Macros.MacroStack[Macros.MacroDepth].RunningText = q.TextStart;
   if ((Core.ModifierFlags & ColonFlag) || localName) {
     Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   } else if ((Macros.MacroStack[Macros.MacroDepth].LocalQRegisters = NewLocalSet()) == nullptr) {
-    ReportError(MEM);
-    PopMacroFrame();
-    return -1;
+    const Result failed = Fail(MEM);
+    static_cast<void>(PopMacroFrame());
+    return failed;
   }
-  const int result = RunCommandText();
-  if (PopMacroFrame(result == 0) < 0) return -1;
+  const Result result = RunCommandText();
+  if (Result r = PopMacroFrame(result.Done()); !r.Done()) return r;
   return result;
 }

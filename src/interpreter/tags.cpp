@@ -42,10 +42,9 @@ TagSelection SelectElement(const unsigned char* name, std::size_t length, int32_
 
 // A command passed over at the very end may leave the cursor beyond the
 // text; it is put back at the end, so that the report types only the text.
-int FailMissingTag(const TagSelection& tag) {
+Result FailMissingTag(const TagSelection& tag) {
   if (Command.CommandCursor > Command.CommandEnd + 1) Command.CommandCursor = Command.CommandEnd + 1;
-  ReportErrorWithRange(TAG, tag.Start, tag.Start + tag.Length);
-  return -1;
+  return FailWithRange(TAG, tag.Start, tag.Start + tag.Length);
 }
 
 // The tag just located by FindTextArgument matches when its text begins with
@@ -62,22 +61,22 @@ Result PassOver() {
       if (Core.LoopTop >= LoopStackSize - 1) return Fail(PDO);
       Core.LoopStack[++Core.LoopTop] = LoopEntry{-1, Command.CommandCursor};
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     case '>':
       if (!IterationOpen()) return Fail(BNI);
       --Core.LoopTop;
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     default: return SkipCommand();
   }
 }
 
-int ScanForTag(const TagSelection& tag) {
+Result ScanForTag(const TagSelection& tag) {
   for (;;) {
     if (Command.CommandCursor > Command.CommandEnd) return FailMissingTag(tag);
     if (*Command.CommandCursor != '!') {
       if (Command.CommandCursor == Command.CommandEnd) return FailMissingTag(tag);
-      if (!PassOver().Done()) return -1;
+      if (Result r = PassOver(); !r.Done()) return r;
       ++Command.CommandCursor;
       continue;
     }
@@ -85,29 +84,29 @@ int ScanForTag(const TagSelection& tag) {
       if (Core.ModifierFlags & AtSignFlag) ZOutByte('@');
       ZOutByte('!');
     }
-    if (FindTextArgument('!') < 0) return -1;
+    if (Result r = FindTextArgument('!'); !r.Done()) return r;
     // A tag passed over clears the modifiers, as skipping it would, so that
     // an @ before it does not reach the next command scanned.
     Core.ModifierFlags = 0;
-    if (TagMatches(tag)) return 0;
+    if (TagMatches(tag)) return Success();
     ++Command.CommandCursor;
   }
 }
 
-int ReadTagName(std::size_t& length) { return BuildTextArgument(TagName, TagNameSize - 1, length); }
+Result ReadTagName(std::size_t& length) { return BuildTextArgument(TagName, TagNameSize - 1, length); }
 
 }  // namespace
 
 Result CmdO() {
   std::size_t length = 0;
-  if (ReadTagName(length) < 0) return -1;
+  if (Result r = ReadTagName(length); !r.Done()) return r;
   TagSelection tag{TagName, length};
   if (!LevelIsEmpty()) {
-    if (PopNumber() < 0) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     tag = SelectElement(TagName, length, Core.NumArg);
     if (tag.Start == nullptr) {
       Core.ModifierFlags = 0;
-      return 0;
+      return Success();
     }
   }
   Command.CommandCursor = IterationOpen() ? Core.LoopStack[Core.LoopTop].Start + 1 : Command.CommandStart;

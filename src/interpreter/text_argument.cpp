@@ -36,23 +36,23 @@ struct Builder {
   int CaseMode;  // ArgumentCaseMode: starts from TextCaseMode, ^V^V and ^W^W change it
 };
 
-int Take(Builder& b, unsigned char& c, ErrorCode missing) {
+Result Take(Builder& b, unsigned char& c, ErrorCode missing) {
   if (b.Cursor == b.Terminator) return Fail(missing);
   c = *b.Cursor++;
-  return 0;
+  return Success();
 }
 
-int Store(Builder& b, unsigned char c) {
+Result Store(Builder& b, unsigned char c) {
   if (b.Length >= b.Capacity) return Fail(STL);
   b.Out[b.Length++] = c;
-  return 0;
+  return Success();
 }
 
-int StoreText(Builder& b, const unsigned char* text, std::size_t count) {
+Result StoreText(Builder& b, const unsigned char* text, std::size_t count) {
   if (count > b.Capacity - b.Length) return Fail(STL);
   if (count > 0) std::memcpy(b.Out + b.Length, text, count);
   b.Length += count;
-  return 0;
+  return Success();
 }
 
 unsigned char Converted(int mode, unsigned char c) {
@@ -63,72 +63,74 @@ unsigned char Converted(int mode, unsigned char c) {
 
 // c has just been taken; a caret (unless ED makes it ordinary) joins the
 // character after it into one control character.
-int ApplyCaret(Builder& b, unsigned char& c) {
-  if (c != '^' || EdBit(EdCaretIsOrdinary)) return 0;
+Result ApplyCaret(Builder& b, unsigned char& c) {
+  if (c != '^' || EdBit(EdCaretIsOrdinary)) return Success();
   unsigned char typed = 0;
-  if (Take(b, typed, ISS) < 0) return -1;
+  if (Result r = Take(b, typed, ISS); !r.Done()) return r;
   const unsigned char folded = FoldUpper(typed);
   if (folded < 64 || folded > 95) return FailWithChar(IUC, typed);
   c = static_cast<unsigned char>(folded - 64);
-  return 0;
+  return Success();
 }
 
 // Selects the register named at `name` and moves the builder past the name.
 // The name must lie inside the argument: a '.' right before the terminator
 // leaves a local name without its character (ISS), so the terminator is never
 // read as part of a name and the builder never steps past it.
-int SelectRegisterAt(Builder& b, const unsigned char* name) {
+Result SelectRegisterAt(Builder& b, const unsigned char* name) {
   if (*name == '.' && name + 1 == b.Terminator) return Fail(ISS);
   const unsigned char* lastOfName = nullptr;
-  if (SelectQRegisterWithin(name, b.Terminator, lastOfName) < 0) return -1;
+  if (Result r = SelectQRegisterWithin(name, b.Terminator, lastOfName); !r.Done()) return r;
   b.Cursor = lastOfName + 1;
-  return 0;
+  return Success();
 }
 
-int InsertNamedText(Builder& b) {
+Result InsertNamedText(Builder& b) {
   unsigned char name = 0;
-  if (Take(b, name, ISS) < 0) return -1;
+  if (Result r = Take(b, name, ISS); !r.Done()) return r;
   if (name == '*') return StoreText(b, FileName.FileNameBuffer, FileName.FileNameLength);
   if (name == '_') return StoreText(b, SearchArea.SearchString, SearchArea.SearchStringLength);
-  if (SelectRegisterAt(b, b.Cursor - 1) < 0) return -1;
+  if (Result r = SelectRegisterAt(b, b.Cursor - 1); !r.Done()) return r;
   return StoreText(b, QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister));
 }
 
-int InsertRegisterNumber(Builder& b) {
+Result InsertRegisterNumber(Builder& b) {
   if (b.Cursor == b.Terminator) return Fail(ISS);
-  if (SelectRegisterAt(b, b.Cursor) < 0) return -1;
+  if (Result r = SelectRegisterAt(b, b.Cursor); !r.Done()) return r;
   return Store(b, static_cast<unsigned char>(QRegisters.CurrentQRegister->Number & 0xFF));
 }
 
-int BuildECommand(Builder& b) {
+Result BuildECommand(Builder& b) {
   unsigned char d = 0;
-  if (Take(b, d, ICE) < 0) return -1;
+  if (Result r = Take(b, d, ICE); !r.Done()) return r;
   const unsigned char folded = FoldUpper(d);
   if (folded == 'Q') return InsertNamedText(b);
   if (folded == 'U') return InsertRegisterNumber(b);
-  if (Store(b, CtrlE) < 0) return -1;
+  if (Result r = Store(b, CtrlE); !r.Done()) return r;
   return Store(b, d);
 }
 
-int BuildCaseCharacter(Builder& b, unsigned char command) {
+Result BuildCaseCharacter(Builder& b, unsigned char command) {
   unsigned char d = 0;
-  if (Take(b, d, ISS) < 0 || ApplyCaret(b, d) < 0) return -1;
+  if (Result r = Take(b, d, ISS); !r.Done()) return r;
+  if (Result r = ApplyCaret(b, d); !r.Done()) return r;
   const int mode = command == CtrlV ? LowerCaseMode : UpperCaseMode;
   if (d == command) {
     b.CaseMode = mode;
-    return 0;
+    return Success();
   }
   return Store(b, Converted(mode, d));
 }
 
-int BuildCharacter(Builder& b) {
+Result BuildCharacter(Builder& b) {
   unsigned char c = 0;
-  if (Take(b, c, ISS) < 0 || ApplyCaret(b, c) < 0) return -1;
+  if (Result r = Take(b, c, ISS); !r.Done()) return r;
+  if (Result r = ApplyCaret(b, c); !r.Done()) return r;
   switch (c) {
     case CtrlE: return BuildECommand(b);
     case CtrlQ:
     case CtrlR:
-      if (Take(b, c, ISS) < 0) return -1;
+      if (Result r = Take(b, c, ISS); !r.Done()) return r;
       return Store(b, c);
     case CtrlV:
     case CtrlW: return BuildCaseCharacter(b, c);
@@ -150,18 +152,18 @@ bool IsPlain(const unsigned char* p, const unsigned char* end) {
 
 }  // namespace
 
-int BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
-  if (FindTextArgument(Escape) < 0) return -1;
+Result BuildTextArgument(unsigned char* area, std::size_t capacity, std::size_t& length) {
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   const auto plainLength = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
   if (plainLength <= capacity && IsPlain(Core.TextArgStart, Command.CommandCursor)) {
     if (plainLength > 0) std::memcpy(area, Core.TextArgStart, plainLength);
     length = plainLength;
-    return 0;
+    return Success();
   }
   Builder b{Core.TextArgStart, Command.CommandCursor, area, 0, capacity, SearchArea.TextCaseMode};
   while (b.Cursor != b.Terminator) {
-    if (BuildCharacter(b) < 0) return -1;
+    if (Result r = BuildCharacter(b); !r.Done()) return r;
   }
   length = b.Length;
-  return 0;
+  return Success();
 }

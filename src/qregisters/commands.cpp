@@ -15,8 +15,8 @@
 
 namespace {
 
-int StepOntoName() {
-  if (NextCommandChar() < 0) return -1;
+Result StepOntoName() {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   return SelectQRegister();
 }
 
@@ -25,40 +25,40 @@ struct Text {
   std::size_t Length;
 };
 
-int NameOfText(Text& text) {
-  if (NextCommandChar() < 0) return -1;
+Result NameOfText(Text& text) {
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   if (*Command.CommandCursor == '*') {
     text = {FileName.FileNameBuffer, FileName.FileNameLength};
   } else if (*Command.CommandCursor == '_') {
     text = {SearchArea.SearchString, SearchArea.SearchStringLength};
   } else {
-    if (SelectQRegister() < 0) return -1;
+    if (Result r = SelectQRegister(); !r.Done()) return r;
     text = {QRegisters.CurrentQRegister->TextStart, TextLength(*QRegisters.CurrentQRegister)};
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
 
 Result CmdG() {
   Text text{};
-  if (NameOfText(text) < 0) return -1;
+  if (Result r = NameOfText(text); !r.Done()) return r;
   if (text.Length == 0) {
     EditBuffer.LastStringLength = 0;
   } else if (Core.ModifierFlags & ColonFlag) {
     TypeText(text.Start, text.Start + text.Length);
-  } else if (InsertText(text.Start, text.Length) < 0) {
-    return -1;
+  } else if (Result r = InsertText(text.Start, text.Length); !r.Done()) {
+    return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdQ() {
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   const QRegister& q = *QRegisters.CurrentQRegister;
   if (HasArgument()) {
-    if (PopNumber() < 0) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
     const bool inside = Core.NumArg >= 0 && static_cast<std::size_t>(Core.NumArg) < TextLength(q);
     EmptyLevel();
     return PushNumber(inside ? q.TextStart[Core.NumArg] : -1);
@@ -72,19 +72,19 @@ Result CmdQ() {
 
 Result CmdU() {
   if (LevelIsEmpty()) return Fail(NAU);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const int32_t n = Core.NumArg;
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   QRegisters.CurrentQRegister->Number = n;
   if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdPercent() {
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
-  if (StepOntoName() < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   QRegister& q = *QRegisters.CurrentQRegister;
   q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
   return PushNumber(q.Number);
@@ -93,25 +93,25 @@ Result CmdPercent() {
 namespace {
 
 // Appends both pieces of a range to the current register with one growth.
-int AppendPieces(const TextPieceList& pieces) {
+Result AppendPieces(const TextPieceList& pieces) {
   const std::size_t before = pieces.Before.size();
   const std::size_t total = before + pieces.After.size();
-  if (total == 0) return 0;
-  if (ReserveQRegisterText(total) < 0) return -1;
+  if (total == 0) return Success();
+  if (Result r = ReserveQRegisterText(total); !r.Done()) return r;
   unsigned char* end = QRegisters.CurrentQRegister->TextEnd;
   if (before > 0) std::memcpy(end, pieces.Before.data(), before);
   if (total > before) std::memcpy(end + before, pieces.After.data(), total - before);
   QRegisters.CurrentQRegister->TextEnd += total;
-  return 0;
+  return Success();
 }
 
-int AppendRange() {
+Result AppendRange() {
   std::strcpy(EditBuffer.RangeCommandName, "m,nX");
-  if (ComputeRange() < 0) return -1;
+  if (Result r = ComputeRange(); !r.Done()) return r;
   return AppendPieces(RangePieces());
 }
 
-int AppendLines(int32_t n) {
+Result AppendLines(int32_t n) {
   const ptrdiff_t dot = Dot();
   const ptrdiff_t a = LineOffset(n);
   return AppendPieces(a > 0 ? TextPieces(dot, dot + a) : TextPieces(dot + a, dot));
@@ -122,50 +122,54 @@ int AppendLines(int32_t n) {
 // Without a colon the register is emptied before the count and the range are
 // validated, so an X that then fails leaves it empty.
 Result CmdX() {
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   if (Core.ModifierFlags & CommaFlag) {
-    if (Core.MArg != n && AppendRange() < 0) return -1;
-  } else if (AppendLines(n) < 0) {
-    return -1;
+    if (Core.MArg != n) {
+      if (Result r = AppendRange(); !r.Done()) return r;
+    }
+  } else if (Result r = AppendLines(n); !r.Done()) {
+    return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlU() {
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   if (!(Core.ModifierFlags & ColonFlag)) EmptyQRegister(*QRegisters.CurrentQRegister);
   if (!LevelIsEmpty()) {
-    if (PopNumber() < 0) return -1;
-    if ((Core.ModifierFlags & AtSignFlag) && SkipEmptyDelimitedText() < 0) return -1;
+    if (Result r = PopNumber(); !r.Done()) return r;
+    if (Core.ModifierFlags & AtSignFlag) {
+      if (Result r = SkipEmptyDelimitedText(); !r.Done()) return r;
+    }
     const auto c = static_cast<unsigned char>(Core.NumArg & 0xFF);
-    if (AppendQRegisterText(&c, 1) < 0) return -1;
+    if (Result r = AppendQRegisterText(&c, 1); !r.Done()) return r;
   } else {
-    if (FindTextArgument(27) < 0) return -1;
-    if (AppendQRegisterText(Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)) < 0)
-      return -1;
+    if (Result r = FindTextArgument(27); !r.Done()) return r;
+    const auto length = static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart);
+    if (Result r = AppendQRegisterText(Core.TextArgStart, length); !r.Done()) return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdLeftBracket() {
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   if (QRegisters.QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth + 1];
   QRegister* const saved = QRegisters.CurrentQRegister;
   QRegisters.CurrentQRegister = &entry;
-  if (AppendQRegisterText(saved->TextStart, TextLength(*saved)) < 0) {
+  if (Result r = AppendQRegisterText(saved->TextStart, TextLength(*saved)); !r.Done()) {
     QRegisters.CurrentQRegister = saved;
-    return -1;
+    return r;
   }
   QRegisters.CurrentQRegister = saved;
   entry.Number = saved->Number;
   ++QRegisters.QRegisterStackDepth;
-  return 0;
+  return Success();
 }
 
 // The top entry's text block moves into the register, so the pop itself
@@ -173,7 +177,7 @@ Result CmdLeftBracket() {
 Result CmdRightBracket() {
   const bool colon = Core.ModifierFlags & ColonFlag;
   Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
-  if (StepOntoName() < 0) return -1;
+  if (Result r = StepOntoName(); !r.Done()) return r;
   if (QRegisters.QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
   EmptyQRegister(*QRegisters.CurrentQRegister);
@@ -181,7 +185,7 @@ Result CmdRightBracket() {
   QRegisters.CurrentQRegister->TextEnd = entry.TextEnd;
   QRegisters.CurrentQRegister->Number = entry.Number;
   entry = QRegister{nullptr, nullptr, 0};
-  return colon ? PushNumber(-1) : 0;
+  return colon ? PushNumber(-1) : Success();
 }
 
 // Each text fits a number, but their total may not: it stops at INT32_MAX.

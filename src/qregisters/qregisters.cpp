@@ -44,20 +44,20 @@ constexpr std::array<signed char, 256> NameIndex = BuildNameIndex();
 
 int QRegisterIndex(unsigned char c) { return NameIndex[c]; }
 
-int SelectQRegister() {
+Result SelectQRegister() {
   unsigned char name = *Command.CommandCursor;
   if (name != '.') {
     const int index = NameIndex[name];
     if (index < 0) return FailWithChar(IQN, name);
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[index];
-    return 0;
+    return Success();
   }
-  if (NextCommandChar() < 0) return -1;
+  if (Result r = NextCommandChar(); !r.Done()) return r;
   name = *Command.CommandCursor;
   const int index = NameIndex[name];
   if (index < 0) return FailWithChar(IQN, name);
   QRegisters.CurrentQRegister = &LocalSet()[index];
-  return 0;
+  return Success();
 }
 
 void ReleaseTextBlock(unsigned char* textStart) { FreeBlock(BlockOf(textStart)); }
@@ -67,7 +67,7 @@ void EmptyQRegister(QRegister& q) {
   q.TextStart = q.TextEnd = nullptr;
 }
 
-int ReserveQRegisterText(std::size_t n) {
+Result ReserveQRegisterText(std::size_t n) {
   QRegister& q = *QRegisters.CurrentQRegister;
   const std::size_t length = TextLength(q);
   if (!TextMayGrow(length, n)) return Fail(MEM);
@@ -86,15 +86,15 @@ int ReserveQRegisterText(std::size_t n) {
   }
   q.TextStart = block + 1;
   q.TextEnd = q.TextStart + length;
-  return 0;
+  return Success();
 }
 
-int AppendQRegisterText(const unsigned char* text, std::size_t n) {
-  if (n == 0) return 0;
-  if (ReserveQRegisterText(n) < 0) return -1;
+Result AppendQRegisterText(const unsigned char* text, std::size_t n) {
+  if (n == 0) return Success();
+  if (Result r = ReserveQRegisterText(n); !r.Done()) return r;
   std::memcpy(QRegisters.CurrentQRegister->TextEnd, text, n);
   QRegisters.CurrentQRegister->TextEnd += n;
-  return 0;
+  return Success();
 }
 
 void EmptyAllQRegisters() {
@@ -122,14 +122,14 @@ std::size_t GlobalTextTotal() {
   return total;
 }
 
-int StorePreviousCommandString(const unsigned char* name, int length) {
+Result StorePreviousCommandString(const unsigned char* name, int length) {
   const bool local = length == 2 && name[0] == '.';
   const unsigned char nameChar = name[local ? 1 : 0];
   const int index = QRegisterIndex(nameChar);
   if (index < 0) return FailWithChar(IQN, nameChar);
   QRegisters.CurrentQRegister = local ? &LocalSet()[index] : &QRegisters.GlobalQRegisters[index];
   EmptyQRegister(*QRegisters.CurrentQRegister);
-  if (Command.CommandEnd < Command.CommandStart) return 0;
+  if (Command.CommandEnd < Command.CommandStart) return Success();
   return AppendQRegisterText(Command.CommandStart,
                              static_cast<std::size_t>(Command.CommandEnd - Command.CommandStart + 1));
 }

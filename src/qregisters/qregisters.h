@@ -41,19 +41,19 @@ constexpr int NameIndexOf(unsigned char c) {
 int QRegisterIndex(unsigned char c);
 // Reads the name at CommandCursor (a '.' and one more character for a local
 // name) and selects it as CurrentQRegister; IQN for a bad name.
-int SelectQRegister();
+Result SelectQRegister();
 // Selects the register named at `name` in a text other than the command
 // text (a text argument, a search string) as SelectQRegister does, reading
 // no further than `last`, and leaves `lastOfName` on the name's last
 // character. The command text's cursor and end are as they were after it,
 // and the name is not traced.
-int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName);
+Result SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName);
 // Makes room for n more characters after the text of CurrentQRegister; the
 // caller copies them to TextEnd and advances it. MEM, for lack of memory or
 // because the text would pass its limit, leaves the old text.
-int ReserveQRegisterText(std::size_t n);
+Result ReserveQRegisterText(std::size_t n);
 // Appends n characters to the text of CurrentQRegister.
-int AppendQRegisterText(const unsigned char* text, std::size_t n);
+Result AppendQRegisterText(const unsigned char* text, std::size_t n);
 void EmptyQRegister(QRegister& q);
 void EmptyAllQRegisters();
 // A text block handed over by a register while a macro was running it.
@@ -67,7 +67,7 @@ std::size_t GlobalTextTotal();
 // The immediate command *q of the prompt: empties the register named by the
 // keys (one name character, or '.' and one) and stores in it a copy of the
 // previous command string. Reports IQN or MEM itself.
-int StorePreviousCommandString(const unsigned char* name, int length);
+Result StorePreviousCommandString(const unsigned char* name, int length);
 
 Result CmdG();
 Result CmdQ();

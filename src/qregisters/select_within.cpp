@@ -4,14 +4,14 @@
 #include "base/command_text.h"
 #include "qregisters/qregisters.h"
 
-int SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {
+Result SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName) {
   const unsigned char* const savedCursor = Command.CommandCursor;
   const unsigned char* const savedEnd = Command.CommandEnd;
   const bool savedTrace = Command.TraceMode;
   Command.CommandCursor = name;
   Command.CommandEnd = last;
   Command.TraceMode = false;
-  const int result = SelectQRegister();
+  const Result result = SelectQRegister();
   lastOfName = Command.CommandCursor;
   Command.CommandCursor = savedCursor;
   Command.CommandEnd = savedEnd;

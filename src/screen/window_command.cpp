@@ -13,34 +13,34 @@ namespace {
 
 constexpr int32_t RedrawEverything = -1;
 
-int PushWindowValue(int32_t value) { return PushNumber(value, WindowValueKind); }
+Result PushWindowValue(int32_t value) { return PushNumber(value, WindowValueKind); }
 
 // m:W gives parameter m; n,m:W sets it to n and gives the value in force.
-int ReadOrSetParameter() {
+Result ReadOrSetParameter() {
   const bool setting = (Core.ModifierFlags & CommaFlag) != 0;
   const int32_t n = Core.MArg;
   int32_t m = 0;
-  if (PopCount(0, m) < 0) return -1;
+  if (Result r = PopCount(0, m); !r.Done()) return r;
   ClearArguments();
   return PushWindowValue(setting ? SetScreenParameter(m, n) : ScreenParameter(m));
 }
 
 // W and 0W update the window, -1W redraws every row; other values act as 0W.
-int Update() {
+Result Update() {
   int32_t n = 0;
-  if (PopCount(0, n) < 0) return -1;
+  if (Result r = PopCount(0, n); !r.Done()) return r;
   ClearArguments();
   if (n == RedrawEverything) ForgetScreen();
   UpdateScreen();
-  return 0;
+  return Success();
 }
 
 // What W does where the terminal is no scope: nothing, its arguments left
 // where they are, the top one marked.
-int LeaveArguments() {
+Result LeaveArguments() {
   Core.ModifierFlags = 0;
   if (HasArgument()) Core.ExprStack[Core.ExprTop].Kind = WindowValueKind;
-  return 0;
+  return Success();
 }
 
 }  // namespace

@@ -17,27 +17,27 @@ struct RefusedForms {
   const char* DoubleColon;  // the same for ::
 };
 
-int CheckModifiers(const RefusedForms& forms) {
+Result CheckModifiers(const RefusedForms& forms) {
   if ((Core.ModifierFlags & CommaFlag) && forms.Comma != nullptr) return FailWithString(ILL, forms.Comma);
   if ((Core.ModifierFlags & DoubleColonFlag) && forms.DoubleColon != nullptr) {
     return FailWithString(ILL, forms.DoubleColon);
   }
-  return 0;
+  return Success();
 }
 
-int Finish(int result) {
-  if (result < 0) return -1;
+Result Finish(Result result) {
+  if (!result.Done()) return result;
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
-int SearchCommand(const RefusedForms& forms, SearchKind kind) {
-  if (CheckModifiers(forms) < 0) return -1;
+Result SearchCommand(const RefusedForms& forms, SearchKind kind) {
+  if (Result r = CheckModifiers(forms); !r.Done()) return r;
   return Finish(ExecuteSearch(kind, nullptr));
 }
 
-int ReplaceCommand(const RefusedForms& forms, SearchKind kind) {
-  if (CheckModifiers(forms) < 0) return -1;
+Result ReplaceCommand(const RefusedForms& forms, SearchKind kind) {
+  if (Result r = CheckModifiers(forms); !r.Done()) return r;
   return Finish(SearchAndReplace(kind));
 }
 
@@ -45,13 +45,13 @@ int ReplaceCommand(const RefusedForms& forms, SearchKind kind) {
 Result AnchoredSearch(bool replacing) {
   if (!LevelIsEmpty()) return FailWithString(ILL, replacing ? "n::FS" : "n::S");
   if (Dot() == TextSize()) {
-    if (PassOverSearchArguments(replacing) < 0) return -1;
+    if (Result r = PassOverSearchArguments(replacing); !r.Done()) return r;
     Core.ModifierFlags = 0;
     return PushNumber(0);
   }
   Core.ModifierFlags = static_cast<unsigned char>((Core.ModifierFlags & ~DoubleColonFlag) | ColonFlag | CommaFlag);
   Core.MArg = Dot();
-  if (PushNumber(Dot() + 1) < 0) return -1;
+  if (Result r = PushNumber(Dot() + 1); !r.Done()) return r;
   return replacing ? CmdFC() : CmdFB();
 }
 
@@ -81,17 +81,19 @@ Result CmdFK() { return SearchCommand({"m,nFK", "::FK"}, SearchKind::DeleteThrou
 
 // The occurrence found goes, so that the pointer ends where it began.
 Result CmdFD() {
-  if (CheckModifiers({"m,nFD", "::FD"}) < 0) return -1;
-  if (ExecuteSearch(SearchKind::InPage, nullptr) < 0) return -1;
-  if (Searching.SearchFound && DeleteLastString() < 0) return -1;
+  if (Result r = CheckModifiers({"m,nFD", "::FD"}); !r.Done()) return r;
+  if (Result r = ExecuteSearch(SearchKind::InPage, nullptr); !r.Done()) return r;
+  if (Searching.SearchFound) {
+    if (Result r = DeleteLastString(); !r.Done()) return r;
+  }
   Core.ModifierFlags = 0;
-  return 0;
+  return Success();
 }
 
 // Replaces the last string inserted or found: it is deleted, and the text
 // argument, which always ends at ESC, is inserted as I inserts it.
 Result CmdFR() {
-  if (DeleteLastString() < 0) return -1;
+  if (Result r = DeleteLastString(); !r.Done()) return r;
   Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ColonFlag);
   EmptyLevel();
   return CmdI();

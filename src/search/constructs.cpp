@@ -65,7 +65,7 @@ struct RegisterSet {
 
 RegisterSet RegisterSets[SearchStringSize];
 
-int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct& c) {
+Result ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct& c) {
   if (name == m.PatternEnd) return Fail(ICE);
   const bool local = *name == '.';
   if (local && name + 1 == m.PatternEnd) return Fail(ICE);
@@ -76,74 +76,74 @@ int ReadRegisterSet(const MatchContext& m, const unsigned char* name, Construct&
   RegisterSet* const known = key < static_cast<ptrdiff_t>(SearchStringSize) ? &RegisterSets[key] : nullptr;
   if (known != nullptr && known->Search == CurrentSearchNumber()) {
     c.Class.Merge(known->Set);
-    return 0;
+    return Success();
   }
   // The name has been checked, so it cannot fail on a character of its own,
   // nor step past the end of the string.
   const unsigned char* lastOfName = nullptr;
-  if (SelectQRegisterWithin(name, m.PatternEnd - 1, lastOfName) < 0) return -1;
+  if (Result r = SelectQRegisterWithin(name, m.PatternEnd - 1, lastOfName); !r.Done()) return r;
   const QRegister& q = *QRegisters.CurrentQRegister;
   CharSet set;
   for (const unsigned char* t = q.TextStart; t != q.TextEnd; ++t) set.Add(*t);
   c.Class.Merge(set);
   if (known != nullptr) *known = {CurrentSearchNumber(), set};
-  return SearchMustStop(q.TextEnd - q.TextStart) ? -1 : 0;
+  return SearchMustStop(q.TextEnd - q.TextStart) ? Failure() : Success();
 }
 
-int ReadRepetition(const MatchContext& m, const unsigned char* operand, Construct& c) {
+Result ReadRepetition(const MatchContext& m, const unsigned char* operand, Construct& c) {
   if (operand == m.PatternEnd) return Fail(ICE);
-  if (ReadConstruct(m, operand, c) < 0) return -1;
+  if (Result r = ReadConstruct(m, operand, c); !r.Done()) return r;
   c.Reach = Extent::Run;
-  return 0;
+  return Success();
 }
 
 // Digits up to '>'; 8 and 9 count as themselves. The value is held at 256
 // once it exceeds 255, which is all the check needs.
-int ReadOctalCode(const MatchContext& m, const unsigned char* digits, Construct& c) {
+Result ReadOctalCode(const MatchContext& m, const unsigned char* digits, Construct& c) {
   int value = 0;
   const unsigned char* q = digits;
   for (; q != m.PatternEnd && IsDigit(*q); ++q) value = std::min(value * 8 + (*q - '0'), 256);
   if (q == m.PatternEnd || *q != '>' || value > 255) return Fail(ICE);
   c.Class.Add(static_cast<unsigned char>(value));
   c.Next = q + 1;
-  return 0;
+  return Success();
 }
 
 // The alternatives of ^E[ ] from q, each one construct, separated by ',' and
 // closed by ']': `take` is given each one's start and moves it past the
 // construct; `next` becomes the pattern after the ']'.
 template <typename Take>
-int WalkAlternatives(const MatchContext& m, const unsigned char* q, const unsigned char*& next, Take take) {
+Result WalkAlternatives(const MatchContext& m, const unsigned char* q, const unsigned char*& next, Take take) {
   if (q != m.PatternEnd && *q == ']') {
     next = q + 1;
-    return 0;
+    return Success();
   }
   for (;;) {
     if (q == m.PatternEnd) return Fail(ICE);
-    if (take(q) < 0) return -1;
+    if (Result r = take(q); !r.Done()) return r;
     if (q == m.PatternEnd || (*q != ',' && *q != ']')) return Fail(ICE);
     if (*q == ']') break;
     ++q;
   }
   next = q + 1;
-  return 0;
+  return Success();
 }
 
 // Reads the alternative at q into `set` and moves q past it.
-int ReadAlternative(const MatchContext& m, const unsigned char*& q, CharSet& set) {
+Result ReadAlternative(const MatchContext& m, const unsigned char*& q, CharSet& set) {
   Construct alternative;
-  if (ReadConstruct(m, q, alternative) < 0) return -1;
+  if (Result r = ReadConstruct(m, q, alternative); !r.Done()) return r;
   set.Merge(alternative.Class);
   q = alternative.Next;
-  return 0;
+  return Success();
 }
 
-int ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
+Result ReadAlternatives(const MatchContext& m, const unsigned char* q, Construct& c) {
   c.Reach = Extent::Choice;
   return WalkAlternatives(m, q, c.Next, [&](const unsigned char*& at) { return ReadAlternative(m, at, c.Class); });
 }
 
-int ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c) {
+Result ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c) {
   if (p + 1 == m.PatternEnd) return Fail(ICE);
   const unsigned char letter = FoldUpper(p[1]);
   const unsigned char* const operand = p + 2;
@@ -157,48 +157,48 @@ int ReadECommand(const MatchContext& m, const unsigned char* p, Construct& c) {
       c.Class = ClassOf(letter);
       c.Reach = letter == 'S' ? Extent::Run : Extent::Single;
       c.Next = operand;
-      return 0;
+      return Success();
   }
 }
 
-int ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c) {
+Result ReadNegation(const MatchContext& m, const unsigned char* p, Construct& c) {
   if (p + 1 == m.PatternEnd) return Fail(ISS);
-  if (ReadConstruct(m, p + 1, c) < 0) return -1;
+  if (Result r = ReadConstruct(m, p + 1, c); !r.Done()) return r;
   c.Class.Invert();
   c.Reach = Extent::Single;
-  return 0;
+  return Success();
 }
 
 // ^EM c: a match of c, then every following position that c's class holds.
-int MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position, ConstructTest& test) {
+Result MatchRepetition(const MatchContext& m, const unsigned char* operand, ptrdiff_t position, ConstructTest& test) {
   if (operand == m.PatternEnd) return Fail(ICE);
-  if (MatchConstruct(m, operand, position, test) < 0) return -1;
+  if (Result r = MatchConstruct(m, operand, position, test); !r.Done()) return r;
   test.Reach = Extent::Run;
-  if (!test.Matched) return 0;
+  if (!test.Matched) return Success();
   return ReachOfRun(m, operand - 2, test.Class, test.Last);
 }
 
 // ^E[ ]: the alternatives are tried in order and the first that matches
 // decides how far the construct reaches; those after it are only read.
-int MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t position, ConstructTest& test) {
+Result MatchAlternatives(const MatchContext& m, const unsigned char* q, ptrdiff_t position, ConstructTest& test) {
   test = ConstructTest{};
   test.Last = position;
   test.Reach = Extent::Choice;
   return WalkAlternatives(m, q, test.Next, [&](const unsigned char*& at) {
     if (test.Matched) return ReadAlternative(m, at, test.Class);
     ConstructTest alternative;
-    if (MatchConstruct(m, at, position, alternative) < 0) return -1;
+    if (Result r = MatchConstruct(m, at, position, alternative); !r.Done()) return r;
     test.Matched = alternative.Matched;
     if (test.Matched) test.Last = alternative.Last;
     test.Class.Merge(alternative.Class);
     at = alternative.Next;
-    return 0;
+    return Success();
   });
 }
 
 }  // namespace
 
-int ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c) {
+Result ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c) {
   c = Construct{};
   switch (*p) {
     case ConstructCtrlX: c.Class = ClassOf('X'); break;
@@ -208,7 +208,7 @@ int ReadConstruct(const MatchContext& m, const unsigned char* p, Construct& c) {
     default: c.Class = OrdinaryByteClass(*p, m.CaseBlind); break;
   }
   c.Next = p + 1;
-  return 0;
+  return Success();
 }
 
 CharSet OrdinaryByteClass(unsigned char b, bool caseBlind) {
@@ -227,16 +227,16 @@ int OctalCodeValue(const unsigned char* p) {
 // ^N c matches where c does not, and c's match at a position depends on the
 // character there alone, so it is tested through its class: a run under ^N is
 // never extended.
-int MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
+Result MatchConstruct(const MatchContext& m, const unsigned char* p, ptrdiff_t position, ConstructTest& test) {
   const unsigned char letter = *p == ConstructCtrlE && p + 1 != m.PatternEnd ? FoldUpper(p[1]) : 0;
   if (letter == 'M') return MatchRepetition(m, p + 2, position, test);
   if (letter == '[') return MatchAlternatives(m, p + 2, position, test);
   Construct c;
-  if (ReadConstruct(m, p, c) < 0) return -1;
+  if (Result r = ReadConstruct(m, p, c); !r.Done()) return r;
   test.Class = c.Class;
   test.Next = c.Next;
   test.Reach = c.Reach;
   test.Last = position;
   test.Matched = c.Class.Has(CharAt(position));
-  return test.Matched && c.Reach == Extent::Run ? ReachOfRun(m, p, c.Class, test.Last) : 0;
+  return test.Matched && c.Reach == Extent::Run ? ReachOfRun(m, p, c.Class, test.Last) : Success();
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/result.h"
+
 constexpr unsigned char ConstructCtrlE = 5;
 constexpr unsigned char ConstructCtrlN = 14;
 constexpr unsigned char ConstructCtrlS = 19;
@@ -67,9 +69,9 @@ struct ConstructTest {
 CharSet OrdinaryByteClass(unsigned char b, bool caseBlind);
 // Reads the construct at p (p < PatternEnd) with every check of its form:
 // ICE, ISS, or IQN for a bad ^EG name, which is selected here.
-int ReadConstruct(const MatchContext& context, const unsigned char* p, Construct& construct);
+Result ReadConstruct(const MatchContext& context, const unsigned char* p, Construct& construct);
 // The value of a well-formed ^E<digits> construct at p.
 int OctalCodeValue(const unsigned char* p);
 // Tests the construct at p at the text position (which is at most the limit),
 // reading it once on the way.
-int MatchConstruct(const MatchContext& context, const unsigned char* p, ptrdiff_t position, ConstructTest& test);
+Result MatchConstruct(const MatchContext& context, const unsigned char* p, ptrdiff_t position, ConstructTest& test);

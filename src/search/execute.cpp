@@ -30,28 +30,28 @@ unsigned char ScratchString[SearchStringSize];
 // An ESC right after the command's name: the previous search string is used.
 bool EscapeFollows() { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == Escape; }
 
-int TakeSearchString() {
+Result TakeSearchString() {
   if (EscapeFollows()) return NextCommandChar();
   std::size_t length = 0;
-  if (BuildTextArgument(ScratchString, SearchStringCapacity, length) < 0) return -1;
+  if (Result r = BuildTextArgument(ScratchString, SearchStringCapacity, length); !r.Done()) return r;
   std::memcpy(SearchArea.SearchString, ScratchString, length);
   SearchArea.SearchStringLength = length;
-  return 0;
+  return Success();
 }
 
 // Under @ the delimiter that closed the search argument opens this one.
-int LocateReplacement(CommandText& replacement) {
+Result LocateReplacement(CommandText& replacement) {
   if (Core.ModifierFlags & AtSignFlag) --Command.CommandCursor;
-  if (FindTextArgument(Escape) < 0) return -1;
+  if (Result r = FindTextArgument(Escape); !r.Done()) return r;
   replacement = {Core.TextArgStart, static_cast<std::size_t>(Command.CommandCursor - Core.TextArgStart)};
-  return 0;
+  return Success();
 }
 
 // In the range form of a bounded search n is a position, where 0 is valid.
-int TakeCount(SearchKind kind, int32_t& n) {
-  if (PopCount(1, n) < 0) return -1;
+Result TakeCount(SearchKind kind, int32_t& n) {
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   const bool rangeForm = kind == SearchKind::Bounded && (Core.ModifierFlags & CommaFlag);
-  return n == 0 && !rangeForm ? Fail(ISA) : 0;
+  return n == 0 && !rangeForm ? Fail(ISA) : Success();
 }
 
 // The cursor rests on the terminator of the command's last text argument.
@@ -64,7 +64,7 @@ void Verify() {
   if (ModeFlags.ES != 0 && !IterationOpen() && Macros.MacroDepth == -1) ShowAroundPointer(ModeFlags.ES);
 }
 
-int ReportOutcome() {
+Result ReportOutcome() {
   EmptyLevel();
   if (ColonModified()) {
     if (Searching.SearchFound) Verify();
@@ -72,34 +72,37 @@ int ReportOutcome() {
   }
   if (Searching.SearchFound) {
     Verify();
-    return 0;
+    return Success();
   }
-  ReportErrorWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
-  return IterationOpen() ? SkipToEndOfLoop() : -1;
+  const Result failed =
+      FailWithRange(SRH, SearchArea.SearchString, SearchArea.SearchString + SearchArea.SearchStringLength);
+  return IterationOpen() ? SkipToEndOfLoop() : failed;
 }
 
 }  // namespace
 
-int ExecuteSearch(SearchKind kind, CommandText* replacement) {
-  if (TakeSearchString() < 0) return -1;
-  if (replacement != nullptr && LocateReplacement(*replacement) < 0) return -1;
+Result ExecuteSearch(SearchKind kind, CommandText* replacement) {
+  if (Result r = TakeSearchString(); !r.Done()) return r;
+  if (replacement != nullptr) {
+    if (Result r = LocateReplacement(*replacement); !r.Done()) return r;
+  }
   int32_t n = 1;
-  if (TakeCount(kind, n) < 0) return -1;
+  if (Result r = TakeCount(kind, n); !r.Done()) return r;
   const bool bounded = kind == SearchKind::Bounded;
-  if ((bounded ? RunBoundedSearch(n, replacement != nullptr) : RunSearch(kind, n)) < 0) return -1;
+  if (Result r = bounded ? RunBoundedSearch(n, replacement != nullptr) : RunSearch(kind, n); !r.Done()) return r;
   return ReportOutcome();
 }
 
-int PassOverSearchArguments(bool replacing) {
-  if (EscapeFollows() ? NextCommandChar() < 0 : FindTextArgument(Escape) < 0) return -1;
+Result PassOverSearchArguments(bool replacing) {
+  if (Result r = EscapeFollows() ? NextCommandChar() : FindTextArgument(Escape); !r.Done()) return r;
   CommandText replacement{nullptr, 0};
-  return replacing ? LocateReplacement(replacement) : 0;
+  return replacing ? LocateReplacement(replacement) : Success();
 }
 
-int SearchAndReplace(SearchKind kind) {
+Result SearchAndReplace(SearchKind kind) {
   CommandText replacement{nullptr, 0};
-  if (ExecuteSearch(kind, &replacement) < 0) return -1;
-  if (!Searching.SearchFound) return 0;
-  if (DeleteLastString() < 0) return -1;
+  if (Result r = ExecuteSearch(kind, &replacement); !r.Done()) return r;
+  if (!Searching.SearchFound) return Success();
+  if (Result r = DeleteLastString(); !r.Done()) return r;
   return InsertText(replacement.Start, replacement.Length);
 }

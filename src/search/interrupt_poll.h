@@ -11,8 +11,8 @@
 #include "search/search_state.h"
 
 // Counts `comparisons` more; true when a poll falls due and finds that
-// execution must stop, in which case the search returns -1 and the driver
-// reports XAB.
+// execution must stop, in which case the search returns a failure whose
+// message, XAB, the driver gives after the command.
 inline bool SearchMustStop(ptrdiff_t comparisons) {
   Searching.ComparisonsUntilPoll -= comparisons;
   if (Searching.ComparisonsUntilPoll > 0) return false;

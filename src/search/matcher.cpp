@@ -96,10 +96,10 @@ void Keep(const MatchContext& m, const unsigned char* p, const unsigned char* ne
   Kept.CaseBlind = m.CaseBlind;
 }
 
-int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
+Result ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
   Kept.Reusable = false;
   Construct c;
-  if (ReadConstruct(m, p, c) < 0) return -1;
+  if (Result r = ReadConstruct(m, p, c); !r.Done()) return r;
   if (LeadingCodeTooHigh(m, p)) return Fail(ICE);
   FirstConstruct& plan = Kept.Plan;
   plan.Class = c.Class;
@@ -113,7 +113,7 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
   }
   PlanScan(plan.Class, c.Next, stretch, m.CaseBlind, plan.Scan);
   Keep(m, p, c.Next);
-  return 0;
+  return Success();
 }
 
 // Compares the constructs from p on, the first of them at end + 1; end ends
@@ -124,8 +124,8 @@ int ReadFirstConstruct(const MatchContext& m, const unsigned char* p) {
 // When the first run is reached through single positions only, a later
 // candidate up to `passable` positions on would start that run inside the
 // same stretch, end it at the same place and meet the same mismatch after it.
-int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward, Comparison& result,
-                      ptrdiff_t& passable) {
+Result CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t& end, bool forward,
+                         Comparison& result, ptrdiff_t& passable) {
   const std::array<unsigned char, 256>& fold = m.CaseBlind ? CaseBlindFold : ExactFold;
   result = Comparison::Mismatch;
   passable = 0;
@@ -134,51 +134,51 @@ int CompareConstructs(const MatchContext& m, const unsigned char*& p, ptrdiff_t&
     ++end;
     if (end > m.Limit) {
       if (forward) result = Comparison::SearchOver;
-      return 0;
+      return Success();
     }
     if (!IsConstructMarker(*p)) {
-      if (fold[*p++] != fold[CharAt(end)]) return 0;
+      if (fold[*p++] != fold[CharAt(end)]) return Success();
       continue;
     }
     ConstructTest test;
-    if (MatchConstruct(m, p, end, test) < 0) return -1;
+    if (Result r = MatchConstruct(m, p, end, test); !r.Done()) return r;
     p = test.Next;
-    if (!test.Matched) return 0;
+    if (!test.Matched) return Success();
     if (singlePositions && test.Reach == Extent::Run) passable = test.Last - end;
     if (test.Reach != Extent::Single) singlePositions = false;
     end = test.Last;
   }
   result = Comparison::Matched;
-  return 0;
+  return Success();
 }
 
 // The comparison at one candidate, counted as one comparison for each byte of
 // the pattern it passed; runs count their own.
-int CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward, Comparison& result,
-                ptrdiff_t& passable) {
+Result CompareRest(const MatchContext& m, const unsigned char* rest, ptrdiff_t& end, bool forward, Comparison& result,
+                   ptrdiff_t& passable) {
   const unsigned char* p = rest;
-  if (CompareConstructs(m, p, end, forward, result, passable) < 0) return -1;
-  return SearchMustStop(p - rest + 1) ? -1 : 0;
+  if (Result r = CompareConstructs(m, p, end, forward, result, passable); !r.Done()) return r;
+  return SearchMustStop(p - rest + 1) ? Failure() : Success();
 }
 
 // The next candidate, moving up from `from` to `to`, a stretch at a time;
 // found is -1 when there is none.
-int ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+Result ScanUp(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
   for (;;) {
     const ptrdiff_t stop = std::min(to, from + ScanStretch - 1);
     found = ScanForward(plan, from, stop);
-    if (SearchMustStop((found < 0 ? stop : found) - from + 1)) return -1;
-    if (found >= 0 || stop == to) return 0;
+    if (SearchMustStop((found < 0 ? stop : found) - from + 1)) return Failure();
+    if (found >= 0 || stop == to) return Success();
     from = stop + 1;
   }
 }
 
-int ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
+Result ScanDown(const ScanPlan& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& found) {
   for (;;) {
     const ptrdiff_t stop = std::max(to, from - ScanStretch + 1);
     found = ScanBackward(plan, from, stop);
-    if (SearchMustStop(from - (found < 0 ? stop : found) + 1)) return -1;
-    if (found >= 0 || stop == to) return 0;
+    if (SearchMustStop(from - (found < 0 ? stop : found) + 1)) return Failure();
+    if (found >= 0 || stop == to) return Success();
     from = stop - 1;
   }
 }
@@ -190,57 +190,61 @@ void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
   EditBuffer.LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
-int SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate <= to;) {
     ptrdiff_t start = -1;
-    if (ScanUp(plan.Scan, candidate, to, start) < 0) return -1;
-    if (start < 0) return 0;
+    if (Result r = ScanUp(plan.Scan, candidate, to, start); !r.Done()) return r;
+    if (start < 0) return Success();
     ptrdiff_t end = start;
-    if (plan.IsRun && ExtendRunUp(plan.Class, end, to) < 0) return -1;
+    if (plan.IsRun) {
+      if (Result r = ExtendRunUp(plan.Class, end, to); !r.Done()) return r;
+    }
     const ptrdiff_t runEnd = end;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, rest, end, true, result, passable) < 0) return -1;
-    if (result == Comparison::SearchOver) return 0;
+    if (Result r = CompareRest(m, rest, end, true, result, passable); !r.Done()) return r;
+    if (result == Comparison::SearchOver) return Success();
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
-      return 0;
+      return Success();
     }
     // A candidate inside a leading run has the same run end, so the same
     // comparison after it: none of them can match.
     candidate = plan.IsRun ? runEnd + 1 : start + 1 + passable;
   }
-  return 0;
+  return Success();
 }
 
-int SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
+Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate >= to;) {
     ptrdiff_t found = -1;
-    if (ScanDown(plan.Scan, candidate, to, found) < 0) return -1;
-    if (found < 0) return 0;
+    if (Result r = ScanDown(plan.Scan, candidate, to, found); !r.Done()) return r;
+    if (found < 0) return Success();
     ptrdiff_t start = found;
-    if (plan.IsRun && ExtendRunDown(plan.Class, start, to) < 0) return -1;
+    if (plan.IsRun) {
+      if (Result r = ExtendRunDown(plan.Class, start, to); !r.Done()) return r;
+    }
     ptrdiff_t end = found;
     Comparison result;
     ptrdiff_t passable = 0;
-    if (CompareRest(m, rest, end, false, result, passable) < 0) return -1;
+    if (Result r = CompareRest(m, rest, end, false, result, passable); !r.Done()) return r;
     if (result == Comparison::Matched) {
       RecordOccurrence(start, end);
-      return 0;
+      return Success();
     }
     candidate = start - 1;
   }
-  return 0;
+  return Success();
 }
 
 }  // namespace
 
-int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
-                   ptrdiff_t extentLimit) {
+Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                      ptrdiff_t extentLimit) {
   Searching.SearchFound = false;
-  if (SearchArea.SearchStringLength == 0) return 0;
+  if (SearchArea.SearchStringLength == 0) return Success();
   const bool forward = direction > 0;
   const ptrdiff_t last = TextSize() - 1;
   const MatchContext m{SearchArea.SearchString + SearchArea.SearchStringLength,
@@ -251,18 +255,19 @@ int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, pt
   if (plan.Read == nullptr) {
     if (!KeptFits(m)) {
       if (!anyCandidate && ReadAtFirstCandidate(m, SearchArea.SearchString)) {
-        return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS) : 0;
+        return SearchArea.SearchString[0] == ConstructCtrlN && SearchArea.SearchStringLength == 1 ? Fail(ISS)
+                                                                                                  : Success();
       }
-      if (ReadFirstConstruct(m, SearchArea.SearchString) < 0) return -1;
+      if (Result r = ReadFirstConstruct(m, SearchArea.SearchString); !r.Done()) return r;
     }
     plan.Read = &Kept.Plan;
   }
-  if (!anyCandidate) return 0;
+  if (!anyCandidate) return Success();
   ForgetRunStretches();
   return forward ? SearchForward(m, *plan.Read, from, to) : SearchBackward(m, *plan.Read, from, to);
 }
 
-int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
+Result FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit) {
   SearchPlan plan;
   return FindOccurrence(plan, direction, firstCandidate, candidateLimit, extentLimit);
 }

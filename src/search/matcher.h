@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "base/result.h"
 #include "search/constructs.h"
 #include "search/scan.h"
 #include "search/search_state.h"
@@ -27,10 +28,10 @@ struct SearchPlan {
 // Looks for one occurrence beginning at a candidate from firstCandidate on to
 // candidateLimit. Found: SearchFound, MatchStart, MatchEnd and LastStringLength
 // are set. None: SearchFound is cleared. Fails on a malformed construct or a
-// bad register name, and (unreported) when execution must stop. A backward
+// bad register name, and (the driver reports it) when execution must stop. A backward
 // search compares on past extentLimit, up to the end of the text. Neither the
 // pointer nor the text change.
-int FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
-                   ptrdiff_t extentLimit);
+Result FindOccurrence(SearchPlan& plan, int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit,
+                      ptrdiff_t extentLimit);
 // The same for a single search of SearchString as it stands.
-int FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);
+Result FindOccurrence(int direction, ptrdiff_t firstCandidate, ptrdiff_t candidateLimit, ptrdiff_t extentLimit);

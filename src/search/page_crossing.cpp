@@ -13,25 +13,26 @@ namespace {
 bool InputAtEnd() { return Streams.InputSlots[Streams.CurrentInput].EndOfFile; }
 
 // The last page goes to the output as it stands, and the buffer is left empty.
-int WriteLastPage() {
-  if (WritePage(Streams.CurrentOutput, TextPieces(0, TextSize()), Streams.FormFeedFlag == -1) < 0) return -1;
+Result WriteLastPage() {
+  if (Result r = WritePage(Streams.CurrentOutput, TextPieces(0, TextSize()), Streams.FormFeedFlag == -1); !r.Done())
+    return r;
   EmptyText();
-  return 0;
+  return Success();
 }
 
-int WriteAndAdvance(bool& anotherPage) {
+Result WriteAndAdvance(bool& anotherPage) {
   if (InputAtEnd()) return WriteLastPage();
-  if (AdvancePage() < 0) return -1;
+  if (Result r = AdvancePage(); !r.Done()) return r;
   anotherPage = true;
-  return 0;
+  return Success();
 }
 
-int DiscardAndAdvance(bool& anotherPage) {
+Result DiscardAndAdvance(bool& anotherPage) {
   EmptyText();
-  if (InputAtEnd()) return 0;
-  if (ReadPage() < 0) return -1;
+  if (InputAtEnd()) return Success();
+  if (Result r = ReadPage(); !r.Done()) return r;
   anotherPage = true;
-  return 0;
+  return Success();
 }
 
 // Text in the buffer would be lost for an open output, unless ED allows it.
@@ -42,7 +43,7 @@ bool DropRefused() {
 }  // namespace
 
 // Called for the page-crossing kinds only.
-int AdvanceSearchPage(SearchKind kind, bool& anotherPage) {
+Result AdvanceSearchPage(SearchKind kind, bool& anotherPage) {
   anotherPage = false;
   if (kind == SearchKind::WritingPages) return WriteAndAdvance(anotherPage);
   if (kind == SearchKind::ReadingPages && DropRefused()) return Fail(YCA);

@@ -36,63 +36,63 @@ void DeleteThroughOccurrence() {
 // One plan serves every occurrence of the count, on every page. Each round
 // of the repetition counts as a comparison, so that a count of occurrences
 // found at once, or of empty pages, still stops when asked.
-int SearchForwardFor(SearchKind kind, int32_t n) {
+Result SearchForwardFor(SearchKind kind, int32_t n) {
   SearchPlan plan;
   ptrdiff_t candidate = Dot();
   while (n > 0) {
-    if (SearchMustStop(1)) return -1;
+    if (SearchMustStop(1)) return Failure();
     const ptrdiff_t last = TextSize() - 1;
-    if (FindOccurrence(plan, 1, candidate, last, last) < 0) return -1;
+    if (Result r = FindOccurrence(plan, 1, candidate, last, last); !r.Done()) return r;
     if (Searching.SearchFound) {
       --n;
       candidate = EdBit(EdOverlappingSearch) ? Searching.MatchStart + 1 : Searching.MatchEnd + 1;
       continue;
     }
-    if (!CrossesPages(kind)) return 0;
+    if (!CrossesPages(kind)) return Success();
     bool anotherPage = false;
-    if (AdvanceSearchPage(kind, anotherPage) < 0) return -1;
-    if (!anotherPage) return 0;
+    if (Result r = AdvanceSearchPage(kind, anotherPage); !r.Done()) return r;
+    if (!anotherPage) return Success();
     candidate = 0;
   }
-  return 0;
+  return Success();
 }
 
 // Backward occurrences may overlap; a backward search never leaves its page.
-int SearchBackwardFor(SearchKind kind, int32_t n) {
+Result SearchBackwardFor(SearchKind kind, int32_t n) {
   const ptrdiff_t dot = Dot();
   ptrdiff_t candidate = dot - 1;
   SearchPlan plan;
   while (n < 0) {
-    if (SearchMustStop(1)) return -1;
-    if (FindOccurrence(plan, -1, candidate, 0, dot - 1) < 0) return -1;
-    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : 0;
+    if (SearchMustStop(1)) return Failure();
+    if (Result r = FindOccurrence(plan, -1, candidate, 0, dot - 1); !r.Done()) return r;
+    if (!Searching.SearchFound) return CrossesPages(kind) ? Fail(NYI) : Success();
     ++n;
     candidate = Searching.MatchStart - 1;
   }
-  return 0;
+  return Success();
 }
 
 // ComputeRange for m != n; an empty range is only checked to lie in 0..Z.
-int CheckRange(int32_t m, int32_t n) {
+Result CheckRange(int32_t m, int32_t n) {
   Core.MArg = m;
   Core.NumArg = n;
   if (m != n) return ComputeRange();
   if (m < 0) return Fail(NCA);
-  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : 0;
+  return n > TextSize() ? FailWithString(POP, EditBuffer.RangeCommandName) : Success();
 }
 
 // The range runs forward when m < n; an occurrence must begin inside it but
 // may run on to the end of the text.
-int SearchRange(int32_t m, int32_t n, bool replacing) {
+Result SearchRange(int32_t m, int32_t n, bool replacing) {
   std::strcpy(EditBuffer.RangeCommandName, replacing ? "m,nFC" : "m,nFB");
-  if (CheckRange(m, n) < 0) return -1;
+  if (Result r = CheckRange(m, n); !r.Done()) return r;
   const ptrdiff_t low = std::min(m, n);
   const ptrdiff_t high = std::max(m, n);
   const ptrdiff_t last = TextSize() - 1;
   return m < n ? FindOccurrence(1, low, high - 1, last) : FindOccurrence(-1, high - 1, low, last);
 }
 
-int SearchLines(int32_t n) {
+Result SearchLines(int32_t n) {
   const ptrdiff_t dot = Dot();
   const ptrdiff_t reach = dot + LineOffset(n);
   if (n > 0) return FindOccurrence(1, dot, reach - 1, TextSize() - 1);
@@ -101,8 +101,8 @@ int SearchLines(int32_t n) {
 
 }  // namespace
 
-int RunSearch(SearchKind kind, int32_t n) {
-  if ((n > 0 ? SearchForwardFor(kind, n) : SearchBackwardFor(kind, n)) < 0) return -1;
+Result RunSearch(SearchKind kind, int32_t n) {
+  if (Result r = n > 0 ? SearchForwardFor(kind, n) : SearchBackwardFor(kind, n); !r.Done()) return r;
   if (!Searching.SearchFound) {
     if (!EdBit(EdKeepPointerOnFailure)) PlacePointer(0);
   } else if (kind == SearchKind::DeleteThrough) {
@@ -110,12 +110,12 @@ int RunSearch(SearchKind kind, int32_t n) {
   } else {
     PlacePointer(Searching.MatchEnd + 1);
   }
-  return 0;
+  return Success();
 }
 
-int RunBoundedSearch(int32_t n, bool replacing) {
+Result RunBoundedSearch(int32_t n, bool replacing) {
   const bool rangeForm = Core.ModifierFlags & CommaFlag;
-  if ((rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n)) < 0) return -1;
+  if (Result r = rangeForm ? SearchRange(Core.MArg, n, replacing) : SearchLines(n); !r.Done()) return r;
   if (Searching.SearchFound) PlacePointer(Searching.MatchEnd + 1);
-  return 0;
+  return Success();
 }

@@ -24,23 +24,23 @@ uint64_t CurrentSearch = 1;
 
 }  // namespace
 
-int ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit) {
+Result ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit) {
   for (;;) {
     const ptrdiff_t from = last;
     const ptrdiff_t stop = std::min(limit, from + ComparisonsBetweenPolls);
     while (last < stop && set.Has(CharAt(last + 1))) ++last;
-    if (SearchMustStop(last - from + 1)) return -1;
-    if (last < stop || stop == limit) return 0;
+    if (SearchMustStop(last - from + 1)) return Failure();
+    if (last < stop || stop == limit) return Success();
   }
 }
 
-int ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit) {
+Result ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit) {
   for (;;) {
     const ptrdiff_t from = first;
     const ptrdiff_t stop = std::max(limit, from - ComparisonsBetweenPolls);
     while (first > stop && set.Has(CharAt(first - 1))) --first;
-    if (SearchMustStop(from - first + 1)) return -1;
-    if (first > stop || stop == limit) return 0;
+    if (SearchMustStop(from - first + 1)) return Failure();
+    if (first > stop || stop == limit) return Success();
   }
 }
 
@@ -49,7 +49,7 @@ void ForgetRunStretches() { ++CurrentSearch; }
 uint64_t CurrentSearchNumber() { return CurrentSearch; }
 
 // A run that begins below the known stretch and reaches it goes on to its end.
-int ReachOfRun(const MatchContext& m, const unsigned char* construct, const CharSet& set, ptrdiff_t& last) {
+Result ReachOfRun(const MatchContext& m, const unsigned char* construct, const CharSet& set, ptrdiff_t& last) {
   const ptrdiff_t key = m.PatternEnd - construct;
   if (key <= 0 || key >= static_cast<ptrdiff_t>(SearchStringSize)) return ExtendRunUp(set, last, m.Limit);
   Stretch& known = Stretches[key];
@@ -57,11 +57,11 @@ int ReachOfRun(const MatchContext& m, const unsigned char* construct, const Char
   const bool current = known.Search == CurrentSearch;
   if (current && known.From <= from && from <= known.To) {
     last = known.To;
-    return 0;
+    return Success();
   }
   const bool below = current && from < known.From;
-  if (ExtendRunUp(set, last, below ? known.From - 1 : m.Limit) < 0) return -1;
+  if (Result r = ExtendRunUp(set, last, below ? known.From - 1 : m.Limit); !r.Done()) return r;
   if (below && last == known.From - 1) last = known.To;
   known = {CurrentSearch, from, last};
-  return 0;
+  return Success();
 }

@@ -8,13 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/result.h"
 #include "search/constructs.h"
 
 // Moves `last` up over the members that follow it, never past `limit`;
-// -1 (unreported) when execution must stop.
-int ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit);
+// fails (the driver reports it) when execution must stop.
+Result ExtendRunUp(const CharSet& set, ptrdiff_t& last, ptrdiff_t limit);
 // Moves `first` down over the members that precede it, never below `limit`.
-int ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit);
+Result ExtendRunDown(const CharSet& set, ptrdiff_t& first, ptrdiff_t limit);
 // Starts a search: no stretch is known.
 void ForgetRunStretches();
 // The number of the current search, which ForgetRunStretches advances; what
@@ -22,4 +23,4 @@ void ForgetRunStretches();
 uint64_t CurrentSearchNumber();
 // The run of the construct at `construct`, of class `set`, from `last` (a
 // member) up to the context's limit; `last` ends on its last position.
-int ReachOfRun(const MatchContext& context, const unsigned char* construct, const CharSet& set, ptrdiff_t& last);
+Result ReachOfRun(const MatchContext& context, const unsigned char* construct, const CharSet& set, ptrdiff_t& last);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/result.h"
+
 enum class SearchKind {
   InPage,           // S, FS, FD: the search fails at the end of the page
   DeleteThrough,    // FK: the text from the pointer through the occurrence goes
@@ -22,16 +24,16 @@ struct CommandText {
 
 // The common body of the search commands: search string, replacement (when
 // replacement is not null), count, search, outcome and verification.
-int ExecuteSearch(SearchKind kind, CommandText* replacement);
+Result ExecuteSearch(SearchKind kind, CommandText* replacement);
 // Repeats FindOccurrence for the count n (not 0) and places the pointer.
-int RunSearch(SearchKind kind, int32_t n);
+Result RunSearch(SearchKind kind, int32_t n);
 // One occurrence between m (MArg, with CommaFlag) and n, or over n lines.
-int RunBoundedSearch(int32_t n, bool replacing);
+Result RunBoundedSearch(int32_t n, bool replacing);
 // ExecuteSearch, then the occurrence is replaced by the replacement text.
-int SearchAndReplace(SearchKind kind);
+Result SearchAndReplace(SearchKind kind);
 // Moves a forward page-crossing search on to the next page of the input;
 // anotherPage tells whether a page to search was read.
-int AdvanceSearchPage(SearchKind kind, bool& anotherPage);
+Result AdvanceSearchPage(SearchKind kind, bool& anotherPage);
 // Passes over the search argument (and the replacement) as ExecuteSearch
 // locates them, without building anything.
-int PassOverSearchArguments(bool replacing);
+Result PassOverSearchArguments(bool replacing);

@@ -69,7 +69,7 @@ int ReadWhole(HostFile* file, Sha256& hash, bool insert, std::size_t& inserted) 
     if (!pageEnded) {
       const auto* feed = static_cast<const unsigned char*>(std::memchr(bytes, '\f', count));
       const std::size_t page = feed != nullptr ? static_cast<std::size_t>(feed - bytes) : count;
-      if (InsertText(bytes, page) < 0) return -2;
+      if (!InsertText(bytes, page).Done()) return -2;
       inserted += page;
       pageEnded = feed != nullptr;
     }
@@ -160,7 +160,7 @@ void WarnNotAllowed(const char* path, Allowance found) {
 
 // The page is read before the file is known to be allowed, so that what is
 // judged is what runs; a page not allowed is taken out again.
-int InsertAllowedPage(const char* path, HostFile* file) {
+Result InsertAllowedPage(const char* path, HostFile* file) {
   Sha256 hash;
   std::size_t inserted = 0;
   const int read = ReadWhole(file, hash, true, inserted);
@@ -170,7 +170,7 @@ int InsertAllowedPage(const char* path, HostFile* file) {
   const Allowance found = read == 0 ? LookUp(path, hex) : Allowance::Unknown;
   if (read == 0 && found == Allowance::Allowed) return PushNumber(-1);
   DeleteBeforePointer(static_cast<ptrdiff_t>(inserted));
-  if (read == -2) return -1;
+  if (read == -2) return Failure();
   if (read == -1) WarnIgnored(path, FailureText());
   if (read == 0) WarnNotAllowed(path, found);
   return PushNumber(0);
@@ -178,7 +178,7 @@ int InsertAllowedPage(const char* path, HostFile* file) {
 
 }  // namespace
 
-int AnswerStartupFile() {
+Result AnswerStartupFile() {
   char path[HostNameSize];
   if (!StartupFilePath(path)) std::memcpy(path, StartupFileName, sizeof StartupFileName);
   HostFile* file = nullptr;

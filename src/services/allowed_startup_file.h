@@ -5,12 +5,14 @@
 // the directory can plant the file; only the user can put it on the list.
 #pragma once
 
+#include "base/result.h"
+
 // :EGDIR: the first page of the current directory's VINK.INI goes into the
 // buffer at the pointer when the file is on the list with its content as it
 // is; a file that is not, is changed, is no ordinary file or is a symbolic
 // link is left alone with a warning, and a missing one silently. Pushes -1
-// when the page was inserted, else 0; -1 (MEM) when it did not fit.
-int AnswerStartupFile();
+// when the page was inserted, else 0; fails (MEM) when it did not fit.
+Result AnswerStartupFile();
 // vinkx --allow-ini: puts the current directory's VINK.INI, as it is now, on
 // the list, in place of an older entry for the same name. Says what it did;
 // the exit status, 0 or 1.

@@ -24,9 +24,10 @@ unsigned char EGText[EGTextCapacity + 1];
 
 Result CmdEG() {
   std::size_t length = 0;
-  if (BuildTextArgument(EGText, EGTextCapacity, length) < 0) return -1;
+  if (Result r = BuildTextArgument(EGText, EGTextCapacity, length); !r.Done()) return r;
   if ((Core.ModifierFlags & ColonFlag) != 0) return AnswerColonEG(EGText, length);
-  if (!MayLeave(WayOut::EG) || !CmdEC().Done()) return -1;
+  if (!MayLeave(WayOut::EG)) return Failure();
+  if (Result r = CmdEC(); !r.Done()) return r;
   if (length == 0) CleanUpAndExit(OrdinaryExitStatus());
   RunShellCommand(EGText, length);
 }

@@ -32,7 +32,7 @@ EGKeyword ClassifyEGKeyword(const unsigned char* text, std::size_t length);
 // A set value is `length` bytes, with a terminator after them.
 int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* value, std::size_t length);
 // The value of :EG for its text (terminated here when a value is set).
-int AnswerColonEG(unsigned char* text, std::size_t length);
+Result AnswerColonEG(unsigned char* text, std::size_t length);
 // The memory file (when VIN$MEMORY does not itself hold the name): -1 when
 // it names a file, its first line without the line end then in
 // FileNameBuffer; 0 when there is none or it cannot be used, which is warned

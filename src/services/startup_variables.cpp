@@ -93,7 +93,7 @@ int AccessMemoryFile(EGOperation operation, const char* value, std::size_t lengt
 // :EGWHY: start-up could open the file to edit only for reading after an EB
 // that failed. The warning says why the output was refused: -1 when it can,
 // 0 when the reason is not known.
-int WarnInputOnlyWithReason() {
+Result WarnInputOnlyWithReason() {
   const char* reason = OutputRefusal();
   WarnInputOnly(reason);
   return PushNumber(reason != nullptr ? -1 : 0);
@@ -121,7 +121,7 @@ int AccessStartupVariable(EGKeyword keyword, EGOperation operation, const char* 
   return 0;
 }
 
-int AnswerColonEG(unsigned char* text, std::size_t length) {
+Result AnswerColonEG(unsigned char* text, std::size_t length) {
   ClearArguments();
   const EGKeyword keyword = ClassifyEGKeyword(text, length);
   if (keyword == EGKeyword::None) return PushNumber(0);

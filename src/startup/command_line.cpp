@@ -86,7 +86,7 @@ void BuildCommandLine(int argc, char** argv) {
   RefuseMisreadWords(argc, argv);
   QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('Z')];
   if (length > 0) {
-    if (ReserveQRegisterText(length) < 0) HostExit(1);
+    if (!ReserveQRegisterText(length).Done()) HostExit(1);
     JoinArguments(argc, argv, QRegisters.CurrentQRegister->TextEnd);
     QRegisters.CurrentQRegister->TextEnd += length;
   }
@@ -95,7 +95,7 @@ void BuildCommandLine(int argc, char** argv) {
   Macros.OptionFlagsText = ClparsText;
   BeginCommandText(ClparsText, ClparsText + ClparsTextLength - 1);
   const int base = QRegisters.QRegisterStackDepth;
-  const bool started = RunCommandText() == 0;
+  const bool started = RunCommandText().Done();
   lineEnds.Number = 0;
   if (started) return;
   PutBackAfterFailedStart(base);

@@ -21,6 +21,6 @@ void RunMainLoop() {
     HostSetInterruptCharacter(HostInterruptCharacter::Signal);
     ZFlush();  // the echo of the whole string shows before a long execution starts
     BeginCommandText(Command.CommandBuffer, Command.CommandEnd);
-    if (RunCommandText() < 0) Command.CommandStringFailed = true;
+    if (!RunCommandText().Done()) Command.CommandStringFailed = true;
   }
 }

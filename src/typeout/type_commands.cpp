@@ -19,19 +19,19 @@
 namespace {
 
 // m,nT with m different from n: the range, in one or two pieces around the gap.
-int TypeRange(int32_t n) {
+Result TypeRange(int32_t n) {
   Core.NumArg = n;
   std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
-  if (ComputeRange() < 0) return -1;
+  if (Result r = ComputeRange(); !r.Done()) return r;
   TypePieces(RangePieces());
-  return 0;
+  return Success();
 }
 
 bool NextCharIs(unsigned char c) { return Command.CommandCursor < Command.CommandEnd && Command.CommandCursor[1] == c; }
 
-int ReadOneKey() {
+Result ReadOneKey() {
   const int key = ReadKey(EtBit(EtNoWaitCtrlT));
-  if (Command.AbortFlag) return -1;
+  if (Command.AbortFlag) return Failure();
   if (key != -1 && !EtBit(EtNoEchoCtrlT)) EchoChar(static_cast<unsigned char>(key));
   return PushNumber(key);
 }
@@ -40,35 +40,35 @@ int ReadOneKey() {
 
 Result CmdT() {
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   if (!(Core.ModifierFlags & CommaFlag)) {
     TypeLines(n);
-  } else if (Core.MArg != n && TypeRange(n) < 0) {
-    return -1;
+  } else if (Core.MArg != n) {
+    if (Result r = TypeRange(n); !r.Done()) return r;
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdV() {
   int32_t n = 0;
-  if (PopCount(1, n) < 0) return -1;
+  if (Result r = PopCount(1, n); !r.Done()) return r;
   const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdEquals() {
   if (LevelIsEmpty()) return Fail(NAE);
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   int radix = 10;
   if (NextCharIs('=')) {
-    NextCommandChar();
+    StepOntoNextChar();
     radix = 8;
     if (NextCharIs('=')) {
-      NextCommandChar();
+      StepOntoNextChar();
       radix = 16;
     }
   }
@@ -79,19 +79,19 @@ Result CmdEquals() {
   } else {
     TypeLineEnd();
   }
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlA() {
-  if (FindTextArgument(1) < 0) return -1;
+  if (Result r = FindTextArgument(1); !r.Done()) return r;
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
-  if (PopNumber() < 0) return -1;
+  if (Result r = PopNumber(); !r.Done()) return r;
   const auto byte = static_cast<unsigned char>(Core.NumArg);
   if ((Core.ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
     ZOutByte(byte);
@@ -99,12 +99,12 @@ Result CmdCtrlT() {
     EchoChar(byte);
   }
   ClearArguments();
-  return 0;
+  return Success();
 }
 
 Result CmdCtrlL() {
   ZOutByte(12);
-  return 0;
+  return Success();
 }
 
 int32_t DateCode(const HostDateTime& now) { return ((now.year - 1900) * 16 + now.month) * 32 + now.day; }
@@ -117,7 +117,7 @@ Result CmdCtrlH() { return PushNumber(TimeCode(HostNow())); }
 
 Result CmdEJ() {
   int32_t n = 0;
-  if (PopCount(0, n) < 0) return -1;
+  if (Result r = PopCount(0, n); !r.Done()) return r;
   if (n == -1) return PushNumber(25857);
   if (n == 0) return PushNumber(0);
   return Fail(NYI);

@@ -25,19 +25,19 @@ class ArgumentTest : public BufferTest {
 
 TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
   Load("abc", 3);
-  EXPECT_EQ(MovePointer(1), -1);
+  EXPECT_TRUE(MovePointer(1).Failed());
   EXPECT_EQ(Errors.LastError, POP);
   EXPECT_EQ(Dot(), 3);
   Core.ExprTop = 0;
   Core.ModifierFlags = AtSignFlag;
-  EXPECT_EQ(MovePointer(-3), 0);
+  EXPECT_TRUE(MovePointer(-3).Done());
   EXPECT_EQ(Dot(), 0);
   EXPECT_EQ(Core.ModifierFlags, 0);
   EXPECT_EQ(Core.ExprTop, Core.ExprBase);
   const int32_t refused[] = {-1, 4, INT32_MIN, INT32_MAX};
   for (int32_t n : refused) {
     Errors.LastError = -1;
-    EXPECT_EQ(MovePointer(n), -1) << n;
+    EXPECT_TRUE(MovePointer(n).Failed()) << n;
     EXPECT_EQ(Errors.LastError, POP) << n;
     EXPECT_EQ(Dot(), 0) << n;
   }
@@ -47,7 +47,7 @@ TEST_F(ArgumentTest, MovePointerStaysWithinTheText) {
 TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
   Load("abc", 3);
   Core.ModifierFlags = ColonFlag | AtSignFlag;
-  EXPECT_EQ(MovePointer(1), 0);
+  EXPECT_TRUE(MovePointer(1).Done());
   EXPECT_EQ(Errors.LastError, -1);
   EXPECT_EQ(Dot(), 3);
   ASSERT_EQ(Core.ExprTop, 0);
@@ -56,7 +56,7 @@ TEST_F(ArgumentTest, MovePointerWithColonGivesAValue) {
   EXPECT_EQ(Core.ModifierFlags, AtSignFlag);
   Core.ExprTop = -1;
   Core.ModifierFlags = ColonFlag;
-  EXPECT_EQ(MovePointer(-2), 0);
+  EXPECT_TRUE(MovePointer(-2).Done());
   EXPECT_EQ(Dot(), 1);
   ASSERT_EQ(Core.ExprTop, 0);
   EXPECT_EQ(Core.ExprStack[0].Value, -1);
@@ -93,7 +93,7 @@ TEST_F(ArgumentTest, ComputeRangeChecksOrdersAndLocatesThePair) {
     Errors.LastError = -1;
     Core.MArg = c.M;
     Core.NumArg = c.N;
-    EXPECT_EQ(ComputeRange(), c.Error < 0 ? 0 : -1) << c.M << "," << c.N;
+    EXPECT_EQ(ComputeRange().Done(), c.Error < 0) << c.M << "," << c.N;
     EXPECT_EQ(Errors.LastError, c.Error) << c.M << "," << c.N;
     EXPECT_EQ(Core.MArg, c.First) << c.M << "," << c.N;
     EXPECT_EQ(Core.NumArg, c.End) << c.M << "," << c.N;
@@ -107,7 +107,7 @@ TEST_F(ArgumentTest, AStraddlingRangeHasTwoPiecesOfTheRightLength) {
   Load("abcdefghij", 4);
   Core.MArg = 1;
   Core.NumArg = 9;
-  ASSERT_EQ(ComputeRange(), 0);
+  ASSERT_TRUE(ComputeRange().Done());
   ASSERT_LT(EditBuffer.RangeStart, EditBuffer.GapStart);
   ASSERT_GT(EditBuffer.RangeEnd, EditBuffer.GapEnd);
   EXPECT_EQ((EditBuffer.GapStart - EditBuffer.RangeStart) + (EditBuffer.RangeEnd - EditBuffer.GapEnd), 9 - 1);

@@ -26,7 +26,7 @@ class BufferTest : public testing::Test {
     ReleaseEditBuffer();
   }
 
-  static int Insert(const std::string& text) {
+  static Result Insert(const std::string& text) {
     return InsertText(reinterpret_cast<const unsigned char*>(text.data()), text.size());
   }
   // The whole text, positions 0 .. Z-1.
@@ -38,7 +38,7 @@ class BufferTest : public testing::Test {
   // Puts the text in the buffer with the pointer at `dot`.
   static void Load(const std::string& text, int32_t dot) {
     EmptyText();
-    ASSERT_EQ(Insert(text), 0);
+    ASSERT_TRUE(Insert(text).Done());
     MoveGap(dot - TextSize());
   }
 };

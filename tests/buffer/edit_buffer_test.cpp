@@ -17,7 +17,7 @@ TEST_F(EditBufferTest, StartsWithTheInitialLayout) {
 }
 
 TEST_F(EditBufferTest, BoundariesFollowInsertionAndMoves) {
-  ASSERT_EQ(Insert("hello"), 0);
+  ASSERT_TRUE(Insert("hello").Done());
   EXPECT_EQ(EditBuffer.LastStringLength, -5);
   MoveGap(-2);
   EXPECT_EQ(EditBuffer.GapStart, 3);
@@ -27,7 +27,7 @@ TEST_F(EditBufferTest, BoundariesFollowInsertionAndMoves) {
   EXPECT_EQ(Dot(), 3);
   EXPECT_EQ(TextSize(), 5);
   EXPECT_EQ(Text(), "hello");
-  ASSERT_EQ(Insert("XY"), 0);
+  ASSERT_TRUE(Insert("XY").Done());
   EXPECT_EQ(Text(), "helXYlo");
   EXPECT_EQ(Dot(), 5);
 }
@@ -36,7 +36,7 @@ TEST_F(EditBufferTest, EmptyInsertionOnlySetsTheLength) {
   Load("abc", 1);
   EditBuffer.LastStringLength = -7;
   const EditBufferState before = EditBuffer;
-  ASSERT_EQ(Insert(""), 0);
+  ASSERT_TRUE(Insert("").Done());
   EXPECT_EQ(EditBuffer.LastStringLength, 0);
   EXPECT_EQ(EditBuffer.GapStart, before.GapStart);
   EXPECT_EQ(EditBuffer.GapEnd, before.GapEnd);
@@ -64,13 +64,13 @@ TEST_F(EditBufferTest, HoldsOneHundredTwentySevenThousandBytesWithoutResizing) {
   Load("tail", 0);
   HostFailAllocationAfter(1);
   const unsigned char* block = EditBuffer.Block;
-  ASSERT_EQ(Insert(std::string(63996, 'a')), 0);
+  ASSERT_TRUE(Insert(std::string(63996, 'a')).Done());
   EXPECT_EQ(GapSize(), 0);
   EXPECT_EQ(FreeSize(), 64000);
-  ASSERT_EQ(Insert("b"), 0);
+  ASSERT_TRUE(Insert("b").Done());
   EXPECT_EQ(FreeSize(), 1000);
   EXPECT_EQ(GapSize(), 62999);
-  ASSERT_EQ(Insert(std::string(62999, 'c')), 0);
+  ASSERT_TRUE(Insert(std::string(62999, 'c')).Done());
   EXPECT_EQ(TextSize(), 127000);
   EXPECT_EQ(GapSize(), 0);
   EXPECT_EQ(EditBuffer.Block, block);
@@ -91,9 +91,9 @@ TEST_F(EditBufferTest, GrowsByTheShortfallPlusTheReserve) {
     TearDown();
     SetUp();
     Load("tail", 0);
-    ASSERT_EQ(Insert(std::string(127000 - 4 - c.GapLeft, 'x')), 0);
+    ASSERT_TRUE(Insert(std::string(127000 - 4 - c.GapLeft, 'x')).Done());
     ASSERT_EQ(GapSize(), c.GapLeft);
-    ASSERT_EQ(Insert(std::string(static_cast<std::size_t>(c.Inserted), 'y')), 0);
+    ASSERT_TRUE(Insert(std::string(static_cast<std::size_t>(c.Inserted), 'y')).Done());
     EXPECT_EQ(EditBuffer.StorageEnd + 1, 128000 + c.Inserted - c.GapLeft + 64000) << c.Inserted;
     EXPECT_EQ(GapSize(), 64000);
     EXPECT_EQ(FreeSize(), 1000);
@@ -104,12 +104,12 @@ TEST_F(EditBufferTest, GrowsByTheShortfallPlusTheReserve) {
 
 TEST_F(EditBufferTest, RefusedResizeReportsMemAndChangesNothing) {
   Load("tail", 2);
-  ASSERT_EQ(Insert(std::string(127000 - 4, 'x')), 0);
+  ASSERT_TRUE(Insert(std::string(127000 - 4, 'x')).Done());
   const std::string text = Text();
   const int32_t dot = Dot();
   const unsigned char* block = EditBuffer.Block;
   HostFailAllocationAfter(1);
-  EXPECT_EQ(Insert("more"), -1);
+  EXPECT_TRUE(Insert("more").Failed());
   EXPECT_EQ(Errors.LastError, MEM);
   EXPECT_EQ(EditBuffer.LastStringLength, -4);
   EXPECT_EQ(Text(), text);
@@ -117,7 +117,7 @@ TEST_F(EditBufferTest, RefusedResizeReportsMemAndChangesNothing) {
   EXPECT_EQ(EditBuffer.Block, block);
   EXPECT_EQ(EditBuffer.StorageEnd, 127999);
   HostFailAllocationAfter(0);
-  EXPECT_EQ(Insert("more"), 0);
+  EXPECT_TRUE(Insert("more").Done());
   EXPECT_EQ(Text().substr(static_cast<std::size_t>(dot - 2), 8), "xxmoreil");
 }
 

@@ -57,13 +57,13 @@ TEST_F(TextLimitTest, AnInsertionPastTheLimitIsRefusedBeforeAnyByteIsRead) {
   };
   for (const RefusedInsertion& c : cases) {
     Errors.LastError = -1;
-    EXPECT_EQ(InsertText(&byte, c.Count), -1) << c.Count;
+    EXPECT_TRUE(InsertText(&byte, c.Count).Failed()) << c.Count;
     EXPECT_EQ(Errors.LastError, MEM);
     EXPECT_EQ(EditBuffer.LastStringLength, c.Length) << c.Count;
     EXPECT_EQ(Text(), "abc");
     EXPECT_EQ(Dot(), 1);
   }
-  EXPECT_EQ(InsertTextAfterChar('\t', &byte, std::size_t{INT32_MAX}), -1);
+  EXPECT_TRUE(InsertTextAfterChar('\t', &byte, std::size_t{INT32_MAX}).Failed());
   EXPECT_EQ(EditBuffer.LastStringLength, INT32_MIN);
   EXPECT_EQ(Text(), "abc");
 }
@@ -71,41 +71,41 @@ TEST_F(TextLimitTest, AnInsertionPastTheLimitIsRefusedBeforeAnyByteIsRead) {
 TEST_F(TextLimitTest, TheLoweredLimitHoldsThePageAndARegister) {
   HostTextLimit = 6;
   Load("abcd", 4);
-  EXPECT_EQ(Insert("xyz"), -1);
+  EXPECT_TRUE(Insert("xyz").Failed());
   EXPECT_EQ(Errors.LastError, MEM);
   EXPECT_EQ(Text(), "abcd");
-  EXPECT_EQ(Insert("xy"), 0);
+  EXPECT_TRUE(Insert("xy").Done());
   EXPECT_EQ(Text(), "abcdxy");
 
   QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
   const auto* text = reinterpret_cast<const unsigned char*>("register");
-  ASSERT_EQ(AppendQRegisterText(text, 4), 0);
+  ASSERT_TRUE(AppendQRegisterText(text, 4).Done());
   Errors.LastError = -1;
-  EXPECT_EQ(AppendQRegisterText(text, 3), -1);
+  EXPECT_TRUE(AppendQRegisterText(text, 3).Failed());
   EXPECT_EQ(Errors.LastError, MEM);
-  EXPECT_EQ(ReserveQRegisterText(SIZE_MAX), -1);
+  EXPECT_TRUE(ReserveQRegisterText(SIZE_MAX).Failed());
   EXPECT_EQ(std::string(QRegisters.GlobalQRegisters[10].TextStart, QRegisters.GlobalQRegisters[10].TextEnd), "regi");
-  EXPECT_EQ(AppendQRegisterText(text, 2), 0);
+  EXPECT_TRUE(AppendQRegisterText(text, 2).Done());
   EXPECT_EQ(TextLength(QRegisters.GlobalQRegisters[10]), 6u);
 }
 
 struct LastStringCase {
   int32_t Length;  // LastStringLength, with "abcdef" and the pointer at 3
-  int Result;
+  bool Done;
   const char* Text;
 };
 
 TEST_F(TextLimitTest, DeletingTheLastStringChecksItAgainstThePointer) {
   const LastStringCase cases[] = {
-      {-3, 0, "def"},    {-1, 0, "abdef"},          {0, 0, "abcdef"},          {-4, -1, "abcdef"},
-      {1, -1, "abcdef"}, {INT32_MAX, -1, "abcdef"}, {INT32_MIN, -1, "abcdef"},
+      {-3, true, "def"},    {-1, true, "abdef"},          {0, true, "abcdef"},          {-4, false, "abcdef"},
+      {1, false, "abcdef"}, {INT32_MAX, false, "abcdef"}, {INT32_MIN, false, "abcdef"},
   };
   for (const LastStringCase& c : cases) {
     Load("abcdef", 3);
     EditBuffer.LastStringLength = c.Length;
     Errors.LastError = -1;
-    EXPECT_EQ(DeleteLastString(), c.Result) << c.Length;
-    EXPECT_EQ(Errors.LastError, c.Result == 0 ? -1 : DTB) << c.Length;
+    EXPECT_EQ(DeleteLastString().Done(), c.Done) << c.Length;
+    EXPECT_EQ(Errors.LastError, c.Done ? -1 : DTB) << c.Length;
     EXPECT_EQ(Text(), c.Text) << c.Length;
     EXPECT_EQ(EditBuffer.LastStringLength, c.Length);
   }

@@ -39,7 +39,7 @@ TEST_F(TextPiecesTest, TheCheckedRangeReadsAsItsPositions) {
     Load(text, 4);
     Core.MArg = pair[0];
     Core.NumArg = pair[1];
-    ASSERT_EQ(ComputeRange(), 0);
+    ASSERT_TRUE(ComputeRange().Done());
     EXPECT_EQ(Joined(RangePieces()),
               text.substr(static_cast<std::size_t>(Core.MArg), static_cast<std::size_t>(Core.NumArg - Core.MArg)))
         << pair[0] << "," << pair[1];

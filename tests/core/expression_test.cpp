@@ -14,9 +14,9 @@ namespace {
 
 // Pushes the tokens of a small expression: runs of digits are numbers, '~'
 // stands for the complement operator, every other character is an operator.
-int PushExpression(const std::string& text) {
+Result PushExpression(const std::string& text) {
   for (std::size_t i = 0; i < text.size(); ++i) {
-    int result;
+    Result result = Success();
     if (text[i] >= '0' && text[i] <= '9') {
       int32_t value = 0;
       while (i < text.size() && text[i] >= '0' && text[i] <= '9') value = value * 10 + (text[i++] - '0');
@@ -27,9 +27,9 @@ int PushExpression(const std::string& text) {
     } else {
       result = PushNumber(text[i], OperatorKind);
     }
-    if (result < 0) return result;
+    if (!result.Done()) return result;
   }
-  return 0;
+  return Success();
 }
 
 class ExpressionFold : public testing::Test {
@@ -53,7 +53,7 @@ TEST_F(ExpressionFold, FoldsLeftToRightToOneOperand) {
   };
   for (const FoldCase& c : cases) {
     SetUp();
-    ASSERT_EQ(PushExpression(c.Text), 0) << c.Text;
+    ASSERT_TRUE(PushExpression(c.Text).Done()) << c.Text;
     ASSERT_EQ(Core.ExprTop, 0) << c.Text;
     EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind) << c.Text;
     EXPECT_EQ(Core.ExprStack[0].Value, c.Value) << c.Text;
@@ -61,9 +61,9 @@ TEST_F(ExpressionFold, FoldsLeftToRightToOneOperand) {
 }
 
 TEST_F(ExpressionFold, UnclosedParenthesisStaysBelowTheValue) {
-  ASSERT_EQ(PushExpression("(5"), 0);
+  ASSERT_TRUE(PushExpression("(5").Done());
   EXPECT_TRUE(HasArgument());
-  ASSERT_EQ(PopNumber(), 0);
+  ASSERT_TRUE(PopNumber().Done());
   EXPECT_EQ(Core.NumArg, 5);
 }
 
@@ -77,31 +77,31 @@ TEST_F(ExpressionFold, ArithmeticWrapsAndDivisionNeverTraps) {
 }
 
 TEST_F(ExpressionFold, ComplementNeedsAnOperandBeforeIt) {
-  EXPECT_EQ(PushExpression("5+~"), -1);
+  EXPECT_TRUE(PushExpression("5+~").Failed());
   EXPECT_EQ(Errors.LastError, NAB);
   EXPECT_EQ(Core.ExprStack[Core.ExprTop].Value, ComplementOperator);
 }
 
 TEST_F(ExpressionFold, LoneComplementAtTheBottomIsNotFolded) {
-  EXPECT_EQ(PushExpression("~"), 0);
+  EXPECT_TRUE(PushExpression("~").Done());
   EXPECT_EQ(Errors.LastError, -1);
   EXPECT_FALSE(HasArgument());
-  EXPECT_EQ(PopNumber(), -1);
+  EXPECT_TRUE(PopNumber().Failed());
   EXPECT_EQ(Errors.LastError, IFE);
   EXPECT_EQ(Core.ExprTop, 0);
 }
 
 TEST_F(ExpressionFold, SixtyFifthEntryOverflows) {
-  for (int i = 0; i < ExprStackSize; ++i) ASSERT_EQ(PushNumber('(', OperatorKind), 0);
-  EXPECT_EQ(PushNumber(1), -1);
+  for (int i = 0; i < ExprStackSize; ++i) ASSERT_TRUE(PushNumber('(', OperatorKind).Done());
+  EXPECT_TRUE(PushNumber(1).Failed());
   EXPECT_EQ(Errors.LastError, PDO);
   EXPECT_EQ(Core.ExprTop, ExprStackSize - 1);
 }
 
 TEST_F(ExpressionFold, LevelsFoldOnlyAboveTheirBase) {
-  ASSERT_EQ(PushExpression("5+"), 0);
+  ASSERT_TRUE(PushExpression("5+").Done());
   Core.ExprBase = Core.ExprTop;
-  ASSERT_EQ(PushExpression("3"), 0);
+  ASSERT_TRUE(PushExpression("3").Done());
   EXPECT_EQ(Core.ExprTop, Core.ExprBase + 1);
   EXPECT_EQ(Core.ExprStack[Core.ExprTop].Value, 3);
 }

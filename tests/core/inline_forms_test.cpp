@@ -25,7 +25,7 @@
 namespace {
 
 struct Stop {
-  int Result;
+  bool Done;
   std::ptrdiff_t Position;  // of the command the driver stopped on
   int32_t Count;            // the number of register A
   int Error;
@@ -49,11 +49,11 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
   BeginCommandText(start, start + text.size() - 1);
   HostInterruptPending.store(true);
-  const int result = RunCommandText();
+  const bool done = RunCommandText().Done();
   HostInterruptPending.store(false);
   QuickFormsEnabled = savedQuick;
   TerminalSinkForTests = nullptr;
-  return Stop{result, Command.CommandCursor - start, QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number,
+  return Stop{done, Command.CommandCursor - start, QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number,
               Errors.LastError};
 }
 
@@ -72,7 +72,7 @@ TEST_P(InterruptInLoops, StopsAfterTheFirstCommandInBothDrivers) {
   const Case c = GetParam();
   for (const bool quick : {false, true}) {
     const Stop stop = RunInterrupted(c.Text, quick);
-    EXPECT_EQ(stop.Result, -1) << c.Text << (quick ? " inline" : " table");
+    EXPECT_FALSE(stop.Done) << c.Text << (quick ? " inline" : " table");
     EXPECT_EQ(stop.Error, XAB) << c.Text << (quick ? " inline" : " table");
     EXPECT_EQ(stop.Position, c.Position) << c.Text << (quick ? " inline" : " table");
     EXPECT_EQ(stop.Count, c.Count) << c.Text << (quick ? " inline" : " table");

@@ -50,7 +50,7 @@ TEST_F(QuietStop, LoneCtrlC) {
 
 TEST_F(QuietStop, EndsTheTextAsAFailureDoes) {
   Begin("1F>2");
-  EXPECT_EQ(-1, RunCommandText());
+  EXPECT_TRUE(RunCommandText().Failed());
   EXPECT_EQ(-1, Errors.LastError);
 }
 

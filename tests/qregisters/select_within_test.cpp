@@ -18,7 +18,7 @@ void Ignore(const void*, std::size_t) {}
 
 struct NameCase {
   const char* Text;  // the name is its first character on, the end its last
-  int Result;
+  bool Done;
   int Error;  // -1 when none
   QRegister* Selected;
   std::ptrdiff_t LastOfName;
@@ -26,11 +26,11 @@ struct NameCase {
 
 TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
   const NameCase cases[] = {
-      {"A", 0, -1, &QRegisters.GlobalQRegisters[10], 0},
-      {"7x", 0, -1, &QRegisters.GlobalQRegisters[7], 0},
-      {".b", 0, -1, &QRegisters.TopLevelLocalQRegisters[11], 1},
-      {"#", -1, IQN, nullptr, 0},
-      {".", -1, UTC, nullptr, 0},
+      {"A", true, -1, &QRegisters.GlobalQRegisters[10], 0},
+      {"7x", true, -1, &QRegisters.GlobalQRegisters[7], 0},
+      {".b", true, -1, &QRegisters.TopLevelLocalQRegisters[11], 1},
+      {"#", false, IQN, nullptr, 0},
+      {".", false, UTC, nullptr, 0},
   };
   static const unsigned char command[] = "QA";
   TerminalSinkForTests = &Ignore;
@@ -42,12 +42,12 @@ TEST(SelectQRegisterWithin, SelectsAndPutsTheCommandTextBack) {
     Errors.LastError = -1;
     QRegisters.CurrentQRegister = nullptr;
     const unsigned char* lastOfName = nullptr;
-    EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName), c.Result) << c.Text;
+    EXPECT_EQ(SelectQRegisterWithin(name, name + text.size() - 1, lastOfName).Done(), c.Done) << c.Text;
     EXPECT_EQ(Errors.LastError, c.Error) << c.Text;
     EXPECT_EQ(Command.CommandCursor, command) << c.Text;
     EXPECT_EQ(Command.CommandEnd, command + 1) << c.Text;
     EXPECT_TRUE(Command.TraceMode) << c.Text;
-    if (c.Result < 0) continue;
+    if (!c.Done) continue;
     EXPECT_EQ(QRegisters.CurrentQRegister, c.Selected) << c.Text;
     EXPECT_EQ(lastOfName, name + c.LastOfName) << c.Text;
   }

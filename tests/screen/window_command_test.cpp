@@ -23,7 +23,7 @@ class WindowCommandTest : public TerminalTest {
       Core.MArg = *arguments.begin();
       modifiers |= CommaFlag;
     }
-    if (arguments.size() > 0) EXPECT_EQ(PushNumber(*(arguments.end() - 1)), 0);
+    if (arguments.size() > 0) EXPECT_TRUE(PushNumber(*(arguments.end() - 1)).Done());
     Core.ModifierFlags = modifiers;
     return CmdW();
   }
@@ -40,8 +40,8 @@ TEST_F(WindowCommandTest, WhereTheTerminalIsNoScopeTheArgumentStaysMarked) {
 
 TEST_F(WindowCommandTest, AnOperatorMakesTheMarkedValueAPlainOne) {
   EXPECT_TRUE(RunW({2}, ColonFlag).Done());
-  ASSERT_EQ(PushNumber('+', OperatorKind), 0);
-  ASSERT_EQ(PushNumber(4), 0);
+  ASSERT_TRUE(PushNumber('+', OperatorKind).Done());
+  ASSERT_TRUE(PushNumber(4).Done());
   ASSERT_EQ(Core.ExprTop, 0);
   EXPECT_EQ(Core.ExprStack[0].Value, 6);
   EXPECT_EQ(Core.ExprStack[0].Kind, OperandKind);

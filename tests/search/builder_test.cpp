@@ -15,7 +15,7 @@ class BuilderTest : public SearchTest {
  protected:
   static constexpr unsigned char Guard = 0xA5;
   // Builds the argument after the command character 'S' of `command`.
-  int Build(const std::string& command, std::size_t capacity) {
+  Result Build(const std::string& command, std::size_t capacity) {
     text_ = command;
     SetCommandText(text_);
     area_.assign(capacity + 4, Guard);
@@ -36,25 +36,25 @@ class BuilderTest : public SearchTest {
 };
 
 TEST_F(BuilderTest, FillsTheCapacityAndNoMore) {
-  ASSERT_EQ(Build("Sabc\x1b", 3), 0);
+  ASSERT_TRUE(Build("Sabc\x1b", 3).Done());
   EXPECT_EQ(Built(), "abc");
   EXPECT_EQ(*Command.CommandCursor, 27);
   EXPECT_TRUE(GuardsIntact(3));
-  EXPECT_EQ(Build("Sabcd\x1b", 3), -1);
+  EXPECT_TRUE(Build("Sabcd\x1b", 3).Failed());
   EXPECT_EQ(Errors.LastError, STL);
   EXPECT_EQ(length_, 12345u);
   EXPECT_TRUE(GuardsIntact(3));
-  EXPECT_EQ(Build("Sab^Ex\x1b", 3), -1);
+  EXPECT_TRUE(Build("Sab^Ex\x1b", 3).Failed());
   EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(3));
 }
 
 TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
   QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[10];
-  ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("xyz"), 3), 0);
-  ASSERT_EQ(Build("Sa^EQa\x1b", 4), 0);
+  ASSERT_TRUE(AppendQRegisterText(reinterpret_cast<const unsigned char*>("xyz"), 3).Done());
+  ASSERT_TRUE(Build("Sa^EQa\x1b", 4).Done());
   EXPECT_EQ(Built(), "axyz");
-  EXPECT_EQ(Build("Sab^EQa\x1b", 4), -1);
+  EXPECT_TRUE(Build("Sab^EQa\x1b", 4).Failed());
   EXPECT_EQ(Errors.LastError, STL);
   EXPECT_TRUE(GuardsIntact(2));
   EmptyQRegister(QRegisters.GlobalQRegisters[10]);
@@ -62,12 +62,12 @@ TEST_F(BuilderTest, AnInsertionThatDoesNotFitStoresNothing) {
 
 TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
   const std::string command = "S^EQ.~\033Iz\033";
-  ASSERT_EQ(Build(command, 10), -1);
+  ASSERT_TRUE(Build(command, 10).Failed());
   EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   const std::string good = "Sa^EUb\033Iz\033";
   QRegisters.GlobalQRegisters[11].Number = 0x141;
-  ASSERT_EQ(Build(good, 10), 0);
+  ASSERT_TRUE(Build(good, 10).Done());
   EXPECT_EQ(Built(), "aA");
   EXPECT_EQ(Command.CommandCursor, Command.CommandStart + 6);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + good.size() - 1);
@@ -76,9 +76,9 @@ TEST_F(BuilderTest, TheCommandEndIsPutBackAfterAName) {
 
 TEST_F(BuilderTest, TheCaseModeStartsAfreshForEachArgument) {
   SearchArea.TextCaseMode = 2;
-  ASSERT_EQ(Build("Sa^V^Vb^Wc\x1b", 10), 0);
+  ASSERT_TRUE(Build("Sa^V^Vb^Wc\x1b", 10).Done());
   EXPECT_EQ(Built(), "AbC");
-  ASSERT_EQ(Build("Sd\x1b", 10), 0);
+  ASSERT_TRUE(Build("Sd\x1b", 10).Done());
   EXPECT_EQ(Built(), "D");
 }
 

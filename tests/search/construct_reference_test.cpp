@@ -181,7 +181,7 @@ class ConstructReference : public SearchTest {
   void SetUp() override {
     SearchTest::SetUp();
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)];
-    ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(SetText), sizeof SetText - 1), 0);
+    ASSERT_TRUE(AppendQRegisterText(reinterpret_cast<const unsigned char*>(SetText), sizeof SetText - 1).Done());
   }
   void TearDown() override {
     EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex(SetRegister)]);
@@ -211,7 +211,7 @@ TEST_F(ConstructReference, EveryOccurrenceOfACountIsTheOneTryingEachCandidateFin
                                       << testing::PrintToString(encoded));
       const Occurrence expected =
           forward ? ReferenceForward(text, pattern, candidate) : ReferenceBackward(text, pattern, candidate);
-      ASSERT_EQ(FindOccurrence(plan, forward ? 1 : -1, candidate, forward ? last : 0, last), 0);
+      ASSERT_TRUE(FindOccurrence(plan, forward ? 1 : -1, candidate, forward ? last : 0, last).Done());
       ASSERT_EQ(Searching.SearchFound, expected.has_value());
       if (!expected) break;
       ASSERT_EQ(Searching.MatchStart, expected->first);

@@ -57,7 +57,7 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
     Command.AbortFlag = false;
     QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[QRegisterIndex('q')];
     const std::string& text = GetParam().Register;
-    ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>(text.data()), text.size()), 0);
+    ASSERT_TRUE(AppendQRegisterText(reinterpret_cast<const unsigned char*>(text.data()), text.size()).Done());
   }
   void TearDown() override {
     EmptyQRegister(QRegisters.GlobalQRegisters[QRegisterIndex('q')]);
@@ -68,9 +68,11 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
 
   // Runs the search through the driver with the count to the next poll full,
   // so that only the work of the search itself can bring a poll due.
-  static int Run(const InterruptedSearch& s) {
+  static Result Run(const InterruptedSearch& s) {
     SetCommandText(s.Command);
-    if (s.Count != 0 && PushNumber(s.Count == Whole ? TextSize() : s.Count) < 0) return -1;
+    if (s.Count != 0) {
+      if (Result r = PushNumber(s.Count == Whole ? TextSize() : s.Count); !r.Done()) return r;
+    }
     Searching.ComparisonsUntilPoll = ComparisonsBetweenPolls;
     return RunCommandText();
   }
@@ -79,12 +81,12 @@ class SearchInterrupt : public SearchTest, public testing::WithParamInterface<In
 TEST_P(SearchInterrupt, StopsTheSearchWithExecutionAborted) {
   const InterruptedSearch& s = GetParam();
   Load(s.Text, s.Dot);
-  ASSERT_EQ(Run(s), 0);
+  ASSERT_TRUE(Run(s).Done());
   ASSERT_NE(Dot(), s.Dot) << "the search must move the pointer";
   Load(s.Text, s.Dot);
   HostInterruptPending = true;
   Errors.LastError = -1;
-  EXPECT_EQ(Run(s), -1);
+  EXPECT_TRUE(Run(s).Failed());
   EXPECT_EQ(Errors.LastError, XAB);
   EXPECT_EQ(Dot(), s.Dot) << "the search ran to its end";
   EXPECT_FALSE(HostInterruptPending);
@@ -97,7 +99,7 @@ TEST_P(SearchInterrupt, AnAbsorbedInterruptLetsTheSearchFinish) {
   Load(s.Text, s.Dot);
   ModeFlags.ET = static_cast<int16_t>(EtAbsorbCtrlC);
   HostInterruptPending = true;
-  EXPECT_EQ(Run(s), 0);
+  EXPECT_TRUE(Run(s).Done());
   EXPECT_NE(Dot(), s.Dot);
   EXPECT_FALSE(HostInterruptPending);
   EXPECT_EQ(ModeFlags.ET, 0);

@@ -29,12 +29,12 @@ TEST_F(MatcherTest, FindsAnOccurrenceWhereverTheGapStands) {
   SetSearchString("aBc");
   for (int32_t dot = 0; dot <= static_cast<int32_t>(text.size()); ++dot) {
     Load(text, dot);
-    ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+    ASSERT_TRUE(FindOccurrence(1, 0, Last(), Last()).Done());
     ASSERT_TRUE(Searching.SearchFound) << dot;
     EXPECT_EQ(Searching.MatchStart, 2) << dot;
     EXPECT_EQ(Searching.MatchEnd, 4) << dot;
     EXPECT_EQ(EditBuffer.LastStringLength, -3) << dot;
-    ASSERT_EQ(FindOccurrence(-1, Last(), 0, Last()), 0);
+    ASSERT_TRUE(FindOccurrence(-1, Last(), 0, Last()).Done());
     ASSERT_TRUE(Searching.SearchFound) << dot;
     EXPECT_EQ(Searching.MatchStart, 7) << dot;
     EXPECT_EQ(Dot(), dot);
@@ -44,15 +44,15 @@ TEST_F(MatcherTest, FindsAnOccurrenceWhereverTheGapStands) {
 TEST_F(MatcherTest, KeepsToTheCandidateLimits) {
   Load("abcabc", 3);
   SetSearchString("abc");
-  ASSERT_EQ(FindOccurrence(1, 1, 2, Last()), 0);
+  ASSERT_TRUE(FindOccurrence(1, 1, 2, Last()).Done());
   EXPECT_FALSE(Searching.SearchFound);
-  ASSERT_EQ(FindOccurrence(1, 1, 3, Last()), 0);
+  ASSERT_TRUE(FindOccurrence(1, 1, 3, Last()).Done());
   EXPECT_TRUE(Searching.SearchFound);
   EXPECT_EQ(Searching.MatchStart, 3);
-  ASSERT_EQ(FindOccurrence(-1, 2, 1, Last()), 0);
+  ASSERT_TRUE(FindOccurrence(-1, 2, 1, Last()).Done());
   EXPECT_FALSE(Searching.SearchFound);
   EditBuffer.LastStringLength = 7;
-  ASSERT_EQ(FindOccurrence(1, 4, Last(), Last()), 0);
+  ASSERT_TRUE(FindOccurrence(1, 4, Last(), Last()).Done());
   EXPECT_FALSE(Searching.SearchFound);
   EXPECT_EQ(EditBuffer.LastStringLength, 7);
 }
@@ -60,7 +60,7 @@ TEST_F(MatcherTest, KeepsToTheCandidateLimits) {
 TEST_F(MatcherTest, AForwardRunStopsAtTheExtentLimit) {
   Load("xaaaa", 0);
   SetSearchString(std::string("x") + CtrlE + "Ma");
-  ASSERT_EQ(FindOccurrence(1, 0, 0, 2), 0);
+  ASSERT_TRUE(FindOccurrence(1, 0, 0, 2).Done());
   ASSERT_TRUE(Searching.SearchFound);
   EXPECT_EQ(Searching.MatchEnd, 2);
 }
@@ -95,14 +95,14 @@ TEST_F(MatcherTest, AgreesWithANaiveSearchOfPlainStrings) {
     for (std::size_t at = static_cast<std::size_t>(from); at < text.size() && expected < 0; ++at) {
       if (NaiveMatchAt(text, pattern, at, exact)) expected = static_cast<ptrdiff_t>(at);
     }
-    ASSERT_EQ(FindOccurrence(1, from, Last(), Last()), 0);
+    ASSERT_TRUE(FindOccurrence(1, from, Last(), Last()).Done());
     ASSERT_EQ(Searching.SearchFound ? Searching.MatchStart : -1, expected)
         << round << " [" << text << "] [" << pattern << "]";
     expected = -1;
     for (ptrdiff_t at = from; at >= 0 && expected < 0; --at) {
       if (NaiveMatchAt(text, pattern, static_cast<std::size_t>(at), exact)) expected = at;
     }
-    ASSERT_EQ(FindOccurrence(-1, from, 0, Last()), 0);
+    ASSERT_TRUE(FindOccurrence(-1, from, 0, Last()).Done());
     ASSERT_EQ(Searching.SearchFound ? Searching.MatchStart : -1, expected)
         << round << " [" << text << "] [" << pattern << "]";
   }
@@ -125,7 +125,7 @@ TEST_F(MatcherTest, FindsTheOccurrenceAtTheEdgesOfThePieces) {
         for (int32_t dot = 0; dot <= static_cast<int32_t>(size); ++dot) {
           Load(text, dot);
           PoisonOutsideText();
-          ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+          ASSERT_TRUE(FindOccurrence(1, 0, Last(), Last()).Done());
           ASSERT_TRUE(Searching.SearchFound) << which << " " << size << " " << at << " " << dot;
           ASSERT_EQ(Searching.MatchStart, static_cast<ptrdiff_t>(at)) << which << " " << size << " " << dot;
         }
@@ -263,19 +263,19 @@ TEST_F(MatcherTest, TheRegisterNameIsReadInsideTheSearchString) {
   Load("abzc", 0);
   ASSERT_EQ(QRegisterIndex('q'), 26);
   QRegisters.CurrentQRegister = &QRegisters.GlobalQRegisters[26];
-  ASSERT_EQ(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2), 0);
+  ASSERT_TRUE(AppendQRegisterText(reinterpret_cast<const unsigned char*>("zy"), 2).Done());
   const std::string command = "Sxyz";
   SetCommandText(command);
   ++Command.CommandCursor;
   const unsigned char* const cursor = Command.CommandCursor;
   SetSearchString(std::string(1, CtrlE) + "Gq");
-  ASSERT_EQ(FindOccurrence(1, 0, Last(), Last()), 0);
+  ASSERT_TRUE(FindOccurrence(1, 0, Last(), Last()).Done());
   EXPECT_TRUE(Searching.SearchFound);
   EXPECT_EQ(Searching.MatchStart, 2);
   EXPECT_EQ(Command.CommandCursor, cursor);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
   SetSearchString(std::string(1, CtrlE) + "G.%");
-  EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1);
+  EXPECT_TRUE(FindOccurrence(1, 0, Last(), Last()).Failed());
   EXPECT_EQ(Errors.LastError, IQN);
   EXPECT_EQ(Command.CommandCursor, cursor);
   EXPECT_EQ(Command.CommandEnd, Command.CommandStart + command.size() - 1);
@@ -293,7 +293,7 @@ TEST_F(MatcherTest, MalformedConstructsAreNeverReadPastTheString) {
     std::memcpy(SearchArea.SearchString, full.data(), full.size());
     SearchArea.SearchStringLength = std::strlen(pattern);
     Errors.LastError = -1;
-    EXPECT_EQ(FindOccurrence(1, 0, Last(), Last()), -1) << pattern + 1;
+    EXPECT_TRUE(FindOccurrence(1, 0, Last(), Last()).Failed()) << pattern + 1;
     EXPECT_TRUE(Errors.LastError == ICE || Errors.LastError == ISS) << pattern + 1;
   }
 }

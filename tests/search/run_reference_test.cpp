@@ -95,7 +95,7 @@ TEST_F(RunReference, PassingOverCandidatesFindsWhatTryingEachFinds) {
     PoisonOutsideText();
     SetSearchString(Encode(pattern));
     const ptrdiff_t last = TextSize() - 1;
-    ASSERT_EQ(FindOccurrence(1, 0, last, last), 0);
+    ASSERT_TRUE(FindOccurrence(1, 0, last, last).Done());
     const auto expected = Reference(text, pattern, caseBlind);
     ASSERT_EQ(Searching.SearchFound, expected.has_value()) << text << " / " << Encode(pattern);
     if (expected) {

@@ -26,7 +26,7 @@ namespace {
 
 void Ignore(const void*, std::size_t) {}
 
-int RunText(const std::string& text) {
+Result RunText(const std::string& text) {
   const auto* start = reinterpret_cast<const unsigned char*>(text.data());
   BeginCommandText(start, start + text.size() - 1);
   return RunCommandText();
@@ -61,14 +61,14 @@ TEST(ProgramState, TheResetAfterARunGivesTheValuesOfAFreshStart) {
   TerminalSinkForTests = &Ignore;
   SetConsoleMode();
   AllocateWorkAreas();
-  ASSERT_EQ(RunText("Iabc\x1b 0J Sb\x1b 5UA \x15"
-                    "Bxyz\x1b [A 3ED 2EV 1EH 16\x12"),
-            0);
+  ASSERT_TRUE(RunText("Iabc\x1b 0J Sb\x1b 5UA \x15"
+                      "Bxyz\x1b [A 3ED 2EV 1EH 16\x12")
+                  .Done());
   ASSERT_EQ(ModeFlags.ED, 3);
   ASSERT_EQ(Core.Radix, 16);
   ASSERT_EQ(QRegisters.QRegisterStackDepth, 0);
   ASSERT_TRUE(EditBuffer.TextChanged);
-  ASSERT_NE(RunText("Sq\x1b"), 0);
+  ASSERT_FALSE(RunText("Sq\x1b").Done());
   ASSERT_NE(Errors.LastError, -1);
   Recovery.UnsavedTextKept = Recovery.RecoveryFileWritten = true;
   EmptyAllQRegisters();

@@ -20,7 +20,7 @@ class DisplayTest : public TerminalTest {
   }
   static void Load(const std::string& text, int32_t dot) {
     EmptyText();
-    ASSERT_EQ(InsertText(Bytes(text), text.size()), 0);
+    ASSERT_TRUE(InsertText(Bytes(text), text.size()).Done());
     MoveGap(dot - TextSize());
   }
 };
