@@ -21,12 +21,13 @@ bool ReserveBehindText(ptrdiff_t grow) {
 }
 
 void CommitBehindText(std::size_t count) {
-  if (EditBuffer.WatchChanges) NoteTextChange(TextSize(), 0, CountLineEnds(BehindText(), BehindText() + count));
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteTextChange(TextSize(), 0, CountLineEnds(BehindText(), BehindText() + count));
   EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
 }
 
 void DropBehindText(std::size_t count) {
-  if (EditBuffer.WatchChanges) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
     const auto size = static_cast<ptrdiff_t>(count);
     NoteTextChange(TextSize() - size, 0, -CountLineEnds(BehindText() - size, BehindText()));
   }

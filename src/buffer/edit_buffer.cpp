@@ -35,10 +35,11 @@ int32_t NegatedLength(std::size_t count) {
   return static_cast<int32_t>(0u - fitting);
 }
 
-// Tells the watcher of the bytes just inserted from `at` to the pointer.
-void NoteInsertion(ptrdiff_t at) {
-  const unsigned char* block = EditBuffer.Block;
-  NoteTextChange(at, TextSize() - Dot(), CountLineEnds(block + at, block + EditBuffer.GapStart));
+// Tells the watcher of the `count` bytes just inserted before the pointer;
+// kept out of the insertion's own path.
+[[gnu::noinline, gnu::cold]] void NoteInsertion(std::size_t count) {
+  const unsigned char* end = EditBuffer.Block + EditBuffer.GapStart;
+  NoteTextChange(Dot() - static_cast<ptrdiff_t>(count), TextSize() - Dot(), CountLineEnds(end - count, end));
 }
 
 // Inserts `first` (when given) followed by `count` bytes of `text` with one
@@ -58,10 +59,10 @@ Result InsertPieces(const unsigned char* first, const unsigned char* text, std::
   unsigned char* dest = EditBuffer.Block + EditBuffer.GapStart;
   if (first) *dest++ = *first;
   MoveBlock(dest, text, count);
-  const ptrdiff_t at = EditBuffer.GapStart;
   EditBuffer.GapStart += static_cast<ptrdiff_t>(total);
   EditBuffer.TextChanged = true;
-  if (EditBuffer.WatchChanges) NoteInsertion(at);
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteInsertion(total);
   return Success();
 }
 
@@ -139,7 +140,7 @@ void MoveGap(ptrdiff_t a) {
 }
 
 void DeleteAfterPointer(ptrdiff_t n) {
-  if (EditBuffer.WatchChanges) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
     const unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
     NoteTextChange(Dot(), TextSize() - Dot() - n, -CountLineEnds(after, after + n));
   }
@@ -148,7 +149,7 @@ void DeleteAfterPointer(ptrdiff_t n) {
 }
 
 void DeleteBeforePointer(ptrdiff_t n) {
-  if (EditBuffer.WatchChanges) {
+  if (EditBuffer.WatchChanges) [[unlikely]] {
     const unsigned char* end = EditBuffer.Block + EditBuffer.GapStart;
     NoteTextChange(Dot() - n, TextSize() - Dot(), -CountLineEnds(end - n, end));
   }
@@ -167,7 +168,8 @@ void EmptyText() {
   EditBuffer.GapStart = 0;
   EditBuffer.GapEnd = EditBuffer.TextEnd;
   EditBuffer.TextChanged = false;
-  if (EditBuffer.WatchChanges) NoteTextChange(0, 0, -EditBuffer.LineEnds);
+  if (EditBuffer.WatchChanges) [[unlikely]]
+    NoteTextChange(0, 0, -EditBuffer.LineEnds);
 }
 
 void WatchTextChanges(bool watch) {

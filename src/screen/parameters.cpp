@@ -29,9 +29,11 @@ void TurnOff() {
   WatchTextChanges(false);
 }
 
-// Starts following the text, for a window that comes on.
+// Starts following the text, for a window that comes on: the top, kept
+// while the window was off, goes back to the start of a line.
 void WatchText() {
   WatchTextChanges(true);
+  Screen.Top = LineStart(std::min<ptrdiff_t>(Screen.Top, TextSize()));
   Screen.LastSize = TextSize();
   Screen.LastLineEnds = EditBuffer.LineEnds;
   Screen.KnownPosition = 0;
@@ -54,11 +56,17 @@ void LayOutScreen() {
   ForgetScreen();
 }
 
+// The dialogue's cursor on the last row, in the column the dialogue's
+// output has reached.
+void PlaceDialogueCursor() {
+  HostScreenMoveCursor(Screen.Rows - 1, std::max(0, std::min(HostCursorColumn(), Screen.Columns) - 1));
+}
+
 int32_t SetScrollingLines(int32_t n) {
   Screen.AskedLines = EtBit(EtReadOnly512) ? std::max(n, 0) : 0;
   LayOutScreen();
   if (ScreenIsOn()) {
-    HostScreenMoveCursor(Screen.Rows - 1, 0);
+    PlaceDialogueCursor();
     UpdateScreen();
   }
   return Screen.ScrollingLines;
@@ -67,6 +75,7 @@ int32_t SetScrollingLines(int32_t n) {
 // The top snapped to the start of its line within the text; the window shows
 // from there until the pointer moves or the text changes.
 int32_t SetTop(int32_t n) {
+  FollowTextChanges();
   Screen.Top = LineStart(std::clamp<ptrdiff_t>(n, 0, TextSize()));
   Screen.TopKeptFor = Dot();
   UpdateScreen();
@@ -109,6 +118,6 @@ void FollowTerminalChanges() {
   if (!ScreenIsOn() || (!resized && !continued)) return;
   LayOutScreen();
   if (!ScreenIsOn()) return;
-  HostScreenMoveCursor(Screen.Rows - 1, std::min(HostCursorColumn() - 1, Screen.Columns - 1));
+  PlaceDialogueCursor();
   UpdateScreen();
 }
