@@ -90,6 +90,7 @@ int HostScreenRows() { return 24; }
 int HostScreenColumns() { return 80; }
 bool HostScreenResized() { return false; }
 bool HostScreenContinued() { return false; }
+void HostSetScreenChangeHandler(void (*)()) {}
 void HostScreenEnter() {}
 void HostScreenLeave() {}
 bool HostScreenEntered() { return false; }

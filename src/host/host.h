@@ -108,6 +108,10 @@ int HostScreenColumns();
 // editor runs on; the caller then sets its scrolling region and redraws.
 bool HostScreenResized();
 bool HostScreenContinued();
+// Called while HostReadKey waits, outside any signal handler, when a resize
+// or a continue has come since the last call, so that the screen can be
+// drawn again before the next key; nullptr, the start, calls nothing.
+void HostSetScreenChangeHandler(void (*handler)());
 // Entering switches to the alternate screen where the description has one,
 // cleared. Leaving puts the scrolling region back to the whole screen, leaves
 // the alternate screen (or, without one, clears the rows the window used),

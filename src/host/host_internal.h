@@ -69,7 +69,7 @@ void DeleteUnfinishedFiles();
 // The bytes of a way into or out of the screen, formed in advance so that a
 // signal handler can write them at once.
 struct ScreenBytes {
-  char bytes[1024];
+  char bytes[16384];
   std::size_t length;
 };
 // Formed from the terminal's description: entering switches to the
@@ -84,6 +84,10 @@ void NoteScrollRegion(int top);
 // Set by the handlers of SIGWINCH and SIGCONT.
 void NoteScreenResized();
 void NoteScreenContinued();
+// True when a resize or a continue came that the screen's change handler
+// has not been called for; FollowScreenChange calls it.
+bool ScreenChangeWaits();
+void FollowScreenChange();
 // Safe inside a signal handler: while the screen is entered, writes the
 // bytes that leave it, or that enter it again after a suspend.
 void LeaveScreenAtOnce();

@@ -64,16 +64,19 @@ ReadResult ReadMore() {
   return IsPassing(errno) ? ReadResult::Nothing : ReadResult::Failed;
 }
 
-enum class Wait { Readable, Interrupt, Again, Failed };
+enum class Wait { Readable, Interrupt, ScreenChange, Again, Failed };
 
-// Blocks until fd 0 is readable or an interrupt or a termination signal
-// arrives. They stay blocked except inside pselect, so one that arrives just
-// before the wait ends the wait instead of being missed by it.
+// Blocks until fd 0 is readable or an interrupt, a termination signal, a
+// resize or a continue arrives. They stay blocked except inside pselect, so
+// one that arrives just before the wait ends the wait instead of being
+// missed by it.
 Wait WaitUntilReadable() {
   sigset_t interrupt;
   sigemptyset(&interrupt);
   sigaddset(&interrupt, SIGINT);
   sigaddset(&interrupt, SIGALRM);
+  sigaddset(&interrupt, SIGWINCH);
+  sigaddset(&interrupt, SIGCONT);
   AddTerminationSignals(interrupt);
   sigset_t original;
   sigprocmask(SIG_BLOCK, &interrupt, &original);
@@ -82,7 +85,9 @@ Wait WaitUntilReadable() {
     if (sigismember(&interrupt, signalNumber) == 1) sigdelset(&waiting, signalNumber);
   }
   Wait result = Wait::Interrupt;
-  if (!HostTakeInterrupt()) {
+  if (ScreenChangeWaits()) {
+    result = Wait::ScreenChange;
+  } else if (!HostTakeInterrupt()) {
     fd_set readable;
     FD_ZERO(&readable);
     FD_SET(STDIN_FILENO, &readable);
@@ -101,6 +106,7 @@ KeyWait WaitForQueuedByte() {
     switch (WaitUntilReadable()) {
       case Wait::Interrupt: return KeyWait::Interrupt;
       case Wait::Failed: return KeyWait::Failed;
+      case Wait::ScreenChange: FollowScreenChange(); continue;
       case Wait::Again: continue;
       case Wait::Readable:
         switch (ReadMore()) {

@@ -17,6 +17,8 @@ struct ScreenState {
   volatile std::sig_atomic_t entered;
   volatile std::sig_atomic_t resized;
   volatile std::sig_atomic_t continued;
+  volatile std::sig_atomic_t changed;  // a resize or continue the change handler has not seen
+  void (*changeHandler)();
   volatile std::sig_atomic_t leavingInUse;  // which of leaving[] a handler writes
   ScreenBytes leaving[2];
   ScreenBytes entering;
@@ -76,8 +78,27 @@ void NoteScrollRegion(int top) {
   FormLeaving();
 }
 
-void NoteScreenResized() { Screen.resized = 1; }
-void NoteScreenContinued() { Screen.continued = 1; }
+void NoteScreenResized() {
+  Screen.resized = 1;
+  Screen.changed = 1;
+}
+
+void NoteScreenContinued() {
+  Screen.continued = 1;
+  Screen.changed = 1;
+}
+
+void HostSetScreenChangeHandler(void (*handler)()) { Screen.changeHandler = handler; }
+
+bool ScreenChangeWaits() { return Screen.changed && Screen.changeHandler != nullptr; }
+
+// The flag is cleared first, so that a change during the call is followed
+// at the next wait.
+void FollowScreenChange() {
+  if (!ScreenChangeWaits()) return;
+  Screen.changed = 0;
+  Screen.changeHandler();
+}
 
 void LeaveScreenAtOnce() {
   if (Screen.entered) WriteAtOnce(Screen.leaving[Screen.leavingInUse]);

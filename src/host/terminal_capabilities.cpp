@@ -15,6 +15,7 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <term.h>
+#include <termcap.h>
 
 namespace {
 
@@ -36,6 +37,7 @@ struct Capabilities {
   const char* attributesOff;
   const char* alternateOn;
   const char* alternateOff;
+  const char* cursorDown;
   const char* saveCursor;
   const char* restoreCursor;
   int height;  // rows and columns by the description
@@ -61,6 +63,9 @@ const Capabilities& Description() {
   int status = 0;
   Terminal.found = setupterm(nullptr, STDOUT_FILENO, &status) == OK && status == 1;
   if (!Terminal.found) return Terminal;
+  // A terminal with flow control needs no padding: the line speed that the
+  // delays are counted from is taken as 0, so that none is sent.
+  if (tigetflag("xon") > 0) ospeed = 0;
   Terminal.cursorAddress = StringCapability("cup");
   Terminal.scrollRegion = StringCapability("csr");
   Terminal.clearToLineEnd = StringCapability("el");
@@ -72,6 +77,7 @@ const Capabilities& Description() {
   Terminal.attributesOff = StringCapability("sgr0");
   Terminal.alternateOn = StringCapability("smcup");
   Terminal.alternateOff = StringCapability("rmcup");
+  Terminal.cursorDown = StringCapability("cud1");
   Terminal.saveCursor = StringCapability("sc");
   Terminal.restoreCursor = StringCapability("rc");
   Terminal.height = NumberCapability("lines", RowsWithoutDescription);
@@ -80,8 +86,10 @@ const Capabilities& Description() {
 }
 
 // Where the padded bytes of a capability go: the output stream, or the
-// bytes being formed for a way out.
+// bytes being formed for a way out, which take a sequence whole or not at
+// all.
 ScreenBytes* Collecting = nullptr;
+bool CollectingOverflowed = false;
 
 int PutCapabilityByte(int byte) {
   const unsigned char value = static_cast<unsigned char>(byte);
@@ -89,19 +97,32 @@ int PutCapabilityByte(int byte) {
     HostScreenWrite(&value, 1);
   } else if (Collecting->length < sizeof Collecting->bytes) {
     Collecting->bytes[Collecting->length++] = static_cast<char>(value);
+  } else {
+    CollectingOverflowed = true;
   }
   return byte;
 }
 
+void Emit(const char* sequence) {
+  const std::size_t before = Collecting != nullptr ? Collecting->length : 0;
+  CollectingOverflowed = false;
+  tputs(sequence, 1, PutCapabilityByte);
+  if (CollectingOverflowed) Collecting->length = before;
+}
+
 void Put(const char* capability) {
-  if (capability != nullptr) tputs(capability, 1, PutCapabilityByte);
+  if (capability != nullptr) Emit(capability);
 }
 
 void PutWithParameters(const char* capability, int first, int second) {
   if (capability == nullptr) return;
   const char* formed = tparm(capability, static_cast<long>(first), static_cast<long>(second));
-  if (formed != nullptr) tputs(formed, 1, PutCapabilityByte);
+  if (formed != nullptr) Emit(formed);
 }
+
+// What the end of a way out needs at most: the cursor on the last row and
+// the alternate screen left.
+constexpr std::size_t RoomForTheEnd = 256;
 
 int SizeOrDescription(bool rows) {
   winsize size = {};
@@ -171,6 +192,26 @@ void FormScreenEntering(ScreenBytes& into) {
   Collecting = nullptr;
 }
 
+namespace {
+
+// Each row from the top down, stepping down a row at a time where the
+// description can (fewer bytes than placing the cursor on each), as far as
+// the room for a way out allows.
+void ClearRows(ScreenBytes& into, int count) {
+  const Capabilities& description = Description();
+  PutWithParameters(description.cursorAddress, 0, 0);
+  for (int row = 0; row < count && sizeof into.bytes - into.length > RoomForTheEnd; ++row) {
+    Put(description.clearToLineEnd);
+    if (description.cursorDown != nullptr) {
+      Put(description.cursorDown);
+    } else {
+      PutWithParameters(description.cursorAddress, row + 1, 0);
+    }
+  }
+}
+
+}  // namespace
+
 // The scrolling region back to the whole screen, the attributes reset, the
 // rows above the dialogue cleared where there is no alternate screen, and
 // the cursor on the last row before the alternate screen is left.
@@ -180,10 +221,7 @@ void FormScreenLeaving(ScreenBytes& into, int windowRows, int rows) {
   Collecting = &into;
   PutWithParameters(description.scrollRegion, 0, rows - 1);
   Put(description.attributesOff);
-  for (int row = 0; description.alternateOn == nullptr && row < windowRows; ++row) {
-    PutWithParameters(description.cursorAddress, row, 0);
-    Put(description.clearToLineEnd);
-  }
+  if (description.alternateOn == nullptr) ClearRows(into, windowRows);
   PutWithParameters(description.cursorAddress, rows - 1, 0);
   if (description.alternateOn != nullptr) Put(description.alternateOff);
   Collecting = nullptr;

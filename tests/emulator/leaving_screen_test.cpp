@@ -1,7 +1,8 @@
 // Every way out of the screen gives the shell's screen back: the alternate
 // screen left (or, at a terminal without one, the window's rows cleared),
 // and the terminal in the mode it started in. A suspend leaves too, and the
-// continue enters the screen again.
+// continue enters the screen again. A continue and a resize have the screen
+// drawn again while the program waits for a key.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -35,9 +36,10 @@ const WayOut WaysOut[] = {
 struct Kind {
   const char* Term;
   bool Alternate;  // its description has an alternate screen
+  int Rows;
 };
 
-const Kind Kinds[] = {{"xterm-256color", true}, {"screen", true}, {"vt100", false}};
+const Kind Kinds[] = {{"xterm-256color", true, 24}, {"screen", true, 24}, {"vt100", false, 24}, {"vt100", false, 2000}};
 
 bool ShowsTheWindow(const VirtualTerminal& screen) {
   return screen.Row(0) == "window row 0" && screen.Reverse(screen.Rows() - 5, 0);
@@ -49,8 +51,11 @@ class LeavingTheScreen : public ::testing::TestWithParam<std::tuple<Kind, WayOut
 
 TEST_P(LeavingTheScreen, GivesTheShellsScreenBack) {
   const auto& [kind, way] = GetParam();
-  EmulatedEditor run(
-      {.Term = kind.Term, .Arguments = {way.Word}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+  EmulatedEditor run({.Term = kind.Term,
+                      .Rows = kind.Rows,
+                      .Arguments = {way.Word},
+                      .ShownBefore = ShellText,
+                      .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   EXPECT_EQ(run.Screen().AlternateScreen(), kind.Alternate);
   ASSERT_TRUE(run.WaitForText("ready"));
@@ -81,14 +86,15 @@ INSTANTIATE_TEST_SUITE_P(EveryWay, LeavingTheScreen,
                          ::testing::Combine(::testing::ValuesIn(Kinds), ::testing::ValuesIn(WaysOut)),
                          [](const ::testing::TestParamInfo<std::tuple<Kind, WayOut>>& param) {
                            std::string name = std::get<1>(param.param).Name;
-                           for (const char* c = std::get<0>(param.param).Term; *c != '\0'; ++c) {
+                           const Kind& kind = std::get<0>(param.param);
+                           for (const char* c = kind.Term; *c != '\0'; ++c) {
                              if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
                            }
-                           return name;
+                           return name + std::to_string(kind.Rows);
                          });
 
-TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
-  EmulatedEditor run({.Arguments = {"suspend"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+TEST(LeavingTheScreenForASuspend, EntersItAgainAndDrawsItOnTheContinue) {
+  EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   ASSERT_TRUE(run.Signal(SIGTSTP));
   ASSERT_TRUE(host_test::WaitUntilStopped(run.Job()));
@@ -97,7 +103,6 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
   EXPECT_EQ(run.ModeChanges(), "");
   ASSERT_TRUE(run.Signal(SIGCONT));
   ASSERT_TRUE(run.WaitUntil([](const VirtualTerminal& screen) { return screen.AlternateScreen(); }));
-  ASSERT_TRUE(run.Type("x"));
   ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
   EXPECT_TRUE(run.WaitForText("continued"));
   ASSERT_TRUE(run.Type("q"));
@@ -105,6 +110,21 @@ TEST(LeavingTheScreenForASuspend, EntersItAgainOnTheContinue) {
   EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
   EXPECT_FALSE(run.Screen().AlternateScreen());
   EXPECT_EQ(run.Screen().Row(0), "shell line one");
+  EXPECT_EQ(run.ModeChanges(), "");
+}
+
+TEST(ResizingTheScreen, DrawsItAtTheNewSizeAndLeavesTheWholeOfIt) {
+  EmulatedEditor run({.Arguments = {"run"}, .ShownBefore = ShellText, .Program = VINKX_SCREEN_EXERCISER});
+  ASSERT_TRUE(run.WaitUntil(ShowsTheWindow)) << run.Screen().Text();
+  ASSERT_TRUE(run.Resize(30, 100));
+  ASSERT_TRUE(run.WaitForText("resized to 30 rows")) << run.Screen().Text();
+  EXPECT_TRUE(ShowsTheWindow(run.Screen())) << run.Screen().Text();
+  EXPECT_EQ(run.Screen().Row(24), "window row 24");
+  ASSERT_TRUE(run.Type("q"));
+  const std::optional<int> status = run.WaitForExit();
+  EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+  EXPECT_FALSE(run.Screen().AlternateScreen());
+  EXPECT_FALSE(HoldsAWindowRow(run.Screen())) << run.Screen().Text();
   EXPECT_EQ(run.ModeChanges(), "");
 }
 

@@ -3,7 +3,8 @@
 // dialogue of four rows, and then leaves through the way its argument
 // names: "exit" at the first key, or when a termination signal is noted;
 // "program" starts a shell command in its place at the first key;
-// "suspend" runs until the key q and redraws after each continue. Without
+// "run" runs until the key q, drawn again while it waits for a key after
+// each continue and each resize. Without
 // a screen it says so and ends with status 3.
 #include <cstring>
 #include <string>
@@ -44,11 +45,16 @@ void Show(const char* word) {
   HostFlush();
 }
 
+void FollowChange() {
+  if (HostScreenContinued()) Show("continued");
+  if (HostScreenResized()) Show(("resized to " + std::to_string(HostScreenRows()) + " rows").c_str());
+}
+
 [[noreturn]] void RunUntilQ() {
+  HostSetScreenChangeHandler(FollowChange);
   for (;;) {
     const int key = HostReadKey(false);
     if (key == 'q' || key == HostEndOfInput) HostExit(0);
-    if (HostScreenContinued()) Show("continued");
   }
 }
 
@@ -63,7 +69,7 @@ int main(int argc, char** argv) {
   const std::string way = argc > 1 ? argv[1] : "exit";
   HostScreenEnter();
   Show("ready");
-  if (way == "suspend") RunUntilQ();
+  if (way == "run") RunUntilQ();
   const int key = HostReadKey(false);
   if (key == HostTerminated) HostEndForSignal(HostTerminationSignal());
   if (way == "program") {

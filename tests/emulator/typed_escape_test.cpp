@@ -13,12 +13,17 @@ bool StandsOut(const VirtualTerminal& screen, int column) {
 
 bool ShowsTheAnswer(const VirtualTerminal& screen) { return screen.Row(1) == "*"; }
 
-TEST(TypedEscape, StandsOutFromATypedDollarWhereTheTerminalHasStandout) {
-  EmulatedEditor run({.Term = "xterm-256color"});
+// Types I, a dollar sign and two ESCs at the first prompt.
+void TypeADollarAndTwoEscapes(EmulatedEditor& run) {
   ASSERT_TRUE(run.WaitForText("*"));
   ASSERT_TRUE(run.Type("I$\x1b\x1b"));
   ASSERT_TRUE(run.WaitUntil(ShowsTheAnswer)) << run.Screen().Text();
   EXPECT_EQ(run.Screen().Row(0), "*I$$$");
+}
+
+TEST(TypedEscape, StandsOutFromATypedDollarWhereTheTerminalHasStandout) {
+  EmulatedEditor run({.Term = "xterm-256color"});
+  TypeADollarAndTwoEscapes(run);
   EXPECT_FALSE(StandsOut(run.Screen(), 2));
   EXPECT_TRUE(StandsOut(run.Screen(), 3));
   EXPECT_TRUE(StandsOut(run.Screen(), 4));
@@ -27,10 +32,7 @@ TEST(TypedEscape, StandsOutFromATypedDollarWhereTheTerminalHasStandout) {
 
 TEST(TypedEscape, IsAPlainDollarWhereTheTerminalHasNoStandout) {
   EmulatedEditor run({.Term = "dumb"});
-  ASSERT_TRUE(run.WaitForText("*"));
-  ASSERT_TRUE(run.Type("I$\x1b\x1b"));
-  ASSERT_TRUE(run.WaitUntil(ShowsTheAnswer)) << run.Screen().Text();
-  EXPECT_EQ(run.Screen().Row(0), "*I$$$");
+  TypeADollarAndTwoEscapes(run);
   for (int column = 0; column < 5; ++column) EXPECT_FALSE(StandsOut(run.Screen(), column)) << column;
 }
 
