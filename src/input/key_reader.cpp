@@ -85,6 +85,11 @@ int ReadKey(bool noWait) {
   return key;
 }
 
+void FollowTerminalWhileWaiting() {
+  FollowTerminalChanges();
+  ZFlush();
+}
+
 bool KeyWasPasted() { return Input.LastKeyPasted; }
 
 bool KeyBeginsSequence() { return EtBit(EtVt200) && Input.LastKeySequence; }

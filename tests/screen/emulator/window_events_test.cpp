@@ -1,5 +1,6 @@
 // The window as the program around it shows it: moved at the prompt by Enter
-// and Backspace, redrawn after a resize and by -1W, turned on at start-up by
+// and Backspace, redrawn after a resize and a continue while a key is awaited
+// and by -1W, turned on at start-up by
 // /SCROLL or the start-up commands, at each kind of terminal; and every way
 // out gives the shell's screen back in the mode it started in.
 #include <gtest/gtest.h>
@@ -22,15 +23,16 @@ const std::vector<std::string> TextRows = {"one", "two", "three"};
 
 bool ShowsText(const VirtualTerminal& screen) { return AtPrompt(screen) && ShowsWindow(screen, TextRows); }
 
-// The status row is the row above the dialogue, wherever the size puts it.
 // No window, and no row of it, shows.
 bool ShowsNoWindow(const VirtualTerminal& screen) {
   return !screen.AlternateScreen() && screen.Text().find("notes.txt ==") == std::string::npos;
 }
 
+// The window's rows and the status row, wherever the size puts it, with the
+// dialogue's cursor below it.
 bool StatusRowIsAt(const VirtualTerminal& screen, int row) {
-  return AtPrompt(screen) && ShowsWindow(screen, TextRows, row) && !screen.Reverse(row + 1, 0) &&
-         (row == 0 || !screen.Reverse(row - 1, 1));
+  return ShowsWindow(screen, TextRows, row) && !screen.Reverse(row + 1, 0) &&
+         (row == 0 || !screen.Reverse(row - 1, 1)) && screen.CursorRow() > row;
 }
 
 TEST(TheWindowAtThePrompt, EnterAndBackspaceMoveThePointerAndTypeNoLine) {
@@ -57,14 +59,17 @@ struct Size {
 
 class TheWindowAfterAResize : public testing::TestWithParam<Size> {};
 
-TEST_P(TheWindowAfterAResize, IsLaidOutForTheNewSizeAtTheNextKey) {
+TEST_P(TheWindowAfterAResize, IsLaidOutForTheNewSizeWhileAKeyIsAwaited) {
   Window window(Text);
   ASSERT_TRUE(window.Run().WaitUntil(ShowsText)) << window.Screen().Text();
   ASSERT_TRUE(window.Run().Resize(GetParam().Rows, GetParam().Columns));
-  ASSERT_TRUE(window.Run().Type("\x1b\x1b"));
   const int statusRow = GetParam().Rows - Dialogue - 1;
   ASSERT_TRUE(window.Run().WaitUntil([statusRow](const VirtualTerminal& s) { return StatusRowIsAt(s, statusRow); }))
       << window.Screen().Text();
+  ASSERT_TRUE(window.Run().Type("\x1b\x1b"));
+  ASSERT_TRUE(window.Run().WaitUntil([statusRow](const VirtualTerminal& s) {
+    return AtPrompt(s) && StatusRowIsAt(s, statusRow);
+  })) << window.Screen().Text();
   EXPECT_EQ(ReverseCells(window.Screen(), statusRow), (Cells{{0, 0}}));
   EXPECT_EQ(static_cast<int>(StatusRow(window.Screen(), statusRow).size()), GetParam().Columns);
 }
@@ -106,7 +111,7 @@ TEST_P(TheWindowAtStartUp, ComesOnAsAsked) {
     for (int row = 0; row < rows; ++row) EXPECT_FALSE(window.Screen().Reverse(row, 0)) << window.Screen().Text();
   } else {
     const int at = start.StatusRow;
-    ASSERT_TRUE(window.Run().WaitUntil([at](const VirtualTerminal& s) { return StatusRowIsAt(s, at); }))
+    ASSERT_TRUE(window.Run().WaitUntil([at](const VirtualTerminal& s) { return AtPrompt(s) && StatusRowIsAt(s, at); }))
         << window.Screen().Text();
   }
   const std::string text = window.Screen().Text();
@@ -223,8 +228,8 @@ TEST_P(SuspendingTheWindow, GivesTheShellsScreenAndTheContinueDrawsEverythingAga
   ASSERT_TRUE(window.Run().WaitUntil(ShowsNoWindow)) << window.Screen().Text();
   ExpectTheShellsScreen(kind, window.Run());
   ASSERT_TRUE(window.Run().Signal(SIGCONT));
-  ASSERT_TRUE(window.Run().Type("\x1b\x1b"));
-  ASSERT_TRUE(window.Run().WaitUntil(ShowsText)) << window.Screen().Text();
+  ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) { return StatusRowIsAt(s, StatusRowAt); }))
+      << window.Screen().Text();
   EXPECT_EQ(window.Screen().AlternateScreen(), kind.Alternate);
   EXPECT_EQ(ReverseCells(window.Screen()), (Cells{{0, 0}}));
   ASSERT_TRUE(window.Run().Type("EX\x1b\x1b"));

@@ -17,7 +17,7 @@ using namespace window_test;
 TEST(TheWindow, ShowsTheTextThePointerTheStatusRowAndTheDialogue) {
   Window window("one\ntwo\nthree\n");
   ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) {
-    return ShowsWindow(s, {"one", "two", "three"});
+    return AtPrompt(s) && ShowsWindow(s, {"one", "two", "three"});
   })) << window.Screen().Text();
   const VirtualTerminal& screen = window.Screen();
   EXPECT_TRUE(screen.AlternateScreen());
