@@ -28,10 +28,9 @@ constexpr auto Spaces = [] {
   return spaces;
 }();
 
-// One key from the host, once the prompt, the echo and the window are
-// visible.
+// One key from the host, once the prompt and the echo are visible; the host
+// has the window follow the terminal while it waits.
 int ReadHostKey() {
-  FollowTerminalChanges();
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
   if (key == HostEndOfInput) LeaveAtEndOfKeys(OrdinaryExitStatus());
