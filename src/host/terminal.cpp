@@ -156,9 +156,10 @@ void OnAlarm(int signalNumber, siginfo_t* info, void*) {
 }
 
 // A stop asked for by another process: the terminal gets its saved mode, and
-// the shell's screen back, while the editor is stopped. The stop itself is the default action, taken once
-// the handler is out of the way; the raw mode comes back when the process
-// continues, or at once where the system refuses to stop it.
+// the shell's screen back, while the editor is stopped. The stop itself is
+// the default action, taken once the handler is out of the way; the raw mode
+// and the screen come back when the process continues, or at once where the
+// system refuses to stop it.
 void OnSuspend(int) {
   const int savedErrno = errno;
   LeaveScreenAtOnce();

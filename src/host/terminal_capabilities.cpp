@@ -38,6 +38,7 @@ struct Capabilities {
   const char* alternateOn;
   const char* alternateOff;
   const char* cursorDown;
+  const char* scrollUp;  // a line feed on the last row
   const char* saveCursor;
   const char* restoreCursor;
   int height;  // rows and columns by the description
@@ -78,6 +79,7 @@ const Capabilities& Description() {
   Terminal.alternateOn = StringCapability("smcup");
   Terminal.alternateOff = StringCapability("rmcup");
   Terminal.cursorDown = StringCapability("cud1");
+  Terminal.scrollUp = StringCapability("ind");
   Terminal.saveCursor = StringCapability("sc");
   Terminal.restoreCursor = StringCapability("rc");
   Terminal.height = NumberCapability("lines", RowsWithoutDescription);
@@ -214,7 +216,9 @@ void ClearRows(ScreenBytes& into, int count) {
 
 // The scrolling region back to the whole screen, the attributes reset, the
 // rows above the dialogue cleared where there is no alternate screen, and
-// the cursor on the last row before the alternate screen is left.
+// the cursor on the last row before the alternate screen is left. Without
+// one the screen moves up a row, so that the shell's prompt comes on an
+// empty row below the dialogue's last.
 void FormScreenLeaving(ScreenBytes& into, int windowRows, int rows) {
   const Capabilities& description = Description();
   into.length = 0;
@@ -223,6 +227,6 @@ void FormScreenLeaving(ScreenBytes& into, int windowRows, int rows) {
   Put(description.attributesOff);
   if (description.alternateOn == nullptr) ClearRows(into, windowRows);
   PutWithParameters(description.cursorAddress, rows - 1, 0);
-  if (description.alternateOn != nullptr) Put(description.alternateOff);
+  Put(description.alternateOn != nullptr ? description.alternateOff : description.scrollUp);
   Collecting = nullptr;
 }

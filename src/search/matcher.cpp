@@ -190,25 +190,46 @@ void RecordOccurrence(ptrdiff_t start, ptrdiff_t end) {
   EditBuffer.LastStringLength = static_cast<int32_t>(-(end - start + 1));
 }
 
+// The next candidate moving up from `from`: where its first construct starts
+// and ends, a leading run extended up; start is -1 when there is none.
+Result NextCandidateUp(const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& start, ptrdiff_t& end) {
+  if (Result r = ScanUp(plan.Scan, from, to, start); !r.Done()) return r;
+  end = start;
+  if (start < 0 || !plan.IsRun) return Success();
+  return ExtendRunUp(plan.Class, end, to);
+}
+
+// The next candidate moving down from `from`, a leading run extended down;
+// end is -1 when there is none.
+Result NextCandidateDown(const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to, ptrdiff_t& start, ptrdiff_t& end) {
+  if (Result r = ScanDown(plan.Scan, from, to, end); !r.Done()) return r;
+  start = end;
+  if (end < 0 || !plan.IsRun) return Success();
+  return ExtendRunDown(plan.Class, start, to);
+}
+
+// The comparison after a candidate's first construct, from `end` on; a match
+// from `start` is recorded as the occurrence found.
+Result CompareCandidate(const MatchContext& m, const unsigned char* rest, ptrdiff_t start, ptrdiff_t& end, bool forward,
+                        Comparison& result, ptrdiff_t& passable) {
+  passable = 0;
+  if (Result r = CompareRest(m, rest, end, forward, result, passable); !r.Done()) return r;
+  if (result == Comparison::Matched) RecordOccurrence(start, end);
+  return Success();
+}
+
 Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate <= to;) {
-    ptrdiff_t start = -1;
-    if (Result r = ScanUp(plan.Scan, candidate, to, start); !r.Done()) return r;
+    ptrdiff_t start;
+    ptrdiff_t end;
+    if (Result r = NextCandidateUp(plan, candidate, to, start, end); !r.Done()) return r;
     if (start < 0) return Success();
-    ptrdiff_t end = start;
-    if (plan.IsRun) {
-      if (Result r = ExtendRunUp(plan.Class, end, to); !r.Done()) return r;
-    }
     const ptrdiff_t runEnd = end;
     Comparison result;
-    ptrdiff_t passable = 0;
-    if (Result r = CompareRest(m, rest, end, true, result, passable); !r.Done()) return r;
-    if (result == Comparison::SearchOver) return Success();
-    if (result == Comparison::Matched) {
-      RecordOccurrence(start, end);
-      return Success();
-    }
+    ptrdiff_t passable;
+    if (Result r = CompareCandidate(m, rest, start, end, true, result, passable); !r.Done()) return r;
+    if (result != Comparison::Mismatch) return Success();
     // A candidate inside a leading run has the same run end, so the same
     // comparison after it: none of them can match.
     candidate = plan.IsRun ? runEnd + 1 : start + 1 + passable;
@@ -219,21 +240,14 @@ Result SearchForward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_
 Result SearchBackward(const MatchContext& m, const FirstConstruct& plan, ptrdiff_t from, ptrdiff_t to) {
   const unsigned char* const rest = SearchArea.SearchString + plan.RestOffset;
   for (ptrdiff_t candidate = from; candidate >= to;) {
-    ptrdiff_t found = -1;
-    if (Result r = ScanDown(plan.Scan, candidate, to, found); !r.Done()) return r;
-    if (found < 0) return Success();
-    ptrdiff_t start = found;
-    if (plan.IsRun) {
-      if (Result r = ExtendRunDown(plan.Class, start, to); !r.Done()) return r;
-    }
-    ptrdiff_t end = found;
+    ptrdiff_t start;
+    ptrdiff_t end;
+    if (Result r = NextCandidateDown(plan, candidate, to, start, end); !r.Done()) return r;
+    if (end < 0) return Success();
     Comparison result;
-    ptrdiff_t passable = 0;
-    if (Result r = CompareRest(m, rest, end, false, result, passable); !r.Done()) return r;
-    if (result == Comparison::Matched) {
-      RecordOccurrence(start, end);
-      return Success();
-    }
+    ptrdiff_t passable;
+    if (Result r = CompareCandidate(m, rest, start, end, false, result, passable); !r.Done()) return r;
+    if (result == Comparison::Matched) return Success();
     candidate = start - 1;
   }
   return Success();

@@ -10,7 +10,9 @@
 
 #include <cctype>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
 
 #include "support/emulated_editor.h"
 
@@ -75,6 +77,13 @@ TEST_P(LeavingTheScreen, GivesTheShellsScreenBack) {
     if (way.Status != 5) {
       EXPECT_EQ(screen.Row(0), "shell line one") << screen.Text();
     }
+  }
+  // Without an alternate screen the shell's prompt comes on an empty row
+  // below what the dialogue showed.
+  if (!kind.Alternate) {
+    EXPECT_EQ(screen.CursorRow(), screen.Rows() - 1);
+    EXPECT_EQ(screen.Row(screen.Rows() - 1), "") << screen.Text();
+    EXPECT_NE(screen.Row(screen.Rows() - 2), "") << screen.Text();
   }
   if (way.Status == 5) {
     EXPECT_NE(screen.Text().find("started"), std::string::npos) << screen.Text();

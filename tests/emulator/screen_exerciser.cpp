@@ -37,11 +37,13 @@ void Draw(const char* word) {
   HostFlush();
 }
 
-// Draws the screen and says the word on the dialogue's last row.
+// Draws the screen and says the word on the dialogue's last row, where the
+// cursor stays after it.
 void Show(const char* word) {
   Draw(word);
   HostScreenMoveCursor(HostScreenRows() - 1, 0);
-  Say(std::string(word) + "\r\n");
+  Say(word);
+  HostScreenClearToLineEnd();
   HostFlush();
 }
 

@@ -2,10 +2,12 @@
 // the buffer counts as it changes, the pointer's line from the nearest known
 // one, the window's first row following changes before it, and its place
 // around the pointer.
+#include <cstring>
 #include <string>
 
 #include "base/mode_flags.h"
 #include "buffer/buffer_fixture.h"
+#include "files/streams.h"
 #include "screen/screen.h"
 #include "screen/screen_state.h"
 
@@ -147,6 +149,32 @@ TEST_F(WindowTextTest, ALongLineWrapsAndTheWindowFindsThePointersRow) {
   const std::vector<ScreenRow> rows = WantedRows();
   ASSERT_EQ(rows.size(), 7u);
   EXPECT_TRUE(rows[3].Cells[0].Reverse);
+}
+
+// The status row as text, every cell in reverse video.
+std::string StatusText() {
+  std::string text;
+  for (const ScreenCell& cell : StatusRow().Cells) {
+    EXPECT_TRUE(cell.Reverse);
+    text.append(reinterpret_cast<const char*>(cell.Bytes.data()), cell.Length);
+  }
+  return text;
+}
+
+TEST_F(WindowTextTest, TheStatusRowNamesTheFileBeingEdited) {
+  Screen.Columns = 48;
+  Watch(Lines(10), LineAt(2) + 3);
+  FollowTextChanges();
+  EXPECT_EQ(StatusText(), "== line 3/11 == .=17 Z=70 ======================");
+  std::strcpy(Streams.InputSlots[0].Name, "in.txt");
+  Streams.InputSlots[0].Open = true;
+  EXPECT_EQ(StatusText(), "== in.txt == line 3/11 == .=17 Z=70 ============");
+  std::strcpy(Streams.OutputSlots[0].TargetName, "out.txt");
+  Streams.OutputSlots[0].Open = true;
+  EXPECT_EQ(StatusText(), "== out.txt == line 3/11 == .=17 Z=70 ===========");
+  Screen.Columns = 12;
+  EXPECT_EQ(StatusText(), "== out.txt =");
+  Streams = StreamState{};
 }
 
 TEST_F(WindowTextTest, TheParametersTakeOnlyWhatTheTableAllows) {
