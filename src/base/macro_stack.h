@@ -25,6 +25,9 @@ struct MacroFrame {
 struct MacroStackState {
   MacroFrame MacroStack[MacroStackSize] = {};
   int MacroDepth = -1;  // innermost frame, -1 at top level
+  // The text that takes the value of the macros it calls for option flags
+  // (the start-up macro): a value W left is not handed back to it.
+  const unsigned char* OptionFlagsText = nullptr;
 };
 
 extern MacroStackState Macros;

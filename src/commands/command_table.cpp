@@ -17,6 +17,7 @@
 #include "interpreter/macros.h"
 #include "interpreter/tags.h"
 #include "qregisters/qregisters.h"
+#include "screen/window_command.h"
 #include "search/search_commands.h"
 #include "services/host_services.h"
 #include "typeout/typeout.h"

@@ -6,12 +6,16 @@
 
 constexpr int32_t OperandKind = 0;
 constexpr int32_t OperatorKind = 1;
+// An operand as W left it: a number like any other, which an operator turns
+// into a plain operand, marked so that start-up never takes it for option
+// flags.
+constexpr int32_t WindowValueKind = 2;
 constexpr int ExprStackSize = 64;
 constexpr int LoopStackSize = 32;
 
 struct ExprEntry {
   int32_t Value;  // the number, or the operator's character code
-  int32_t Kind;   // OperandKind or OperatorKind
+  int32_t Kind;   // OperandKind, OperatorKind or WindowValueKind
 };
 
 struct LoopEntry {

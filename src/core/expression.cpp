@@ -14,7 +14,7 @@
 
 namespace {
 
-bool IsOperand(int index) { return Core.ExprStack[index].Kind == OperandKind; }
+bool IsOperand(int index) { return Core.ExprStack[index].Kind != OperatorKind; }
 bool IsOperator(int index, int32_t op) {
   return Core.ExprStack[index].Kind == OperatorKind && Core.ExprStack[index].Value == op;
 }
@@ -50,8 +50,9 @@ bool FoldOnce(Result& failure) {
   const int top = Core.ExprTop;
   if (depth >= 3 && IsOperand(top) && IsOperand(top - 2) && Core.ExprStack[top - 1].Kind == OperatorKind &&
       !IsOperator(top - 1, '(') && !IsOperator(top - 1, ')')) {
-    Core.ExprStack[top - 2].Value =
-        ApplyOperator(Core.ExprStack[top - 1].Value, Core.ExprStack[top - 2].Value, Core.ExprStack[top].Value);
+    Core.ExprStack[top - 2] = {
+        ApplyOperator(Core.ExprStack[top - 1].Value, Core.ExprStack[top - 2].Value, Core.ExprStack[top].Value),
+        OperandKind};
     Core.ExprTop -= 2;
     return true;
   }
@@ -71,7 +72,7 @@ bool FoldOnce(Result& failure) {
       failure = Fail(NAB);
       return false;
     }
-    Core.ExprStack[top - 1].Value = ~Core.ExprStack[top - 1].Value;
+    Core.ExprStack[top - 1] = {~Core.ExprStack[top - 1].Value, OperandKind};
     Core.ExprTop -= 1;
     return true;
   }
@@ -93,7 +94,7 @@ Result PopNumber() {
   return Success();
 }
 
-bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.ExprTop].Kind == OperandKind; }
+bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.ExprTop].Kind != OperatorKind; }
 
 bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Core.Radix; }
 

@@ -13,6 +13,9 @@ bool KeyWasPasted();
 // In VT200 mode, true when the ESC just read introduces a function-key
 // sequence; any other ESC is the ESC key.
 bool KeyBeginsSequence();
+// Draws the window again for a resize or a continue that comes while a key
+// is awaited, and shows it at once.
+void FollowTerminalWhileWaiting();
 void RingBell();
 void MoveCursorUp();
 void EraseToEndOfLine();

@@ -14,6 +14,7 @@
 #include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
+#include "screen/screen.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -27,7 +28,8 @@ constexpr auto Spaces = [] {
   return spaces;
 }();
 
-// One key from the host, once the prompt and the echo are visible.
+// One key from the host, once the prompt and the echo are visible; the host
+// has the window follow the terminal while it waits.
 int ReadHostKey() {
   ZFlush();
   const int key = HostReadKey(EtBit(EtVt200));
@@ -80,6 +82,11 @@ int ReadKey(bool noWait) {
     if (key == KeyDelete) return KeyBackspace;
   }
   return key;
+}
+
+void FollowTerminalWhileWaiting() {
+  FollowTerminalChanges();
+  ZFlush();
 }
 
 bool KeyWasPasted() { return Input.LastKeyPasted; }

@@ -16,6 +16,7 @@
 #include "input/help_request.h"
 #include "input/input.h"
 #include "input/keys.h"
+#include "screen/screen.h"
 
 CommandInputState Input;
 
@@ -79,19 +80,30 @@ void ActOnLineEnd(unsigned char c) {
   }
 }
 
-// LF or BS typed first: step the pointer by a line and show where it is.
-void MovePointerByLine(int32_t lines) {
+// The line the pointer is now on, typed again where there is no window, and
+// the prompt after it.
+void TypeLineAtPrompt() {
   if (EtBit(EtScope)) {
     ZOutByte(KeyReturn);
     EraseToEndOfLine();
   }
-  MoveGap(LineOffset(lines));
   if (ModeFlags.EV != 0) {
     ShowAroundPointer(ModeFlags.EV);
   } else {
     TypePositions(Dot(), Dot() + LineOffset(1));
   }
   ZOutByte('*');
+}
+
+// LF or BS typed first: step the pointer by a line and show where it is; a
+// window shows it in place and the prompt stays as it is.
+void MovePointerByLine(int32_t lines) {
+  MoveGap(LineOffset(lines));
+  if (ScreenIsOn()) {
+    UpdateScreen();
+  } else {
+    TypeLineAtPrompt();
+  }
   DiscardString();
 }
 

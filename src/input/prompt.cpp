@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "input/line_editor.h"
 #include "qregisters/qregisters.h"
+#include "screen/screen.h"
 
 namespace {
 
@@ -51,6 +52,7 @@ bool SavePreviousString() {
 
 int ReadFirstCharacter() {
   for (;;) {
+    UpdateScreen();
     if (ModeFlags.EV != 0) ShowAroundPointer(ModeFlags.EV);
     ZOutByte('*');
     const int key = ReadKey(false);

@@ -37,6 +37,7 @@ Result PushMacroFrame(const unsigned char* first, const unsigned char* end) {
 
 Result PopMacroFrame(bool handBackResult) {
   const bool result = handBackResult && Core.ExprTop > Core.ExprBase;
+  const int32_t kind = result ? Core.ExprStack[Core.ExprTop].Kind : OperandKind;
   const Result popped = result ? PopNumber() : Success();
   MacroFrame& frame = Macros.MacroStack[Macros.MacroDepth];
   Command.CommandStart = frame.SavedStart;
@@ -50,7 +51,8 @@ Result PopMacroFrame(bool handBackResult) {
   if (frame.OwnsRunningText) ReleaseTextBlock(const_cast<unsigned char*>(frame.RunningText));
   --Macros.MacroDepth;
   if (!popped.Done()) return popped;
-  return result ? PushNumber(Core.NumArg) : Success();
+  const bool dropped = kind == WindowValueKind && Command.CommandStart == Macros.OptionFlagsText;
+  return result && !dropped ? PushNumber(Core.NumArg, kind) : Success();
 }
 
 void ReleaseMacroFrames() {

@@ -6,6 +6,7 @@
 
 #include "base/command_text.h"
 #include "base/ending.h"
+#include "base/macro_stack.h"
 #include "core/core_state.h"
 #include "errors/errors.h"
 #include "interpreter/interpreter.h"
@@ -91,6 +92,7 @@ void BuildCommandLine(int argc, char** argv) {
   }
   QRegister& lineEnds = QRegisters.TopLevelLocalQRegisters[QRegisterIndex('M')];
   lineEnds.Number = LineEndsAreCrLf() ? -1 : 0;
+  Macros.OptionFlagsText = ClparsText;
   BeginCommandText(ClparsText, ClparsText + ClparsTextLength - 1);
   const int base = QRegisters.QRegisterStackDepth;
   const bool started = RunCommandText().Done();

@@ -1,8 +1,10 @@
 // The start-up order: the terminal, the work areas, the command line.
+// The window follows the terminal's changes while a key is awaited.
 #include "startup/start_up.h"
 
 #include "base/mode_flags.h"
 #include "host/host.h"
+#include "input/input.h"
 #include "startup/command_line.h"
 
 // The terminal is a scope (ET bit 512) when it can show the screen.
@@ -14,6 +16,7 @@ void SetConsoleMode() {
 
 void StartUp(int argc, char** argv) {
   SetConsoleMode();
+  HostSetScreenChangeHandler(FollowTerminalWhileWaiting);
   AllocateWorkAreas();
   BuildCommandLine(argc, argv);
 }

@@ -1,4 +1,4 @@
-// The commands that type text and numbers (T, V, W, =, ^A, ^T, ^L) and the
+// The commands that type text and numbers (T, V, =, ^A, ^T, ^L) and the
 // ones that yield the date, the time and the operating-system code (^B, ^H, EJ).
 
 #include <cstring>
@@ -57,11 +57,6 @@ Result CmdV() {
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
-  return Success();
-}
-
-Result CmdW() {
-  Core.ModifierFlags = 0;
   return Success();
 }
 

@@ -1,4 +1,4 @@
-// The type-out commands: T, V, W, =, ^A, ^T and ^L type text and numbers;
+// The type-out commands: T, V, =, ^A, ^T and ^L type text and numbers;
 // ^B, ^H and EJ yield the date, the time and the operating-system code.
 #pragma once
 
@@ -14,7 +14,6 @@ int32_t TimeCode(const HostDateTime& now);
 
 Result CmdT();
 Result CmdV();
-Result CmdW();
 Result CmdEquals();
 Result CmdCtrlA();
 Result CmdCtrlT();

@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, HelpEntry,
                                          EntryCase{"  srh  ", "Error codes", "SRH"},
                                          EntryCase{" error   codes", "Error codes", "ARG"},
                                          EntryCase{" ^ea", "Searching and replacing", "^EA, ^ED"},
-                                         EntryCase{" /inspect", "Start-up", "/INSPECT"}));
+                                         EntryCase{" /inspect", "Start-up", "/INSPECT"},
+                                         EntryCase{" w", "The window", "n,7:W"},
+                                         EntryCase{" /scroll", "Start-up", "/SCROLL"}));
 // clang-format on
 
 TEST(HelpTopics, RequestNamesAreFoldedAndTrimmed) {

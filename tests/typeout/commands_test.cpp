@@ -1,5 +1,4 @@
-// The value commands of the typeout subsystem: the date and time codes, and
-// the flag that makes W refuse.
+// The value commands of the typeout subsystem: the date and time codes.
 #include "core/core_state.h"
 #include "core/expression.h"
 #include "errors/errors.h"
@@ -37,19 +36,6 @@ TEST_F(TypeoutCommandTest, CtrlBAndCtrlHPushTheCodesOfNow) {
   EXPECT_GE(Core.ExprStack[0].Value, dateBefore);
   EXPECT_LE(Core.ExprStack[0].Value, DateCode(HostNow()));
   EXPECT_TRUE(Core.ExprStack[1].Value == timeBefore || Core.ExprStack[1].Value == timeAfter);
-}
-
-TEST_F(TypeoutCommandTest, WDoesNothingWhetherOrNotTheTerminalIsAScope) {
-  for (const uint16_t scope : {uint16_t{0}, EtReadOnly512}) {
-    ModeFlags.ET = static_cast<int16_t>(InitialET | scope);
-    Core.ExprTop = -1;
-    Core.ModifierFlags = ColonFlag;
-    ASSERT_TRUE(PushNumber(3).Done());
-    EXPECT_TRUE(CmdW().Done());
-    EXPECT_EQ(Core.ModifierFlags, 0);
-    EXPECT_EQ(Core.ExprTop, 0);  // the argument stays
-    EXPECT_EQ(Output(), "");
-  }
 }
 
 }  // namespace
