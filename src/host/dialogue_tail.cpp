@@ -67,6 +67,7 @@ void ForgetDialogue() { Tail.length = 0; }
 void TypeDialogueAgain(int lines) {
   const std::size_t length = Tail.length;
   std::size_t from = StartOfLastLines(length, lines);
+  while (from < length && (Tail.bytes[from] == '\n' || Tail.bytes[from] == '\r')) ++from;
   Tail.length = 0;
   for (std::size_t i = from; i < length; ++i) {
     if (Tail.bytes[i] != '\n' && Tail.bytes[i] != '\r') continue;

@@ -97,7 +97,8 @@ void EnterScreenAgain();
 void LeaveScreenForGood();
 // The dialogue's last words (dialogue_tail.cpp): what HostWrite typed while
 // the screen was entered is kept; TypeDialogueAgain types its last `lines`
-// lines again, with write alone, each line ended by CR LF, and forgets it.
+// lines again, from the first that is not empty, with write alone, each
+// line ended by CR LF, and forgets it.
 void KeepDialogue(const unsigned char* bytes, std::size_t count);
 void ForgetDialogue();
 void TypeDialogueAgain(int lines);

@@ -24,10 +24,11 @@ const std::string ShellText =
 
 // The emulator keeps one saved cursor for both screens, so what is typed
 // after leaving the alternate screen (the dialogue's last words, a started
-// program's) may land on the first rows instead of after the shell's
-// prompt; the shell's rows below them show that its screen came back.
+// program's) may land on the first rows, or below the last one and scroll
+// the screen, instead of after the shell's prompt; two of the shell's rows
+// one above the other show that its screen came back.
 bool ShowsTheShellsRows(const VirtualTerminal& screen) {
-  return screen.Row(3) == "shell line four" && screen.Row(4) == "shell line five";
+  return screen.ShowsRows("shell line four", "shell line five");
 }
 
 struct WayOut {

@@ -110,3 +110,10 @@ int VirtualTerminal::CursorColumn() const {
   vterm_state_get_cursorpos(vterm_obtain_state(terminal_), &position);
   return position.col;
 }
+
+bool VirtualTerminal::ShowsRows(std::string_view upper, std::string_view lower) const {
+  for (int r = 0; r + 1 < rows_; ++r) {
+    if (Row(r) == upper && Row(r + 1) == lower) return true;
+  }
+  return false;
+}

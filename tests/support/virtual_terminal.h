@@ -32,6 +32,8 @@ class VirtualTerminal {
   std::string Row(int row) const;
   // Every row, each followed by a line feed.
   std::string Text() const;
+  // True when some row shows `upper` and the row below it `lower`.
+  bool ShowsRows(std::string_view upper, std::string_view lower) const;
   bool Reverse(int row, int column) const;
   bool Bold(int row, int column) const;
   int CursorRow() const;

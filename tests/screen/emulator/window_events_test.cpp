@@ -76,7 +76,7 @@ TEST_P(TheWindowAfterAResize, IsLaidOutForTheNewSizeWhileAKeyIsAwaited) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TheWindowAfterAResize,
                          testing::Values(Size{"Smaller", 16, 60}, Size{"Larger", 30, 100}),
-                         [](const testing::TestParamInfo<Size>& info) { return std::string(info.param.Name); });
+                         [](const testing::TestParamInfo<Size>& param) { return std::string(param.param.Name); });
 
 TEST(TheWindowRedrawnWhole, RewritesRowsAnotherWriterChanged) {
   Window window(Text);
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, TheWindowAtStartUp, testing::Values(
     Start{"ScreenTerminal", {.Term = "screen"}, StatusRowAt, ""},
     Start{"Vt100Terminal", {.Term = "vt100"}, StatusRowAt, ""},
     Start{"DumbTerminal", {.Term = "dumb"}, -1, "%Your terminal is not an interactive scope"}),
-    [](const testing::TestParamInfo<Start>& info) { return std::string(info.param.Name); });
+    [](const testing::TestParamInfo<Start>& param) { return std::string(param.param.Name); });
 // clang-format on
 
 TEST(TheWindowAtStartUpWithSeeAll, ShowsEveryControlCharacterAndLineEnd) {
@@ -145,24 +145,26 @@ TEST(TheWindowAtStartUpWithSeeAll, ShowsEveryControlCharacterAndLineEnd) {
   })) << window.Screen().Text();
 }
 
-const std::string ShellText = "shell line one\r\nshell line two\r\n$ ";
+const std::string ShellText =
+    "shell line one\r\nshell line two\r\nshell line three\r\nshell line four\r\nshell line five\r\n$ ";
 
 struct WayOut {
   const char* Name;
   std::function<void(EmulatedEditor&)> Leave;
-  int Status;  // the exit status
+  int Status;             // the exit status
+  const char* LastWords;  // what the dialogue said last, still to be read after
 };
 
 void Typing(EmulatedEditor& run, const char* keys) { ASSERT_TRUE(run.Type(keys)); }
 
 const WayOut WaysOut[] = {
-    {"EX", [](EmulatedEditor& run) { Typing(run, "EX\x1b\x1b"); }, 0},
-    {"EG", [](EmulatedEditor& run) { Typing(run, "EG\x1b\x1b"); }, 0},
-    {"CtrlCTwice", [](EmulatedEditor& run) { Typing(run, "\x03\x03"); }, 0},
-    {"FatalError", [](EmulatedEditor& run) { Typing(run, "0,128ET ZJC\x1b\x1b"); }, 1},
-    {"Sigterm", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGTERM)); }, 128 + SIGTERM},
-    {"Sighup", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGHUP)); }, 128 + SIGHUP},
-    {"Sigquit", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGQUIT)); }, 128 + SIGQUIT},
+    {"EX", [](EmulatedEditor& run) { Typing(run, "EX\x1b\x1b"); }, 0, "*EX$$"},
+    {"EG", [](EmulatedEditor& run) { Typing(run, "EG\x1b\x1b"); }, 0, "*EG$$"},
+    {"CtrlCTwice", [](EmulatedEditor& run) { Typing(run, "\x03\x03"); }, 0, ""},
+    {"FatalError", [](EmulatedEditor& run) { Typing(run, "0,128ET ZJC\x1b\x1b"); }, 1, "?POP"},
+    {"Sigterm", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGTERM)); }, 128 + SIGTERM, ""},
+    {"Sighup", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGHUP)); }, 128 + SIGHUP, ""},
+    {"Sigquit", [](EmulatedEditor& run) { ASSERT_TRUE(run.Signal(SIGQUIT)); }, 128 + SIGQUIT, ""},
 };
 
 struct Kind {
@@ -171,6 +173,15 @@ struct Kind {
 };
 
 const Kind Kinds[] = {{"xterm-256color", true}, {"screen", true}, {"vt100", false}};
+
+// The emulator keeps one saved cursor for both screens, so the dialogue's
+// last lines, typed again on the shell's screen, may land on its first
+// rows, or below the last one and scroll the screen, instead of after the
+// shell's prompt; two of the shell's rows one above the other show that its
+// screen came back.
+bool ShowsTheShellsRows(const VirtualTerminal& screen) {
+  return screen.ShowsRows("shell line four", "shell line five");
+}
 
 // The shell's screen: its rows back where the terminal has an alternate
 // screen, else at least no row of the window left; and the terminal's mode.
@@ -181,8 +192,7 @@ void ExpectTheShellsScreen(const Kind& kind, EmulatedEditor& run) {
     for (int r = 0; r < StatusRowAt; ++r) EXPECT_NE(screen.Row(r), row) << screen.Text();
   }
   if (kind.Alternate) {
-    EXPECT_EQ(screen.Row(0), "shell line one") << screen.Text();
-    EXPECT_EQ(screen.Row(1), "shell line two") << screen.Text();
+    EXPECT_TRUE(ShowsTheShellsRows(screen)) << screen.Text();
   }
   EXPECT_EQ(run.ModeChanges(), "");
 }
@@ -199,6 +209,7 @@ TEST_P(LeavingTheWindow, GivesTheShellsScreenBack) {
   ASSERT_TRUE(status && WIFEXITED(*status)) << window.Screen().Text();
   EXPECT_EQ(WEXITSTATUS(*status), way.Status);
   ExpectTheShellsScreen(kind, window.Run());
+  EXPECT_NE(window.Screen().Text().find(way.LastWords), std::string::npos) << window.Screen().Text();
 }
 
 // The terminal's kind as a part of a test's name: its letters and digits.
@@ -239,6 +250,6 @@ TEST_P(SuspendingTheWindow, GivesTheShellsScreenAndTheContinueDrawsEverythingAga
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SuspendingTheWindow, testing::ValuesIn(Kinds),
-                         [](const testing::TestParamInfo<Kind>& info) { return TermName(info.param); });
+                         [](const testing::TestParamInfo<Kind>& param) { return TermName(param.param); });
 
 }  // namespace
