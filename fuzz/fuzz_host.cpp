@@ -101,6 +101,7 @@ void HostScreenReverse(bool) {}
 void HostScreenSaveCursor() {}
 void HostScreenRestoreCursor() {}
 void HostScreenWrite(const void*, std::size_t) {}
+void HostScreenRetypeDialogue(int) {}
 bool HostTerminalHasStandout() { return false; }
 void HostTerminalStandout(bool) {}
 

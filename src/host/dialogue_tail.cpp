@@ -3,10 +3,12 @@
 // text that was there before the editor started; what the dialogue said last
 // (a way out's messages, the name of a file that keeps the text) would go
 // with the alternate screen, so it is typed again below the shell's text.
-// The tail is a plain array and two counts, so that a termination signal's
-// handler can type it with write alone.
+// A screen laid out again after a resize or a continue types it again in
+// the dialogue's rows. The tail is a plain array and two counts, so that a
+// termination signal's handler can type it with write alone.
 #include "host/platform.h"
 
+#include "host/host.h"
 #include "host/host_internal.h"
 
 #include <cstring>
@@ -44,6 +46,24 @@ std::size_t StartOfLastLines(std::size_t length, int lines) {
   return start;
 }
 
+// Types the tail's last `lines` lines through `write`, from the first that
+// is not empty, each line end as CR LF, and one more after the last line
+// when `endLine`.
+void TypeTail(int lines, void (*write)(const void*, std::size_t), bool endLine) {
+  const std::size_t length = Tail.length;
+  std::size_t from = StartOfLastLines(length, lines);
+  while (from < length && (Tail.bytes[from] == '\n' || Tail.bytes[from] == '\r')) ++from;
+  for (std::size_t i = from; i < length; ++i) {
+    if (Tail.bytes[i] != '\n') continue;
+    const std::size_t end = i > from && Tail.bytes[i - 1] == '\r' ? i - 1 : i;
+    write(Tail.bytes + from, end - from);
+    write("\r\n", 2);
+    from = i + 1;
+  }
+  write(Tail.bytes + from, length - from);
+  if (endLine && from < length) write("\r\n", 2);
+}
+
 }  // namespace
 
 void KeepDialogue(const unsigned char* bytes, std::size_t count) {
@@ -65,16 +85,8 @@ void KeepDialogue(const unsigned char* bytes, std::size_t count) {
 void ForgetDialogue() { Tail.length = 0; }
 
 void TypeDialogueAgain(int lines) {
-  const std::size_t length = Tail.length;
-  std::size_t from = StartOfLastLines(length, lines);
-  while (from < length && (Tail.bytes[from] == '\n' || Tail.bytes[from] == '\r')) ++from;
+  TypeTail(lines, WriteAll, true);
   Tail.length = 0;
-  for (std::size_t i = from; i < length; ++i) {
-    if (Tail.bytes[i] != '\n' && Tail.bytes[i] != '\r') continue;
-    WriteAll(Tail.bytes + from, i - from);
-    if (Tail.bytes[i] == '\n') WriteAll("\r\n", 2);
-    from = i + 1;
-  }
-  WriteAll(Tail.bytes + from, length - from);
-  if (from < length) WriteAll("\r\n", 2);
 }
+
+void RetypeDialogue(int lines) { TypeTail(lines, HostScreenWrite, false); }

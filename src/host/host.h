@@ -133,6 +133,11 @@ void HostScreenReverse(bool on);
 void HostScreenSaveCursor();
 void HostScreenRestoreCursor();
 void HostScreenWrite(const void* bytes, std::size_t count);
+// Clears the rows from `top` to the last and types the dialogue's last lines
+// again so that they end on the last row, where the dialogue's cursor is
+// left: for a screen laid out again, whose terminal may have moved or lost
+// what the dialogue showed.
+void HostScreenRetypeDialogue(int top);
 // Standout for the echo of a typed ESC: true when standard output is a
 // terminal whose description has a standout or bold mode, window or not.
 bool HostTerminalHasStandout();

@@ -102,5 +102,8 @@ void LeaveScreenForGood();
 void KeepDialogue(const unsigned char* bytes, std::size_t count);
 void ForgetDialogue();
 void TypeDialogueAgain(int lines);
+// As TypeDialogueAgain, through the output's buffer and without the line end
+// after the last line, keeping the tail.
+void RetypeDialogue(int lines);
 // True when the terminal's description has an alternate screen.
 bool ScreenHasAlternate();

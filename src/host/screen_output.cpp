@@ -63,6 +63,16 @@ void HostScreenLeave() {
 
 bool HostScreenEntered() { return Screen.entered != 0; }
 
+void HostScreenRetypeDialogue(int top) {
+  const int rows = HostScreenRows();
+  for (int row = top; row < rows; ++row) {
+    HostScreenMoveCursor(row, 0);
+    HostScreenClearToLineEnd();
+  }
+  HostScreenMoveCursor(rows - 1, 0);
+  RetypeDialogue(rows - top);
+}
+
 bool HostScreenResized() {
   if (!Screen.resized) return false;
   Screen.resized = 0;

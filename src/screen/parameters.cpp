@@ -118,6 +118,6 @@ void FollowTerminalChanges() {
   if (!ScreenIsOn() || (!resized && !continued)) return;
   LayOutScreen();
   if (!ScreenIsOn()) return;
-  PlaceDialogueCursor();
+  HostScreenRetypeDialogue(Screen.Rows - Screen.ScrollingLines);
   UpdateScreen();
 }

@@ -57,6 +57,17 @@ struct Size {
   int Columns;
 };
 
+// No cell of the dialogue's rows, below the status row, in reverse video:
+// nothing of an earlier layout is left there.
+bool DialogueIsPlain(const VirtualTerminal& screen, int statusRow) {
+  for (int row = statusRow + 1; row < screen.Rows(); ++row) {
+    for (int column = 0; column < screen.Columns(); ++column) {
+      if (screen.Reverse(row, column)) return false;
+    }
+  }
+  return true;
+}
+
 class TheWindowAfterAResize : public testing::TestWithParam<Size> {};
 
 TEST_P(TheWindowAfterAResize, IsLaidOutForTheNewSizeWhileAKeyIsAwaited) {
@@ -64,8 +75,10 @@ TEST_P(TheWindowAfterAResize, IsLaidOutForTheNewSizeWhileAKeyIsAwaited) {
   ASSERT_TRUE(window.Run().WaitUntil(ShowsText)) << window.Screen().Text();
   ASSERT_TRUE(window.Run().Resize(GetParam().Rows, GetParam().Columns));
   const int statusRow = GetParam().Rows - Dialogue - 1;
-  ASSERT_TRUE(window.Run().WaitUntil([statusRow](const VirtualTerminal& s) { return StatusRowIsAt(s, statusRow); }))
-      << window.Screen().Text();
+  ASSERT_TRUE(window.Run().WaitUntil([statusRow](const VirtualTerminal& s) {
+    return StatusRowIsAt(s, statusRow) && AtPrompt(s);
+  })) << window.Screen().Text();
+  EXPECT_TRUE(DialogueIsPlain(window.Screen(), statusRow)) << window.Screen().Text();
   ASSERT_TRUE(window.Run().Type("\x1b\x1b"));
   ASSERT_TRUE(window.Run().WaitUntil([statusRow](const VirtualTerminal& s) {
     return AtPrompt(s) && StatusRowIsAt(s, statusRow);
@@ -239,8 +252,10 @@ TEST_P(SuspendingTheWindow, GivesTheShellsScreenAndTheContinueDrawsEverythingAga
   ASSERT_TRUE(window.Run().WaitUntil(ShowsNoWindow)) << window.Screen().Text();
   ExpectTheShellsScreen(kind, window.Run());
   ASSERT_TRUE(window.Run().Signal(SIGCONT));
-  ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) { return StatusRowIsAt(s, StatusRowAt); }))
-      << window.Screen().Text();
+  ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) {
+    return StatusRowIsAt(s, StatusRowAt) && AtPrompt(s);
+  })) << window.Screen().Text();
+  EXPECT_TRUE(DialogueIsPlain(window.Screen(), StatusRowAt)) << window.Screen().Text();
   EXPECT_EQ(window.Screen().AlternateScreen(), kind.Alternate);
   EXPECT_EQ(ReverseCells(window.Screen()), (Cells{{0, 0}}));
   ASSERT_TRUE(window.Run().Type("EX\x1b\x1b"));
