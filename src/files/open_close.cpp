@@ -190,6 +190,7 @@ InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   }
   s.Open = true;
   s.EndOfFile = false;
+  s.PagesRead = 0;
   return InputOpening::Opened;
 }
 

@@ -264,6 +264,8 @@ Result FillPage() {
 
 Result ReadPage() {
   const int32_t from = TextSize();
+  InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
+  if (s.Open && !s.EndOfFile) ++s.PagesRead;
   Room room = Room::Enough;
   if (Result r = FillPageTelling(room); !r.Done()) return r;
   return room == Room::AtLimit ? EndPageAtLimit(from) : Success();

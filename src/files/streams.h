@@ -21,6 +21,7 @@ struct InputSlot {
   bool Open;
   HostFile* Stream;
   bool EndOfFile;             // a read found no more bytes
+  int32_t PagesRead;          // the pages read from it since it was opened
   char Name[HostNameSize];    // the name it was opened by
   HostFileIdentity Identity;  // the version being read: no other is read on
 };

@@ -1,5 +1,6 @@
 // The status row under the window: the name of the file being edited, the
-// pointer's line and the number of lines, the pointer and the size.
+// pointer's line and the number of lines, the pointer, the size and the
+// page read last from the current input.
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +31,8 @@ ScreenRow StatusRow() {
   std::snprintf(numbers, sizeof numbers, "line %" PRId64 "/%" PRId64 " == .=%" PRId32 " Z=%" PRId32 " ", PointerLine(),
                 LineTotal(), Dot(), TextSize());
   label.append(numbers);
+  const InputSlot& input = Streams.InputSlots[Streams.CurrentInput];
+  if (input.Open && input.PagesRead > 0) label.append("== page ").append(std::to_string(input.PagesRead)).append(" ");
   const auto* bytes = reinterpret_cast<const unsigned char*>(label.data());
   return LabelRow({bytes, label.size()}, Screen.Columns, HostCharsetIsUtf8(), '=');
 }

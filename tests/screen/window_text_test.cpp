@@ -172,6 +172,8 @@ TEST_F(WindowTextTest, TheStatusRowNamesTheFileBeingEdited) {
   std::strcpy(Streams.OutputSlots[0].TargetName, "out.txt");
   Streams.OutputSlots[0].Open = true;
   EXPECT_EQ(StatusText(), "== out.txt == line 3/11 == .=17 Z=70 ===========");
+  Streams.InputSlots[0].PagesRead = 2;
+  EXPECT_EQ(StatusText(), "== out.txt == line 3/11 == .=17 Z=70 == page 2 =");
   Screen.Columns = 12;
   EXPECT_EQ(StatusText(), "== out.txt =");
   Streams = StreamState{};

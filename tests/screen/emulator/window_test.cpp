@@ -64,7 +64,8 @@ INSTANTIATE_TEST_SUITE_P(Edits, WindowAfter, testing::Values(
          {{0, 0}}, "line 1/2"},
     Edit{"WideCharacters", "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\n", "3C\x1b\x1b",
          {"\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"}, {{0, 2}}, ".=3"},
-    Edit{"EmptyBuffer", "one\ntwo\n", "HK\x1b\x1b", {"", ""}, {{0, 0}}, "line 1/1 == .=0 Z=0"}),
+    Edit{"EmptyBuffer", "one\ntwo\n", "HK\x1b\x1b", {"", ""}, {{0, 0}}, "line 1/1 == .=0 Z=0"},
+    Edit{"NextPage", "one\n\ftwo\n", "P\x1b\x1b", {"two", ""}, {{0, 0}}, "Z=4 == page 2 "}),
     [](const testing::TestParamInfo<Edit>& param) { return std::string(param.param.Name); });
 // clang-format on
 
