@@ -129,7 +129,9 @@ void HostScreenScrollRegion(int top, int bottom);  // bottom inclusive
 void HostScreenMoveCursor(int row, int column);
 void HostScreenClearToLineEnd();
 void HostScreenReverse(bool on);
-// Keeps the dialogue's cursor while the window is drawn, and puts it back.
+// Keeps the dialogue's cursor while the window is drawn, and puts it back:
+// where the terminal keeps no cursor, on the last row in the column the
+// dialogue's output reached.
 void HostScreenSaveCursor();
 void HostScreenRestoreCursor();
 void HostScreenWrite(const void* bytes, std::size_t count);

@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "host/host_internal.h"
 
+#include <algorithm>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -135,6 +136,12 @@ int SizeOrDescription(bool rows) {
   return rows ? description.height : description.width;
 }
 
+// True when the terminal keeps a cursor position for the dialogue while
+// the window is drawn.
+bool KeepsCursor(const Capabilities& description) {
+  return description.saveCursor != nullptr && description.restoreCursor != nullptr;
+}
+
 }  // namespace
 
 bool HostScreenPossible() {
@@ -165,8 +172,19 @@ void HostScreenReverse(bool on) {
   }
 }
 
-void HostScreenSaveCursor() { Put(Description().saveCursor); }
-void HostScreenRestoreCursor() { Put(Description().restoreCursor); }
+void HostScreenSaveCursor() {
+  if (KeepsCursor(Description())) Put(Description().saveCursor);
+}
+
+// Without a cursor the terminal keeps, the dialogue's is where its output
+// leaves it: on the last row, in the column that output reached.
+void HostScreenRestoreCursor() {
+  if (KeepsCursor(Description())) {
+    Put(Description().restoreCursor);
+    return;
+  }
+  HostScreenMoveCursor(HostScreenRows() - 1, std::max(1, std::min(HostCursorColumn(), HostScreenColumns())) - 1);
+}
 
 bool HostTerminalHasStandout() {
   if (!HostOutputIsTerminal()) return false;

@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,6 +104,29 @@ TEST(TheWindowRedrawnWhole, RewritesRowsAnotherWriterChanged) {
   ASSERT_TRUE(window.Run().Type("-1W\x1b\x1b"));
   ASSERT_TRUE(window.Run().WaitUntil(ShowsText)) << window.Screen().Text();
   EXPECT_EQ(ReverseCells(window.Screen()), (Cells{{0, 0}}));
+}
+
+// A description with a cursor address and a scrolling region but no saved
+// cursor, compiled for the test.
+constexpr char KeepsNoCursor[] =
+    "vinkx-nosave|a terminal that keeps no cursor,\n"
+    "\tam, xenl, cols#80, lines#24,\n"
+    "\tbel=^G, cr=\\r, csr=\\E[%i%p1%d;%p2%dr, cup=\\E[%i%p1%d;%p2%dH, el=\\E[K, ind=\\n,\n"
+    "\tcud1=\\n, cub1=^H, kbs=^H, rev=\\E[7m, sgr0=\\E[m, smso=\\E[7m, rmso=\\E[m,\n";
+
+TEST(TheWindowAtATerminalThatKeepsNoCursor, PutsTheDialoguesCursorBackWhereItsOutputLeftIt) {
+  ScratchDirectory terminfo("terminfo");
+  const std::string source = (terminfo.Path() / "nosave.ti").string();
+  std::ofstream(source) << KeepsNoCursor;
+  ASSERT_EQ(std::system(("tic -o " + terminfo.Path().string() + " " + source + " 2>/dev/null").c_str()), 0);
+  Window window(Text, {.Term = "vinkx-nosave", .Environment = {{"TERMINFO", terminfo.Path().string()}}});
+  ASSERT_TRUE(window.Run().WaitUntil(ShowsText)) << window.Screen().Text();
+  ASSERT_TRUE(window.Run().Type("2C\x1b\x1b"));
+  ASSERT_TRUE(window.Run().WaitUntil([](const VirtualTerminal& s) {
+    return AtPrompt(s) && ReverseCells(s) == Cells{{0, 2}};
+  })) << window.Screen().Text();
+  EXPECT_EQ(window.Screen().CursorRow(), Rows - 1);
+  EXPECT_EQ(window.Screen().CursorColumn(), 1);
 }
 
 struct Start {
