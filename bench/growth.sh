@@ -21,25 +21,11 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -x "$vinkx" ] || { echo "no editor at $vinkx: build it first (see README)" >&2; exit 1; }
-vinkx=$(cd "$(dirname "$vinkx")" && pwd)/$(basename "$vinkx")
-data=${VINKX_COMPARE_DATA:-$here/../build/compare-data}
-mkdir -p "$data"
-data=$(cd "$data" && pwd)
-work=$(mktemp -d "$data/scratch.XXXXXX")
+. "$here/data.sh"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 mb=1000000
 esc=$'\033'
-
-made() {  # the data file of $1 MB, made unless it is there
-  local name=text-$1M.txt size=$(($1 * mb))
-  if [ ! -f "$data/$name" ] || [ "$(stat -c %s "$data/$name")" != "$size" ]; then
-    python3 "$here/make_text.py" "$size" "$data/$name.part"
-    mv "$data/$name.part" "$data/$name"
-  fi
-  echo "$data/$name"
-}
 
 # The median wall time of $runs runs of the command line given; the output
 # of the last run is kept in out.txt.
@@ -64,7 +50,7 @@ printf 'HXFHK ER\005QF%sY J0UA<.-Z;%%A\\I\t%sL> Z= EX%s%s' "$esc" "$esc" "$esc" 
 echo "number every line (<.-Z;%A\\I<tab>\$L>), median of $runs"
 declare -A took
 for size in 10 100 200 300; do
-  file=$(made "$size")
+  file=$(made "text-${size}M.txt" $((size * mb)))
   expected=$(awk '{ n += length(NR) + 1 } END { print n }' "$file")
   expected=$((expected + $(stat -c %s "$file")))
   took[$size]=$(median "'$vinkx' mung number.vin '$file'")
