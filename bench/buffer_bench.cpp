@@ -1,6 +1,7 @@
 // Benchmarks of the edit buffer over 100 MB of text: insertion at the pointer
-// in small and large pieces, moving the pointer across the whole text beside a
-// plain memmove of the same bytes, and line counting in both directions.
+// in small and large pieces and at the start of every line, moving the
+// pointer across the whole text beside a plain memmove of the same bytes,
+// and line counting in both directions.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -65,6 +66,31 @@ void BM_InsertPieces(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * TextBytes));
 }
 BENCHMARK(BM_InsertPieces)->Arg(1)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+// Six bytes at the start of every line of the first range(0) MB of the text,
+// the pointer going forward: each growth of the gap moves the text after it,
+// so the time per megabyte stays flat only when the gap grows with the text.
+void BM_InsertAtLineStarts(benchmark::State& state) {
+  const auto size = static_cast<std::size_t>(state.range(0)) << 20;
+  static const unsigned char number[] = "12345\t";
+  for (auto _ : state) {
+    state.PauseTiming();
+    AllocateEditBuffer();
+    static_cast<void>(InsertText(Prose().data(), size));
+    MoveGap(-TextSize());
+    state.ResumeTiming();
+    while (Dot() < TextSize()) {
+      static_cast<void>(InsertText(number, sizeof number - 1));
+      MoveGap(LineOffset(1));
+    }
+    benchmark::DoNotOptimize(EditBuffer.Block);
+    state.PauseTiming();
+    ReleaseEditBuffer();
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * size));
+}
+BENCHMARK(BM_InsertAtLineStarts)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 
 // The floor for the insertions: the same bytes copied once into a new block,
 // whose pages the system must supply just as it does for the growing buffer.

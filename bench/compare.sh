@@ -40,12 +40,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -x "$vinkx" ] || { echo "no editor at $vinkx: build it first (see README)" >&2; exit 1; }
-vinkx=$(cd "$(dirname "$vinkx")" && pwd)/$(basename "$vinkx")
-data=${VINKX_COMPARE_DATA:-$here/../build/compare-data}
-mkdir -p "$data"
-data=$(cd "$data" && pwd)
-work=$(mktemp -d "$data/scratch.XXXXXX")
+. "$here/data.sh"
 cleanup() {
   rm -rf "$work"
   if [ "$clean" = 1 ]; then rm -f "$data/text-1G.txt"; fi
@@ -53,15 +48,6 @@ cleanup() {
 trap cleanup EXIT
 mb=1000000
 
-made() {  # makes the data file $1 of $2 bytes (more arguments go to make_text.py) unless it is there
-  local name=$1 size=$2
-  shift 2
-  if [ ! -f "$data/$name" ] || [ "$(stat -c %s "$data/$name")" != "$size" ]; then
-    python3 "$here/make_text.py" "$size" "$data/$name.part" "$@"
-    mv "$data/$name.part" "$data/$name"
-  fi
-  echo "$data/$name"
-}
 if [ "$quick" = 0 ]; then
   free=$(df -Pk "$data" | awk 'NR == 2 { print $4 }')
   have_big=$([ -f "$data/text-1G.txt" ] && echo 1 || echo 0)

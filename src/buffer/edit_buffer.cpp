@@ -26,6 +26,20 @@ void WidenGap(ptrdiff_t k) {
   EditBuffer.TextEnd += k;
 }
 
+// Adds `grow` bytes to the block and gives them to the gap; false, with
+// nothing changed, when the host refuses the larger block.
+bool ResizeForGap(ptrdiff_t grow) {
+  if (!ReserveBehindText(grow)) return false;
+  WidenGap(grow);
+  return true;
+}
+
+// The gap a growth leaves beyond the insertion in a text of `length` bytes.
+// A share of the text, not a fixed amount, so that a long run of insertions
+// moves each byte of the text a bounded number of times however long the
+// text is; a quarter keeps the gap a bounded share of the block.
+ptrdiff_t GapAfterGrowth(ptrdiff_t length) { return std::max(GapReserve, length / 4); }
+
 // The longest a text may grow: the test switch may lower the editor's limit.
 std::size_t TextLimit() { return HostTextLimit != 0 && HostTextLimit < MaxTextLength ? HostTextLimit : MaxTextLength; }
 
@@ -115,15 +129,13 @@ Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::
 Result GrowGap(ptrdiff_t needed) {
   if (FreeSize() > FreeReserve) WidenGap(FreeSize() - FreeReserve);
   if (GapSize() >= needed) return Success();
-  const ptrdiff_t size = EditBuffer.StorageEnd + 1;
-  const ptrdiff_t grow = needed - GapSize() + GapReserve;
-  if (grow > MaxBufferSize - size) return Fail(MEM);
-  void* block = ResizeBlock(EditBuffer.Block, static_cast<std::size_t>(size + grow));
-  if (!block) return Fail(MEM);
-  EditBuffer.Block = static_cast<unsigned char*>(block);
-  EditBuffer.StorageEnd += grow;
-  WidenGap(grow);
-  return Success();
+  const ptrdiff_t least = needed - GapSize();
+  const ptrdiff_t most = MaxBufferSize - StorageSize();
+  if (least > most) return Fail(MEM);
+  const ptrdiff_t fixed = least + GapReserve;
+  const ptrdiff_t wanted = std::min(least + GapAfterGrowth(TextSize()), most);
+  if (ResizeForGap(wanted) || (wanted > fixed && ResizeForGap(least))) return Success();
+  return Fail(MEM);
 }
 
 void MoveGap(ptrdiff_t a) {

@@ -44,7 +44,7 @@ bool TextMayGrow(std::size_t length, std::size_t more);
 std::size_t TextRoom(std::size_t length);
 
 constexpr ptrdiff_t InitialBufferSize = 128000;
-constexpr ptrdiff_t GapReserve = 64000;  // gap left after a growth
+constexpr ptrdiff_t GapReserve = 64000;  // the least gap left after a growth
 constexpr ptrdiff_t FreeReserve = 1000;  // free area kept when the gap borrows from it
 
 inline int32_t Dot() { return static_cast<int32_t>(EditBuffer.GapStart); }
@@ -102,7 +102,10 @@ Result InsertText(const unsigned char* text, std::size_t count);
 // The same for the character `first` followed by the text, as one insertion.
 Result InsertTextAfterChar(unsigned char first, const unsigned char* text, std::size_t count);
 // Makes the gap hold at least needed bytes: first from the free area, keeping
-// 1000 of it, then by resizing the block so that 64000 bytes of gap remain.
+// 1000 of it, then by resizing the block so that 64000 bytes of gap remain,
+// or a quarter of the text once that is more, as far as the block's largest
+// size allows. When a request larger than the shortfall plus 64000 is
+// refused, the shortfall alone is asked for before MEM.
 Result GrowGap(ptrdiff_t needed);
 // Moves the gap by a characters; the caller guarantees 0 <= dot + a <= Z.
 void MoveGap(ptrdiff_t a);

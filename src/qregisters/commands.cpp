@@ -181,9 +181,7 @@ Result CmdRightBracket() {
   if (QRegisters.QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
   EmptyQRegister(*QRegisters.CurrentQRegister);
-  QRegisters.CurrentQRegister->TextStart = entry.TextStart;
-  QRegisters.CurrentQRegister->TextEnd = entry.TextEnd;
-  QRegisters.CurrentQRegister->Number = entry.Number;
+  *QRegisters.CurrentQRegister = entry;
   entry = QRegister{nullptr, nullptr, 0};
   return colon ? PushNumber(-1) : Success();
 }

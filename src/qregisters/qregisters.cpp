@@ -5,6 +5,7 @@
 // register lets go of it and the macro frame releases it when it returns.
 #include "qregisters/qregisters.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -64,29 +65,58 @@ void ReleaseTextBlock(unsigned char* textStart) { FreeBlock(BlockOf(textStart));
 
 void EmptyQRegister(QRegister& q) {
   if (q.TextStart != nullptr && !HandOverRunningText(q.TextStart)) ReleaseTextBlock(q.TextStart);
-  q.TextStart = q.TextEnd = nullptr;
+  q.TextStart = q.TextEnd = q.RoomEnd = nullptr;
 }
 
-Result ReserveQRegisterText(std::size_t n) {
-  QRegister& q = *QRegisters.CurrentQRegister;
+namespace {
+
+// Registers this long grow by half their length at least, so that a run of
+// appends resizes a long text a few times only; a shorter one, as most are (a
+// macro, a word), keeps a block of the size its text needs.
+constexpr std::size_t GrowingRegisterLength = 4096;
+
+// The room a register's block is made for when its text of `length` bytes
+// takes n more; never more than the text limit lets the text have.
+std::size_t RoomWanted(std::size_t length, std::size_t n) {
+  if (length < GrowingRegisterLength) return length + n;
+  return length + std::max(n, std::min(length / 2, TextRoom(length)));
+}
+
+// Gives q a block with room for `room` bytes of text; false, with q as it
+// was, when the host refuses it. The block of a running macro is left to
+// the macro, the text copied out of it.
+bool MoveToBlock(QRegister& q, std::size_t room) {
   const std::size_t length = TextLength(q);
-  if (!TextMayGrow(length, n)) return Fail(MEM);
   const bool running = q.TextStart != nullptr && MacroTextIsRunning(q.TextStart);
   unsigned char* block;
   if (q.TextStart == nullptr || running) {
-    block = static_cast<unsigned char*>(AllocateBlock(length + n + 1));
-    if (block == nullptr) return Fail(MEM);
+    block = static_cast<unsigned char*>(AllocateBlock(room + 1));
+    if (block == nullptr) return false;
     if (running) {
       std::memcpy(block + 1, q.TextStart, length);
       HandOverRunningText(q.TextStart);
     }
   } else {
-    block = static_cast<unsigned char*>(ResizeBlock(BlockOf(q.TextStart), length + n + 1));
-    if (block == nullptr) return Fail(MEM);
+    block = static_cast<unsigned char*>(ResizeBlock(BlockOf(q.TextStart), room + 1));
+    if (block == nullptr) return false;
   }
   q.TextStart = block + 1;
   q.TextEnd = q.TextStart + length;
-  return Success();
+  q.RoomEnd = q.TextStart + room;
+  return true;
+}
+
+}  // namespace
+
+Result ReserveQRegisterText(std::size_t n) {
+  QRegister& q = *QRegisters.CurrentQRegister;
+  const std::size_t length = TextLength(q);
+  if (!TextMayGrow(length, n)) return Fail(MEM);
+  const bool roomy = q.TextStart != nullptr && static_cast<std::size_t>(q.RoomEnd - q.TextEnd) >= n;
+  if (roomy && !MacroTextIsRunning(q.TextStart)) return Success();
+  const std::size_t wanted = RoomWanted(length, n);
+  if (MoveToBlock(q, wanted) || (wanted > length + n && MoveToBlock(q, length + n))) return Success();
+  return Fail(MEM);
 }
 
 Result AppendQRegisterText(const unsigned char* text, std::size_t n) {

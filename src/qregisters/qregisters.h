@@ -15,6 +15,7 @@ struct QRegister {
   unsigned char* TextStart = nullptr;  // first character, or nullptr when the text is empty
   unsigned char* TextEnd = nullptr;    // one past the last character
   int32_t Number = 0;
+  unsigned char* RoomEnd = nullptr;  // one past the last byte the block has room for
 };
 
 struct QRegisterState {
@@ -49,8 +50,11 @@ Result SelectQRegister();
 // and the name is not traced.
 Result SelectQRegisterWithin(const unsigned char* name, const unsigned char* last, const unsigned char*& lastOfName);
 // Makes room for n more characters after the text of CurrentQRegister; the
-// caller copies them to TextEnd and advances it. MEM, for lack of memory or
-// because the text would pass its limit, leaves the old text.
+// caller copies them to TextEnd and advances it. A text of 4096 bytes or
+// more gets room for half its length again when it must grow (for n more
+// when that is larger), within the text limit; when that block is refused,
+// the room for n alone is asked for. MEM, for lack of memory or because the
+// text would pass its limit, leaves the old text.
 Result ReserveQRegisterText(std::size_t n);
 // Appends n characters to the text of CurrentQRegister.
 Result AppendQRegisterText(const unsigned char* text, std::size_t n);
