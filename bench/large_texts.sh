@@ -12,7 +12,8 @@ E=$'\033'
 failures=0
 
 # Runs the keys and compares the whole output, CRs dropped, with the lines
-# given; the program must end with status 0.
+# given; the program must end with status 1, which tells that a command
+# string of the input failed (each of these fails with MEM).
 check() {
   local name=$1 keys=$2 expected actual start end status=0
   shift 2
@@ -20,7 +21,7 @@ check() {
   start=$(date +%s.%N)
   actual=$(printf '%s' "$keys" | "$vinkx" | tr -d '\r') || status=$?
   end=$(date +%s.%N)
-  if [ "$status" -ne 0 ]; then
+  if [ "$status" -ne 1 ]; then
     printf 'FAIL  %s: exit status %d\n' "$name" "$status"
     failures=$((failures + 1))
   elif [ "$actual" = "$expected" ]; then
