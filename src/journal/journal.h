@@ -1,0 +1,95 @@
+// The journal of what each command string typed at a terminal changed, so
+// that the string can be taken back: where each change of the edit buffer
+// inserted text or what it removed and from where (never a copy of the
+// whole text), the value each register and the push-down list had before
+// the string first changed it, and the pointer before the string.
+#pragma once
+
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+// One change of the edit buffer: Length characters inserted at Position, or
+// removed from there; the removed characters follow those of the changes
+// before them in the unit's Removed text.
+struct TextChange {
+  int64_t Position;
+  int64_t Length;
+  bool Inserted;
+};
+
+// A register's text and number before the string changed it. The slots are
+// 0..35 for the global registers, 36..71 for the top-level local ones and
+// 72.. for the entries of the push-down list.
+struct SavedRegister {
+  int Slot;
+  std::string Text;
+  int32_t Number;
+};
+constexpr int JournalSlotCount = 128;
+
+// How a command string's unit ends: taken back in full, or a point that
+// cannot be passed, because the string used a file (its text went out or
+// came in) or because its changes did not fit in the journal's memory.
+enum class UnitKind : unsigned char { Undoable, UsedFile, TooLarge };
+
+struct JournalUnit {
+  std::string FirstLine;  // the first line of the command string
+  int64_t Pointer = 0;    // the pointer before it ran
+  std::vector<TextChange> Changes;
+  std::string Removed;
+  std::vector<SavedRegister> Registers;
+  std::bitset<JournalSlotCount> Saved;  // the slots Registers holds
+  int PushDownDepth = 0;                // the push-down list's depth before, when DepthSaved
+  bool DepthSaved = false;
+  UnitKind Kind = UnitKind::Undoable;
+};
+
+// History is kept for this many command strings.
+constexpr std::size_t JournalUnitLimit = 100;
+// ... and within this memory, or the size of the text when that is larger.
+constexpr std::size_t JournalMemoryFloor = std::size_t{64} << 20;
+
+struct JournalState {
+  bool Recording = false;  // the changes are being recorded into Current
+  bool Open = false;       // a command string's unit has begun and not ended
+  JournalUnit Current;
+  std::size_t CurrentBytes = 0;
+  std::deque<JournalUnit> History;  // oldest first
+  std::deque<std::size_t> HistoryBytes;
+  std::size_t HistoryTotal = 0;
+  std::size_t MemoryBound = JournalMemoryFloor;
+  std::size_t MemoryFloor = JournalMemoryFloor;  // lowered by tests
+};
+
+extern JournalState Journal;
+
+// Begins the unit of a command string typed at a terminal; the text it runs
+// is from `start` to `end` (inclusive), the text is `textSize` long.
+void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* start, const unsigned char* end);
+// Ends it: a unit that changed nothing and left the pointer is dropped; one
+// that cannot be undone drops all history before it. Returns its kind.
+UnitKind EndJournalUnit(int64_t pointer);
+// The last unit of history, or nullptr when there is none.
+JournalUnit* LastJournalUnit();
+void DropLastJournalUnit();
+void ClearJournal();
+
+// The hooks of the changes; each is called only while Journal.Recording.
+void JournalInserted(int64_t position, int64_t length);
+// The removal of the bytes `first` then `second` from `position` on.
+void JournalRemoved(int64_t position, const unsigned char* first, std::size_t firstLength,
+                    const unsigned char* second = nullptr, std::size_t secondLength = 0);
+// Saves the register of `slot` the first time the string changes it.
+void JournalRegister(int slot, const unsigned char* text, std::size_t length, int32_t number);
+// Saves the push-down list's depth the first time the string changes it.
+void JournalPushDownDepth(int depth);
+// The string read or wrote a page or opened or closed a file.
+void JournalUsedFile();
+inline void NoteFileUse() {
+  if (Journal.Recording) [[unlikely]]
+    JournalUsedFile();
+}
