@@ -4,7 +4,6 @@
 // file or did not fit. The previous command string stays as it is.
 #include <string>
 
-#include "base/char_class.h"
 #include "base/command_text.h"
 #include "base/mode_flags.h"
 #include "buffer/edit_buffer.h"
@@ -35,10 +34,7 @@ void SayOfUnit(const char* what, const JournalUnit& unit, const char* why) {
 // the text itself, and EV's lines come with the prompt.
 void ShowLineAroundPointer() {
   if (ScreenIsOn() || ModeFlags.EV != 0) return;
-  const ptrdiff_t from = Dot() + LineOffset(0);
-  const ptrdiff_t to = Dot() + LineOffset(1);
-  TypePositions(from, to);
-  if (to == from || !IsLineTerminator(CharAt(to - 1))) TypeLineEnd();
+  TypePositions(Dot() + LineOffset(0), Dot() + LineOffset(1));
 }
 
 Result TakeBack(const JournalUnit& unit) {
