@@ -1,5 +1,6 @@
-// Reverses the changes a journal unit holds: an insertion is deleted again,
-// a removal inserted again at its position, from the newest to the oldest.
+// Reverses the changes a journal unit holds, from the newest to the oldest:
+// what a change inserted is deleted again, and what it removed inserted again
+// at its position.
 #include "buffer/journal_text.h"
 
 #include <algorithm>
@@ -15,7 +16,8 @@ int64_t PeakGrowth(const JournalUnit& unit) {
   int64_t growth = 0;
   int64_t peak = 0;
   for (auto change = unit.Changes.rbegin(); change != unit.Changes.rend(); ++change) {
-    growth += change->Inserted ? -change->Length : change->Length;
+    growth -= change->InsertedLength;
+    growth += change->RemovedLength;
     peak = std::max(peak, growth);
   }
   return peak;
@@ -27,12 +29,9 @@ Result TakeBackTextChanges(const JournalUnit& unit) {
   if (Result r = GrowGap(static_cast<ptrdiff_t>(PeakGrowth(unit))); !r.Done()) return r;
   std::size_t end = unit.Removed.size();
   for (auto change = unit.Changes.rbegin(); change != unit.Changes.rend(); ++change) {
-    MoveGap(static_cast<ptrdiff_t>(change->Position) - Dot());
-    const auto length = static_cast<std::size_t>(change->Length);
-    if (change->Inserted) {
-      DeleteAfterPointer(static_cast<ptrdiff_t>(length));
-      continue;
-    }
+    MoveGap(ptrdiff_t{change->Position} - Dot());
+    DeleteAfterPointer(change->InsertedLength);
+    const auto length = static_cast<std::size_t>(change->RemovedLength);
     end -= length;
     const auto* text = reinterpret_cast<const unsigned char*>(unit.Removed.data()) + end;
     if (Result r = InsertText(text, length); !r.Done()) return r;

@@ -86,23 +86,23 @@ void ClearJournal() {
 void JournalInserted(int64_t position, int64_t length) {
   if (length == 0) return;
   std::vector<TextChange>& changes = Journal.Current.Changes;
-  if (!changes.empty() && changes.back().Inserted && changes.back().Position + changes.back().Length == position) {
-    changes.back().Length += length;
+  if (!changes.empty() && changes.back().Position + int64_t{changes.back().InsertedLength} == position) {
+    changes.back().InsertedLength += static_cast<int32_t>(length);
     return;
   }
-  changes.push_back({position, length, true});
+  changes.push_back({static_cast<int32_t>(position), 0, static_cast<int32_t>(length)});
   Charge(sizeof(TextChange));
 }
 
 void JournalRemoved(int64_t position, const unsigned char* first, std::size_t firstLength, const unsigned char* second,
                     std::size_t secondLength) {
-  const auto length = static_cast<int64_t>(firstLength + secondLength);
+  const auto length = static_cast<int32_t>(firstLength + secondLength);
   if (length == 0) return;
   JournalUnit& unit = Journal.Current;
-  if (!unit.Changes.empty() && !unit.Changes.back().Inserted && unit.Changes.back().Position == position) {
-    unit.Changes.back().Length += length;
+  if (!unit.Changes.empty() && unit.Changes.back().InsertedLength == 0 && unit.Changes.back().Position == position) {
+    unit.Changes.back().RemovedLength += length;
   } else {
-    unit.Changes.push_back({position, length, false});
+    unit.Changes.push_back({static_cast<int32_t>(position), length, 0});
     Charge(sizeof(TextChange));
     if (!Journal.Recording) return;
   }

@@ -12,13 +12,15 @@
 #include <string>
 #include <vector>
 
-// One change of the edit buffer: Length characters inserted at Position, or
-// removed from there; the removed characters follow those of the changes
-// before them in the unit's Removed text.
+// One change of the edit buffer: RemovedLength characters removed from
+// Position, then InsertedLength characters inserted there (a replace is one
+// change, an insertion or a deletion one with the other length 0). The
+// removed characters follow those of the changes before them in the unit's
+// Removed text. Positions and lengths in a text are 32-bit numbers.
 struct TextChange {
-  int64_t Position;
-  int64_t Length;
-  bool Inserted;
+  int32_t Position;
+  int32_t RemovedLength;
+  int32_t InsertedLength;
 };
 
 // A register's text and number before the string changed it. The slots are

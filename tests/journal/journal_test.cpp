@@ -90,9 +90,9 @@ TEST_F(JournalTest, AnInsertionIsRecordedByPositionAndLength) {
   ASSERT_EQ(Journal.History.size(), 1u);
   const JournalUnit& unit = Journal.History.back();
   ASSERT_EQ(unit.Changes.size(), 1u);  // the second insertion continues the first
-  EXPECT_TRUE(unit.Changes[0].Inserted);
   EXPECT_EQ(unit.Changes[0].Position, 0);
-  EXPECT_EQ(unit.Changes[0].Length, 6);
+  EXPECT_EQ(unit.Changes[0].RemovedLength, 0);
+  EXPECT_EQ(unit.Changes[0].InsertedLength, 6);
   EXPECT_TRUE(unit.Removed.empty());
   EXPECT_EQ(unit.FirstLine, "Iabc\033Idef\033");
 }
@@ -102,8 +102,19 @@ TEST_F(JournalTest, ARemovalKeepsOnlyTheRemovedText) {
   ASSERT_TRUE(Typed("0J5D"));
   const JournalUnit& unit = Journal.History.back();
   ASSERT_EQ(unit.Changes.size(), 1u);
-  EXPECT_FALSE(unit.Changes[0].Inserted);
+  EXPECT_EQ(unit.Changes[0].InsertedLength, 0);
   EXPECT_EQ(unit.Removed, "hello");
+}
+
+TEST_F(JournalTest, EachReplaceIsOneChange) {
+  ASSERT_TRUE(Typed("Ia free b free\033"));
+  ASSERT_TRUE(Typed("J<:FSfree\033libre\033;>"));
+  const JournalUnit& unit = Journal.History.back();
+  ASSERT_EQ(unit.Changes.size(), 2u);
+  EXPECT_EQ(unit.Changes[1].Position, 10);  // after the first, made one longer
+  EXPECT_EQ(unit.Changes[1].RemovedLength, 4);
+  EXPECT_EQ(unit.Changes[1].InsertedLength, 5);
+  EXPECT_EQ(unit.Removed, "freefree");
 }
 
 TEST_F(JournalTest, EachRegisterIsSavedOnceWithItsOldValue) {
