@@ -10,6 +10,10 @@ JournalState Journal;
 
 namespace {
 
+// Room beyond the bound for the journal's own records, so that a string that
+// removes the whole text, as large as the bound, can still be undone.
+std::size_t BookkeepingAllowance() { return Journal.MemoryFloor / 1024; }
+
 // Stops recording the current string, which can no longer be taken back,
 // and gives back what it had recorded.
 void GiveUpCurrent(UnitKind kind) {
@@ -49,7 +53,7 @@ void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* st
   while (lineEnd <= end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
   Journal.Current.FirstLine.assign(start, lineEnd);
   Journal.CurrentBytes = sizeof(JournalUnit) + Journal.Current.FirstLine.size();
-  Journal.MemoryBound = std::max(Journal.MemoryFloor, static_cast<std::size_t>(textSize));
+  Journal.MemoryBound = std::max(Journal.MemoryFloor, static_cast<std::size_t>(textSize)) + BookkeepingAllowance();
   Journal.Recording = true;
   Journal.Open = true;
 }

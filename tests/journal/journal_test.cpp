@@ -154,6 +154,31 @@ TEST_F(JournalTest, OlderHistoryGivesWayAndAStringTooLargeCannotBeUndone) {
   EXPECT_TRUE(Journal.History.back().Changes.empty());
 }
 
+TEST_F(JournalTest, AStringThatRemovesATextLargerThanTheFloorCanBeUndone) {
+  Journal.MemoryFloor = 1 << 20;
+  ASSERT_TRUE(Typed("200000<Iabcdefghij\033>"));
+  ASSERT_TRUE(Typed("HK"));
+  EXPECT_EQ(Journal.History.back().Kind, UnitKind::Undoable);
+  Undo();
+  EXPECT_EQ(TextSize(), 2000000);
+}
+
+TEST_F(JournalTest, AStringTooLargeIsWarnedOfWhenItRan) {
+  Journal.MemoryFloor = 1 << 20;
+  static std::string shown;
+  shown.clear();
+  TerminalSinkForTests = [](const void* bytes, std::size_t count) {
+    shown.append(static_cast<const char*>(bytes), count);
+  };
+  ASSERT_TRUE(Typed("300000<Iabcdefghij\033>HK"));  // 3 MB removed, from an empty text
+  ZFlush();
+  EXPECT_EQ(shown, "%This command string changed more than undo can keep; it can't be undone\n");
+  shown.clear();
+  Undo();
+  ZFlush();
+  EXPECT_EQ(shown, "^_\n%Can't undo past 300000<Iabcdefghij$>HK, which changed too much\n");
+}
+
 TEST_F(JournalTest, TakingBackPutsTextPointerRegistersAndListBack) {
   ASSERT_TRUE(Typed("Ifirst line\rsecond\r\033^UAkeep\0337UA[A"));
   const Snapshot before = Take();
