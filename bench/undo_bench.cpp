@@ -40,8 +40,7 @@ void LoadText() {
 // Runs the replace as a typed string when `recorded`.
 void RunReplace(bool recorded) {
   if (recorded) {
-    const auto* start = reinterpret_cast<const unsigned char*>(Replace.data());
-    BeginJournalUnit(Dot(), TextSize(), start, start + Replace.size() - 1);
+    BeginJournalUnit(Dot(), TextSize(), reinterpret_cast<const unsigned char*>(Replace.data()), Replace.size());
   }
   RunStep(Replace);
   if (recorded) static_cast<void>(EndJournalUnit(Dot()));

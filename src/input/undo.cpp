@@ -46,7 +46,8 @@ Result TakeBack(const JournalUnit& unit) {
 
 void BeginTypedString() {
   if (!HostKeyboardIsTerminal()) return;
-  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, Command.CommandEnd);
+  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer,
+                   static_cast<std::size_t>(Command.CommandEnd - Command.CommandBuffer + 1));
 }
 
 void EndTypedString() {

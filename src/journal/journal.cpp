@@ -46,12 +46,12 @@ bool ChangedNothing(const JournalUnit& unit, int64_t pointer) {
 
 }  // namespace
 
-void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* start, const unsigned char* end) {
+void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* string, std::size_t length) {
   Journal.Current = JournalUnit{};
   Journal.Current.Pointer = pointer;
-  const unsigned char* lineEnd = start;
-  while (lineEnd <= end && *lineEnd != '\r' && *lineEnd != '\n') ++lineEnd;
-  Journal.Current.FirstLine.assign(start, lineEnd);
+  std::size_t lineLength = 0;
+  while (lineLength < length && string[lineLength] != '\r' && string[lineLength] != '\n') ++lineLength;
+  Journal.Current.FirstLine.assign(string, string + lineLength);
   Journal.CurrentBytes = sizeof(JournalUnit) + Journal.Current.FirstLine.size();
   Journal.MemoryBound = std::max(Journal.MemoryFloor, static_cast<std::size_t>(textSize)) + BookkeepingAllowance();
   Journal.Recording = true;

@@ -69,9 +69,9 @@ struct JournalState {
 
 extern JournalState Journal;
 
-// Begins the unit of a command string typed at a terminal; the text it runs
-// is from `start` to `end` (inclusive), the text is `textSize` long.
-void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* start, const unsigned char* end);
+// Begins the unit of a command string typed at a terminal: the string is the
+// `length` bytes at `string`, the text is `textSize` long.
+void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* string, std::size_t length);
 // Ends it: a unit that changed nothing and left the pointer is dropped; one
 // that cannot be undone drops all history before it. Returns its kind.
 UnitKind EndJournalUnit(int64_t pointer);

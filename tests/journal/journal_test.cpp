@@ -77,7 +77,7 @@ class JournalTest : public testing::Test {
     std::copy(text.begin(), text.end(), Command.CommandBuffer);
     Command.CommandEnd = Command.CommandBuffer + text.size() - 1;
     BeginCommandText(Command.CommandBuffer, Command.CommandEnd);
-    BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, Command.CommandEnd);
+    BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, text.size());
     const bool done = RunCommandText().Done();
     EndTypedString();
     return done;
@@ -190,7 +190,7 @@ TEST_F(JournalTest, TakingBackPutsTextPointerRegistersAndListBack) {
 
 TEST_F(JournalTest, UndoStopsAtAStringThatUsedAFile) {
   ASSERT_TRUE(Typed("Iabc\033"));
-  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, Command.CommandBuffer);
+  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, 1);
   NoteFileUse();
   EXPECT_EQ(EndJournalUnit(Dot()), UnitKind::UsedFile);
   ASSERT_EQ(Journal.History.size(), 1u);  // nothing before it can be reached
