@@ -3,6 +3,7 @@
 // session of recorded command strings taken back to its start byte for byte.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,36 +86,32 @@ class JournalTest : public testing::Test {
   static void Undo() { UndoLastString(); }
 };
 
-TEST_F(JournalTest, AnInsertionIsRecordedByPositionAndLength) {
-  ASSERT_TRUE(Typed("Iabc\033Idef\033"));
-  ASSERT_EQ(Journal.History.size(), 1u);
-  const JournalUnit& unit = Journal.History.back();
-  ASSERT_EQ(unit.Changes.size(), 1u);  // the second insertion continues the first
-  EXPECT_EQ(unit.Changes[0].Position, 0);
-  EXPECT_EQ(unit.Changes[0].RemovedLength, 0);
-  EXPECT_EQ(unit.Changes[0].InsertedLength, 6);
-  EXPECT_TRUE(unit.Removed.empty());
-  EXPECT_EQ(unit.FirstLine, "Iabc\033Idef\033");
-}
+struct Recorded {
+  const char* Before;  // a string run first, to give the text
+  const char* String;
+  std::vector<std::array<int32_t, 3>> Changes;  // position, removed and inserted length
+  const char* Removed;
+};
 
-TEST_F(JournalTest, ARemovalKeepsOnlyTheRemovedText) {
-  ASSERT_TRUE(Typed("Ihello world\033"));
-  ASSERT_TRUE(Typed("0J5D"));
-  const JournalUnit& unit = Journal.History.back();
-  ASSERT_EQ(unit.Changes.size(), 1u);
-  EXPECT_EQ(unit.Changes[0].InsertedLength, 0);
-  EXPECT_EQ(unit.Removed, "hello");
-}
-
-TEST_F(JournalTest, EachReplaceIsOneChange) {
-  ASSERT_TRUE(Typed("Ia free b free\033"));
-  ASSERT_TRUE(Typed("J<:FSfree\033libre\033;>"));
-  const JournalUnit& unit = Journal.History.back();
-  ASSERT_EQ(unit.Changes.size(), 2u);
-  EXPECT_EQ(unit.Changes[1].Position, 10);  // after the first, made one longer
-  EXPECT_EQ(unit.Changes[1].RemovedLength, 4);
-  EXPECT_EQ(unit.Changes[1].InsertedLength, 5);
-  EXPECT_EQ(unit.Removed, "freefree");
+TEST_F(JournalTest, RecordsWhereEachChangeWasAndWhatItRemoved) {
+  const Recorded cases[] = {
+      {"", "Iabc\033Idef\033", {{0, 0, 6}}, ""},  // the second insertion continues the first
+      {"Ihello world\033", "0J5D", {{0, 5, 0}}, "hello"},
+      {"Ia free b free\033", "J<:FSfree\033libre\033;>", {{2, 4, 5}, {10, 4, 5}}, "freefree"},
+  };
+  for (const Recorded& c : cases) {
+    EmptyText();
+    ASSERT_TRUE(Typed(std::string(c.Before) + " "));
+    ASSERT_TRUE(Typed(c.String));
+    const JournalUnit& unit = Journal.History.back();
+    std::vector<std::array<int32_t, 3>> changes;
+    for (const TextChange& change : unit.Changes) {
+      changes.push_back({change.Position, change.RemovedLength, change.InsertedLength});
+    }
+    EXPECT_EQ(changes, c.Changes) << c.String;
+    EXPECT_EQ(unit.Removed, c.Removed) << c.String;
+    EXPECT_EQ(unit.FirstLine, c.String);
+  }
 }
 
 TEST_F(JournalTest, EachRegisterIsSavedOnceWithItsOldValue) {
