@@ -1,6 +1,10 @@
 // The lowest output layer: every byte shown on the terminal goes out through
-// one write here. A failed write ends the program with status 1, and from
-// then on nothing more is written, so the exit work runs once and silently.
+// one write here, which also decides where it goes: once standard output has
+// carried an output file, for the rest of the run, everything the editor says
+// of its own accord goes to standard error, and only what a type-out command
+// types joins the file's bytes on standard output. A failed write ends the program with status 1,
+// and from then on nothing more is written, so the exit work runs once and
+// silently.
 #include "terminal/terminal.h"
 
 #include "base/ending.h"
@@ -28,7 +32,15 @@ bool WriteToTerminal(const void* bytes, std::size_t count) {
 
 }  // namespace
 
-std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+ScriptTypeout::ScriptTypeout() : outer(TerminalOut.ScriptTypeout) { TerminalOut.ScriptTypeout = true; }
+
+ScriptTypeout::~ScriptTypeout() { TerminalOut.ScriptTypeout = outer; }
+
+bool OwnTextGoesToErrors() { return !TerminalOut.ScriptTypeout && HostStandardOutputIsData(); }
+
+std::size_t Zfwrite(const void* bytes, std::size_t count) {
+  return OwnTextGoesToErrors() ? HostWriteToErrors(bytes, count) : HostWrite(bytes, count);
+}
 
 void ZOutByte(unsigned char byte) {
   if (!WriteToTerminal(&byte, 1)) EndAfterFailedWrite();

@@ -1,5 +1,7 @@
 // The commands that type text and numbers (T, V, W, =, ^A, ^T, ^L) and the
 // ones that yield the date, the time and the operating-system code (^B, ^H, EJ).
+// What the type-out commands type is the script's own output, which stays on
+// standard output when that carries an output file.
 
 #include <cstring>
 
@@ -23,6 +25,7 @@ Result TypeRange(int32_t n) {
   Core.NumArg = n;
   std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
   if (Result r = ComputeRange(); !r.Done()) return r;
+  const ScriptTypeout typeout;
   TypePieces(RangePieces());
   return Success();
 }
@@ -42,6 +45,7 @@ Result CmdT() {
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
   if (!(Core.ModifierFlags & CommaFlag)) {
+    const ScriptTypeout typeout;
     TypeLines(n);
   } else if (Core.MArg != n) {
     if (Result r = TypeRange(n); !r.Done()) return r;
@@ -54,6 +58,7 @@ Result CmdV() {
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
   const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
+  const ScriptTypeout typeout;
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
@@ -79,6 +84,7 @@ Result CmdEquals() {
     }
   }
   FormatNumber(Core.NumArg, radix);
+  const ScriptTypeout typeout;
   ZDspBf(TerminalOut.NumberBuffer, TerminalOut.NumberLength);
   if (Core.ModifierFlags & ColonFlag) {
     Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
@@ -90,6 +96,7 @@ Result CmdEquals() {
 
 Result CmdCtrlA() {
   if (Result r = FindTextArgument(1); !r.Done()) return r;
+  const ScriptTypeout typeout;
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
   return Success();
@@ -99,6 +106,7 @@ Result CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
   if (Result r = PopNumber(); !r.Done()) return r;
   const auto byte = static_cast<unsigned char>(Core.NumArg);
+  const ScriptTypeout typeout;
   if ((Core.ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
     ZOutByte(byte);
   } else {
@@ -109,6 +117,7 @@ Result CmdCtrlT() {
 }
 
 Result CmdCtrlL() {
+  const ScriptTypeout typeout;
   ZOutByte(12);
   return Success();
 }
