@@ -229,6 +229,11 @@ HostFile* HostCreateForWriting(const char* name) {
 
 namespace {
 
+// A pipe holds as much as one of the file's buffers where the system allows
+// it: with the 64 KB it holds otherwise, each megabyte passed costs the two
+// programs at its ends sixteen waits for each other.
+constexpr int PipeSize = 1 << 20;
+
 // A descriptor of its own for a standard stream, made to wait on reads and
 // writes as any file does.
 HostFile* AdoptStandardStream(int stream) {
@@ -239,8 +244,10 @@ HostFile* AdoptStandardStream(int stream) {
     return nullptr;
   }
   struct stat status {};
+  const bool known = fstat(descriptor, &status) == 0;
+  if (known && S_ISFIFO(status.st_mode)) fcntl(descriptor, F_SETPIPE_SZ, PipeSize);
   const off_t at = lseek(descriptor, 0, SEEK_CUR);
-  const bool regular = fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) && at >= 0;
+  const bool regular = known && S_ISREG(status.st_mode) && at >= 0;
   return Adopt(descriptor, regular && stream == STDIN_FILENO ? static_cast<int64_t>(status.st_size - at) : -1);
 }
 
