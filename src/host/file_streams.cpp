@@ -258,6 +258,7 @@ HostFile* HostOpenStandardInput() { return AdoptStandardStream(STDIN_FILENO); }
 HostFile* HostOpenStandardOutput() {
   HostFile* file = AdoptStandardStream(STDOUT_FILENO);
   if (file == nullptr) return nullptr;
+  MoveOwnOutputToErrors();
   file->NextOnStandardOutput = StandardOutputFiles;
   StandardOutputFiles = file;
   StandardOutputIsData = true;

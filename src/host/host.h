@@ -96,6 +96,10 @@ bool HostErrorsAreTerminal();
 // Buffered write to standard error, through a stream of its own beside the
 // one of HostWrite (HostFlush writes out both); the column counts its bytes.
 std::size_t HostWriteToErrors(const void* bytes, std::size_t count);
+// HostWrite for what a type-out command types: the text of HostWrite that
+// still waits in the buffer when a file opens on standard output moves to
+// standard error, unless such text is among it.
+std::size_t HostWriteTypeout(const void* bytes, std::size_t count);
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
 // The bell, written to the console directly (standard error).

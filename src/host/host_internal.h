@@ -50,6 +50,10 @@ bool FileCallFails(FileCall kind);
 // CR before each line feed that lacks one: while the terminal's own output
 // processing is switched off.
 void SetReturnBeforeLineFeed(bool on, bool onErrors);
+// Moves the text of HostWrite waiting for standard output to standard error,
+// unless text of HostWriteTypeout waits among it: standard output is about
+// to carry a file, and the editor's words typed so far go with the later ones.
+void MoveOwnOutputToErrors();
 // Writes out the bytes that open files on standard output hold, so that the
 // terminal output written next follows them; what a failed write leaves
 // waits in its file as after any failed write.

@@ -32,10 +32,11 @@ struct OutputStream {
   bool failed;                             // a write failed; the stream is dead
   bool returnBeforeLineFeed;               // the descriptor is a terminal without output processing
   bool afterReturn;                        // the last byte queued was a CR
+  bool typeoutWaits;                       // some of the bytes waiting came from HostWriteTypeout
 };
 
-OutputStream Output = {STDOUT_FILENO, {}, 0, 0, false, false, false};
-OutputStream Errors = {STDERR_FILENO, {}, 0, 0, false, false, false};
+OutputStream Output = {STDOUT_FILENO, {}, 0, 0, false, false, false, false};
+OutputStream Errors = {STDERR_FILENO, {}, 0, 0, false, false, false, false};
 // The stream written last, whose column HostCursorColumn gives.
 OutputStream* Last = &Output;
 
@@ -66,6 +67,7 @@ bool Drain(OutputStream& stream) {
   }
   stream.failed = !WriteAll(stream.descriptor, stream.buffer, stream.used);
   stream.used = 0;
+  stream.typeoutWaits = false;
   return !stream.failed;
 }
 
@@ -133,6 +135,18 @@ void SetReturnBeforeLineFeed(bool on, bool onErrors) {
 std::size_t HostWrite(const void* bytes, std::size_t count) { return WriteTo(Output, bytes, count); }
 
 std::size_t HostWriteToErrors(const void* bytes, std::size_t count) { return WriteTo(Errors, bytes, count); }
+
+std::size_t HostWriteTypeout(const void* bytes, std::size_t count) {
+  const std::size_t written = WriteTo(Output, bytes, count);
+  Output.typeoutWaits = Output.typeoutWaits || written > 0;
+  return written;
+}
+
+void MoveOwnOutputToErrors() {
+  if (Output.typeoutWaits || Output.used == 0) return;
+  WriteTo(Errors, Output.buffer, Output.used);
+  Output.used = 0;
+}
 
 bool HostFlush() {
   const bool errorsDrained = Drain(Errors);

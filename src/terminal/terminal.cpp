@@ -2,7 +2,10 @@
 // one write here, which also decides where it goes: once standard output has
 // carried an output file, for the rest of the run, everything the editor says
 // of its own accord goes to standard error, and only what a type-out command
-// types joins the file's bytes on standard output. A failed write ends the program with status 1,
+// of the user's commands types joins the file's bytes on standard output.
+// What the editor said before and still holds back moves to standard error
+// with it (the host does that), so that a start-up message never comes
+// before the text. A failed write ends the program with status 1,
 // and from then on nothing more is written, so the exit work runs once and
 // silently.
 #include "terminal/terminal.h"
@@ -32,14 +35,15 @@ bool WriteToTerminal(const void* bytes, std::size_t count) {
 
 }  // namespace
 
-ScriptTypeout::ScriptTypeout() : outer(TerminalOut.ScriptTypeout) { TerminalOut.ScriptTypeout = true; }
+ScriptTypeout::ScriptTypeout(bool asked) : outer(TerminalOut.ScriptTypeout) { TerminalOut.ScriptTypeout = asked; }
 
 ScriptTypeout::~ScriptTypeout() { TerminalOut.ScriptTypeout = outer; }
 
 bool OwnTextGoesToErrors() { return !TerminalOut.ScriptTypeout && HostStandardOutputIsData(); }
 
 std::size_t Zfwrite(const void* bytes, std::size_t count) {
-  return OwnTextGoesToErrors() ? HostWriteToErrors(bytes, count) : HostWrite(bytes, count);
+  if (OwnTextGoesToErrors()) return HostWriteToErrors(bytes, count);
+  return TerminalOut.ScriptTypeout ? HostWriteTypeout(bytes, count) : HostWrite(bytes, count);
 }
 
 void ZOutByte(unsigned char byte) {

@@ -12,7 +12,8 @@ struct TerminalOutputState {
   unsigned char* NumberBuffer = nullptr;  // filled by FormatNumber
   std::size_t NumberLength = 0;           // write position after FormatNumber
   bool TerminalWriteFailed = false;       // set once a terminal write has failed
-  bool ScriptTypeout = false;             // a type-out command is typing
+  bool ScriptTypeout = false;             // a type-out command of the user's is typing
+  bool StartUpMacroRuns = false;          // the start-up macro runs: its typeout is its messages
 };
 
 extern TerminalOutputState TerminalOut;
@@ -22,12 +23,13 @@ extern TerminalOutputState TerminalOut;
 using TerminalSink = void (*)(const void* bytes, std::size_t count);
 extern TerminalSink TerminalSinkForTests;
 
-// While one lives, what is typed is asked for by a type-out command (T, V,
-// =, ^A, ^T, ^L) and goes to standard output even once that carries an
-// output file's data.
+// While one lives, what is typed by a type-out command (T, V, =, ^A, ^T,
+// ^L) is, when `asked` by the user's commands, theirs, and goes to standard
+// output even once that carries an output file's data; else it is the
+// editor's own.
 class ScriptTypeout {
  public:
-  ScriptTypeout();
+  explicit ScriptTypeout(bool asked);
   ~ScriptTypeout();
   ScriptTypeout(const ScriptTypeout&) = delete;
   ScriptTypeout& operator=(const ScriptTypeout&) = delete;

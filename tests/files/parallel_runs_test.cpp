@@ -27,7 +27,12 @@ constexpr int FileCount = 200;
 // before it saves anything.
 bool Poisoned(int k) { return k % 10 == 3; }
 
-std::string NameOf(int k) { return "f" + std::to_string(k) + ".txt"; }
+// The name of the k-th file with the type given ("txt", or "bak" for its backup).
+std::string NameOf(int k, const char* type = "txt") {
+  std::ostringstream name;
+  name << 'f' << k << '.' << type;
+  return name.str();
+}
 
 std::string TextOf(int k, const char* word) {
   return std::string(word) + " " + std::to_string(k) + "\n" + word + word + "\n" + (Poisoned(k) ? "poison\n" : "");
@@ -43,7 +48,16 @@ constexpr char Script[] =
 // the editor's messages go to standard error, the name is printed when the
 // run fails, and the run's status is passed on to the tool.
 std::string OneFile(const std::string& name) {
-  return "\"$VINKX\" mung fix.vin " + name + " >&2 || { s=$?; echo " + name + "; exit $s; }";
+  std::ostringstream command;
+  command << "\"$VINKX\" mung fix.vin " << name << " >&2 || { s=$?; echo " << name << "; exit $s; }";
+  return command.str();
+}
+
+// Runs the command over every file, the tool reading their names from find.
+std::string OverEveryFile(const std::string& tool, const std::string& command) {
+  std::ostringstream line;
+  line << "find . -name 'f*.txt' -print0 | " << tool << " '" << command << "'";
+  return line.str();
 }
 
 class ParallelRuns : public testing::Test {
@@ -89,7 +103,7 @@ class ParallelRuns : public testing::Test {
         EXPECT_EQ(ReadWholeFile(file), TextOf(k, "foo")) << file;
         continue;
       }
-      expected.insert("f" + std::to_string(k) + ".bak");
+      expected.insert(NameOf(k, "bak"));
       EXPECT_EQ(ReadWholeFile(file), TextOf(k, "bar")) << file;
     }
     EXPECT_EQ(NamesIn(directory_), expected);
@@ -106,8 +120,7 @@ class ParallelRuns : public testing::Test {
 
 TEST_F(ParallelRuns, XargsWithEightRunsAtOnce) {
   std::set<std::string> failed;
-  const int status =
-      RunShell("find . -name 'f*.txt' -print0 | xargs -0 -P8 -n1 sh -c '" + OneFile("\"$1\"") + "' sh", failed);
+  const int status = RunShell(OverEveryFile("xargs -0 -P8 -n1 sh -c", OneFile("\"$1\"")) + " sh", failed);
   // xargs ends with 123 when any run ended with a status from 1 to 125.
   EXPECT_EQ(status, 123);
   ExpectEveryFileRight(failed);
@@ -116,7 +129,7 @@ TEST_F(ParallelRuns, XargsWithEightRunsAtOnce) {
 TEST_F(ParallelRuns, GnuParallelWithEightJobs) {
   if (std::system("parallel --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "GNU parallel is not installed";
   std::set<std::string> failed;
-  const int status = RunShell("find . -name 'f*.txt' -print0 | parallel -0 -j8 '" + OneFile("{}") + "'", failed);
+  const int status = RunShell(OverEveryFile("parallel -0 -j8", OneFile("{}")), failed);
   // parallel ends with the number of jobs that failed.
   EXPECT_EQ(status, FileCount / 10);
   ExpectEveryFileRight(failed);
