@@ -40,12 +40,8 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -x "$vinkx" ] || { echo "no editor at $vinkx: build it first (see README)" >&2; exit 1; }
-vinkx=$(cd "$(dirname "$vinkx")" && pwd)/$(basename "$vinkx")
-data=${VINKX_COMPARE_DATA:-$here/../build/compare-data}
-mkdir -p "$data"
-data=$(cd "$data" && pwd)
-work=$(mktemp -d "$data/scratch.XXXXXX")
+. "$here/workspace.sh"
+prepare_workspace "${VINKX_COMPARE_DATA:-$here/../build/compare-data}"
 cleanup() {
   rm -rf "$work"
   if [ "$clean" = 1 ]; then rm -f "$data/text-1G.txt"; fi

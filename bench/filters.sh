@@ -33,12 +33,8 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-[ -x "$vinkx" ] || { echo "no editor at $vinkx: build it first (see README)" >&2; exit 1; }
-vinkx=$(cd "$(dirname "$vinkx")" && pwd)/$(basename "$vinkx")
-data=${VINKX_FILTERS_DATA:-$here/../build/filters-data}
-mkdir -p "$data"
-data=$(cd "$data" && pwd)
-work=$(mktemp -d "$data/scratch.XXXXXX")
+. "$here/workspace.sh"
+prepare_workspace "${VINKX_FILTERS_DATA:-$here/../build/filters-data}"
 trap 'rm -rf "$work"' EXIT
 export VINKX=$vinkx FIX=$work/files.vin
 
