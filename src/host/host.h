@@ -102,7 +102,8 @@ std::size_t HostWriteToErrors(const void* bytes, std::size_t count);
 std::size_t HostWriteTypeout(const void* bytes, std::size_t count);
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
-// The bell, written to the console directly (standard error).
+// The bell, written to the console directly (standard error), after what
+// HostWriteToErrors holds.
 void HostRingBell();
 
 // ---- Screen: the window above the dialogue ----------------------------------

@@ -192,6 +192,7 @@ void HostWriteError(const char* text, std::size_t length) {
 
 void HostRingBell() {
   const unsigned char bell = 7;
+  Drain(Errors);
   while (write(STDERR_FILENO, &bell, 1) < 0 && errno == EINTR) {
   }
 }
