@@ -191,9 +191,9 @@ constexpr ErrorRecord ErrorTable[] = {
     ERROR_RECORD(SIC, "Standard input holds the command strings",
                  "ER- or EB- would read standard input as the input file,\n"
                  "but the command strings are read from standard input\n"
-                 "too. Put the commands in a command file (EI, or the\n"
-                 "command file of MUNG) and give the text on standard\n"
-                 "input.\n"),
+                 "too, or it is the keyboard. Put the commands in a\n"
+                 "command file (EI, or the command file of MUNG) and give\n"
+                 "the text on standard input from a pipe or a file.\n"),
     ERROR_RECORD(SYS, "%s", ""),
     ERROR_RECORD(UCD, "unable to close and delete output file %s", ""),
     ERROR_RECORD(UCI, "unable to close input file", ""),

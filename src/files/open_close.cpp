@@ -184,8 +184,9 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
 }
 
 // Standard input is read as a file only while the command strings come from
-// a command file: otherwise they are read from it too.
-bool CommandsComeFromFile() { return CommandFiles.CommandFileDepth != NoCommandFile; }
+// a command file, otherwise they are read from it too, and only when it is
+// no terminal: that is the keyboard, read key by key, whose text never ends.
+bool StandardInputIsText() { return CommandFiles.CommandFileDepth != NoCommandFile && !HostKeyboardIsTerminal(); }
 
 }  // namespace
 
@@ -196,7 +197,7 @@ InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   if (defaultType && !AddDefaultType().Done()) return InputOpening::Failed;
   InputSlot& s = Streams.InputSlots[slot];
   const bool standard = !defaultType && NameIsStandardStream();
-  if (standard && !CommandsComeFromFile()) {
+  if (standard && !StandardInputIsText()) {
     ReportError(SIC);
     return InputOpening::Failed;
   }

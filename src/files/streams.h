@@ -76,7 +76,7 @@ enum class InputOpening { Opened, Missing, Failed };
 bool NameIsStandardStream();
 // Opens the name in FileNameBuffer for reading on the slot, closing the slot
 // first. Standard input is refused (SIC) while no command file runs, since
-// the command strings come from it then. With `defaultType` (command files) a name
+// the command strings come from it then, and when it is the keyboard. With `defaultType` (command files) a name
 // holding no period gets ".vin" appended in FileNameBuffer (STL when that
 // leaves no room), and a name not found as it is is looked for after the
 // prefix that VIN$LIBRARY gives.
