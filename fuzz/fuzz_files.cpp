@@ -174,6 +174,19 @@ HostFile* HostCreateForWriting(const char* name) {
   return Adopt(descriptor, -1);
 }
 
+// The fuzzed program has no standard streams to read or write as files.
+HostFile* HostOpenStandardInput() {
+  errno = EBADF;
+  return Fail(), nullptr;
+}
+
+HostFile* HostOpenStandardOutput() {
+  errno = EBADF;
+  return Fail(), nullptr;
+}
+
+bool HostStandardOutputIsData() { return false; }
+
 HostFile* HostCreateTemporary(const char* target, char* written, HostTemporary) {
   if (!Usable(target)) return nullptr;
   if (Refused() || !TakeScratchFile()) return Fail(), nullptr;

@@ -77,6 +77,9 @@ std::size_t HostWrite(const void* bytes, std::size_t count) {
   return count;
 }
 bool HostFlush() { return true; }
+std::size_t HostWriteToErrors(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+std::size_t HostWriteTypeout(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+bool HostErrorsAreTerminal() { return true; }
 int HostCursorColumn() { return Column + 1; }
 std::size_t HostTerminalColumns() { return 80; }
 bool HostOutputIsTerminal() { return true; }

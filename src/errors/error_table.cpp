@@ -188,6 +188,12 @@ constexpr ErrorRecord ErrorTable[] = {
     ERROR_RECORD(IFE, "ill-formed numeric expression",
                  "The numeric expression preceding a command doesn't make\n"
                  "sense.  For example, 5+ isn't a complete expression.\n"),
+    ERROR_RECORD(SIC, "Standard input holds the command strings",
+                 "ER- or EB- would read standard input as the input file,\n"
+                 "but the command strings are read from standard input\n"
+                 "too, or it is the keyboard. Put the commands in a\n"
+                 "command file (EI, or the command file of MUNG) and give\n"
+                 "the text on standard input from a pipe or a file.\n"),
     ERROR_RECORD(SYS, "%s", ""),
     ERROR_RECORD(UCD, "unable to close and delete output file %s", ""),
     ERROR_RECORD(UCI, "unable to close input file", ""),

@@ -1,4 +1,4 @@
-// Error reporting: the 54 codes with their messages and explanations, and the
+// Error reporting: the 55 codes with their messages and explanations, and the
 // routines that show an error at the verbosity the EH flag asks for.
 #pragma once
 
@@ -12,8 +12,8 @@ enum ErrorCode : int {
   IPA, IQC, IQN, IRA, ISA, ISS, IUC, MAP, MEM, NAB,
   NAC, NAE, NAP, NAQ, NAS, NAU, NCA, NFI, NFO, NYA,
   NYI, OFO, PDO, PES, POP, SNI, SRH, STL, TAG, UTC,
-  UTM, XAB, YCA, IFE, SYS, UCD, UCI, UCO, UFI, UFO,
-  URC, URE, URL, UWL,
+  UTM, XAB, YCA, IFE, SIC, SYS, UCD, UCI, UCO, UFI,
+  UFO, URC, URE, URL, UWL,
   ErrorCodeCount
 };
 // clang-format on

@@ -40,8 +40,10 @@ Result SelectPrimarySlot(int& current) {
 // What EB opened for input is only read when it is a FIFO or a device:
 // writing back to a FIFO it reads would hold the FIFO's other end open, so
 // that its input never ended, and a device would be rewritten whole. The
-// reason is null for a regular file; -1 when the status cannot be taken.
+// reason is null for a regular file and for "-", whose text goes on to
+// standard output; -1 when the status cannot be taken.
 int InputOnlyReason(const char*& reason) {
+  if (NameIsStandardStream()) return 0;
   HostFileStatus status{};
   if (HostFileStatusOf(Streams.InputSlots[Streams.CurrentInput].Stream, status) < 0) return -1;
   reason = status.Regular ? nullptr : status.Fifo ? "it is a FIFO" : "it is a device";

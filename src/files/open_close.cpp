@@ -6,6 +6,7 @@
 
 #include "base/file_name.h"
 #include "errors/errors.h"
+#include "files/command_files.h"
 #include "files/editor_variables.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
@@ -142,11 +143,23 @@ int TryLink(const char* name, const char* target, bool exists) {
   return tried > 0 ? LinkLedElsewhere : tried;
 }
 
+// Standard output is written as it comes: no temporary file, no backup and
+// no new name, since the bytes pass on at once.
+int OpenStandardOutput(OutputSlot& s) {
+  s.Stream = HostOpenStandardOutput();
+  s.TargetName[0] = '\0';
+  s.NewFile = false;
+  s.InPlace = true;
+  CopyName(s.WrittenName, "-");
+  return s.Stream != nullptr ? 0 : -1;
+}
+
 // Where the stream of the name in FileNameBuffer goes: a new file or an
 // existing one (or the file a symbolic link leads to or would lead to) is
 // written beside its name and takes the name on close; a device or FIFO is
 // written in place.
 int OpenWrittenFile(OutputSlot& s, bool backup) {
+  if (NameIsStandardStream()) return OpenStandardOutput(s);
   const char* name = TerminatedName();
   if (!HostNameIsUsable(name, FileName.FileNameLength)) return -1;
   char resolved[HostNameSize];
@@ -171,13 +184,25 @@ int OpenWrittenFile(OutputSlot& s, bool backup) {
   return s.Stream != nullptr ? 0 : -1;
 }
 
+// Standard input is read as a file only while the command strings come from
+// a command file, otherwise they are read from it too, and only when it is
+// no terminal: that is the keyboard, read key by key, whose text never ends.
+bool StandardInputIsText() { return CommandFiles.CommandFileDepth != NoCommandFile && !HostKeyboardIsTerminal(); }
+
 }  // namespace
+
+bool NameIsStandardStream() { return FileName.FileNameLength == 1 && FileName.FileNameBuffer[0] == '-'; }
 
 InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   CloseInputFile(slot);
   if (defaultType && !AddDefaultType().Done()) return InputOpening::Failed;
   InputSlot& s = Streams.InputSlots[slot];
-  s.Stream = HostOpenForReading(TerminatedName(), FileName.FileNameLength);
+  const bool standard = !defaultType && NameIsStandardStream();
+  if (standard && !StandardInputIsText()) {
+    ReportError(SIC);
+    return InputOpening::Failed;
+  }
+  s.Stream = standard ? HostOpenStandardInput() : HostOpenForReading(TerminatedName(), FileName.FileNameLength);
   if (s.Stream == nullptr && defaultType) s.Stream = OpenInLibrary();
   if (s.Stream == nullptr) {
     if (!report && HostErrorIsMissing()) return InputOpening::Missing;

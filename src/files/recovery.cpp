@@ -175,10 +175,14 @@ void KeepChangedBuffer() {
   if (EditBuffer.TextChanged && TextSize() > 0) WriteRecoveryFile();
 }
 
+// The standard streams have no directory: their text is kept under the
+// editor's own name, and no file is left beside them.
 void NoteEditedFile() {
-  std::memcpy(Recovery.EditedName, FileName.FileNameBuffer, FileName.FileNameLength);
-  Recovery.EditedName[FileName.FileNameLength] = '\0';
+  const std::size_t length = NameIsStandardStream() ? 0 : FileName.FileNameLength;
+  std::memcpy(Recovery.EditedName, FileName.FileNameBuffer, length);
+  Recovery.EditedName[length] = '\0';
   Recovery.Left.Count = 0;
+  if (length == 0) return;
   HostFindBeside(Recovery.EditedName, FoundBeside);
   AnnounceLeftFiles();
 }

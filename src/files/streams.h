@@ -72,8 +72,12 @@ Result FailSave(const char* newText, const char* oldText);
 // and the open was asked not to report it (nothing is reported then).
 enum class InputOpening { Opened, Missing, Failed };
 
+// True when the name in FileNameBuffer is "-", which names standard input
+// for reading and standard output for writing (a file of that name is "./-").
+bool NameIsStandardStream();
 // Opens the name in FileNameBuffer for reading on the slot, closing the slot
-// first. With `defaultType` (command files) a name
+// first. Standard input is refused (SIC) while no command file runs, since
+// the command strings come from it then, and when it is the keyboard. With `defaultType` (command files) a name
 // holding no period gets ".vin" appended in FileNameBuffer (STL when that
 // leaves no room), and a name not found as it is is looked for after the
 // prefix that VIN$LIBRARY gives.

@@ -19,14 +19,39 @@
 struct HostFile {
   int Descriptor;
   unsigned char* Buffer;
-  std::size_t Next;      // reading: first unread byte; writing: unused
-  std::size_t Used;      // bytes held in the buffer
-  int64_t Remaining;     // reading a regular file: bytes not yet consumed; else -1
-  std::size_t Capacity;  // the buffer's size: more than a megabyte once bytes given back need it
-  int64_t Position;      // reading: the bytes consumed so far
-  int64_t Reached;       // writing: bytes that have reached the descriptor
-  int Broken;            // writing: the error of a failed take-back; then no more is written
+  std::size_t Next;                // reading: first unread byte; writing: unused
+  std::size_t Used;                // bytes held in the buffer
+  int64_t Remaining;               // reading a regular file: bytes not yet consumed; else -1
+  std::size_t Capacity;            // the buffer's size: more than a megabyte once bytes given back need it
+  int64_t Position;                // reading: the bytes consumed so far
+  int64_t Reached;                 // writing: bytes that have reached the descriptor
+  int Broken;                      // writing: the error of a failed take-back; then no more is written
+  HostFile* NextOnStandardOutput;  // writing standard output: the next such open file
 };
+
+namespace {
+
+// The open files that write standard output, most recent first.
+HostFile* StandardOutputFiles = nullptr;
+bool StandardOutputIsData = false;
+
+bool WritesStandardOutput(const HostFile* file) {
+  for (const HostFile* f = StandardOutputFiles; f != nullptr; f = f->NextOnStandardOutput) {
+    if (f == file) return true;
+  }
+  return false;
+}
+
+void ForgetStandardOutput(HostFile* file) {
+  for (HostFile** f = &StandardOutputFiles; *f != nullptr; f = &(*f)->NextOnStandardOutput) {
+    if (*f == file) {
+      *f = file->NextOnStandardOutput;
+      return;
+    }
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -50,7 +75,7 @@ HostFile* Adopt(int descriptor, int64_t size) {
     RememberFileError();
     return nullptr;
   }
-  *file = {descriptor, buffer, 0, 0, size, FileBufferSize, 0, 0, 0};
+  *file = {descriptor, buffer, 0, 0, size, FileBufferSize, 0, 0, 0, nullptr};
   return file;
 }
 
@@ -62,6 +87,11 @@ constexpr std::size_t LargestWrite = 1 << 20;
 // write failed (all of them when none did).
 std::size_t WriteOut(HostFile* file, const unsigned char* bytes, std::size_t count) {
   std::size_t done = 0;
+  if (WritesStandardOutput(file) && !HostFlush()) {
+    errno = EIO;
+    RememberFileError();
+    return 0;
+  }
   while (done < count) {
     if (FileCallFails(FileCall::Write)) break;
     const ssize_t written = write(file->Descriptor, bytes + done, std::min(count - done, LargestWrite));
@@ -195,6 +225,52 @@ HostFile* HostCreateForWriting(const char* name) {
   const int descriptor = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (descriptor < 0) return Fail(), nullptr;
   return Adopt(descriptor, -1);
+}
+
+namespace {
+
+// A pipe holds as much as one of the file's buffers where the system allows
+// it: with the 64 KB it holds otherwise, each megabyte passed costs the two
+// programs at its ends sixteen waits for each other.
+constexpr int PipeSize = 1 << 20;
+
+// A descriptor of its own for a standard stream, made to wait on reads and
+// writes as any file does.
+HostFile* AdoptStandardStream(int stream) {
+  const int descriptor = FileCallFails(FileCall::Open) ? -1 : fcntl(stream, F_DUPFD_CLOEXEC, 3);
+  if (descriptor < 0 || !ReadsWait(descriptor)) {
+    RememberFileError();
+    if (descriptor >= 0) close(descriptor);
+    return nullptr;
+  }
+  struct stat status {};
+  const bool known = fstat(descriptor, &status) == 0;
+  if (known && S_ISFIFO(status.st_mode)) fcntl(descriptor, F_SETPIPE_SZ, PipeSize);
+  const off_t at = lseek(descriptor, 0, SEEK_CUR);
+  const bool regular = known && S_ISREG(status.st_mode) && at >= 0;
+  return Adopt(descriptor, regular && stream == STDIN_FILENO ? static_cast<int64_t>(status.st_size - at) : -1);
+}
+
+}  // namespace
+
+HostFile* HostOpenStandardInput() { return AdoptStandardStream(STDIN_FILENO); }
+
+HostFile* HostOpenStandardOutput() {
+  HostFile* file = AdoptStandardStream(STDOUT_FILENO);
+  if (file == nullptr) return nullptr;
+  MoveOwnOutputToErrors();
+  file->NextOnStandardOutput = StandardOutputFiles;
+  StandardOutputFiles = file;
+  StandardOutputIsData = true;
+  return file;
+}
+
+bool HostStandardOutputIsData() { return StandardOutputIsData; }
+
+void DrainStandardOutputFiles() {
+  for (HostFile* f = StandardOutputFiles; f != nullptr; f = f->NextOnStandardOutput) {
+    if (f->Broken == 0) Drain(f);
+  }
 }
 
 namespace {
@@ -347,6 +423,7 @@ int HostSyncFile(HostFile* file) {
 }
 
 int HostCloseFile(HostFile* file) {
+  ForgetStandardOutput(file);
   const bool refused = FileCallFails(FileCall::Close);
   const int result = close(file->Descriptor);
   std::free(file->Buffer);

@@ -37,7 +37,8 @@ int HostTerminationSignal();
 // marked unfinished deleted, the output stream's buffer dropped, status 128
 // plus the signal's number.
 [[noreturn]] void HostEndForSignal(int signalNumber);
-// Writes to standard error at once; the result is ignored.
+// Writes to standard error at once, after the bytes that HostWriteToErrors
+// holds; the result is ignored.
 void HostWriteError(const char* text, std::size_t length);
 
 // ---- Keyboard ---------------------------------------------------------------
@@ -89,9 +90,20 @@ int HostCursorColumn();
 std::size_t HostTerminalColumns();
 // True when standard output is a terminal, false for a pipe or a file.
 bool HostOutputIsTerminal();
+// The same for standard error, where the editor's own words go while
+// standard output carries an output file.
+bool HostErrorsAreTerminal();
+// Buffered write to standard error, through a stream of its own beside the
+// one of HostWrite (HostFlush writes out both); the column counts its bytes.
+std::size_t HostWriteToErrors(const void* bytes, std::size_t count);
+// HostWrite for what a type-out command types: the text of HostWrite that
+// still waits in the buffer when a file opens on standard output moves to
+// standard error, unless such text is among it.
+std::size_t HostWriteTypeout(const void* bytes, std::size_t count);
 void HostMoveCursorUp();
 void HostMoveCursorToColumn(int column);
-// The bell, written to the console directly (standard error).
+// The bell, written to the console directly (standard error), after what
+// HostWriteToErrors holds.
 void HostRingBell();
 
 // ---- Screen: the window above the dialogue ----------------------------------
@@ -228,6 +240,15 @@ int HostMakePrivateDirectories(const char* path);
 // Creates the file, or truncates it in place, for writing; a file it has to
 // make is the owner's alone (0600), as it may be given old text.
 HostFile* HostCreateForWriting(const char* name);
+// Standard input to read as a file, or standard output to write as one,
+// through a descriptor of its own (closing it leaves the stream open for the
+// terminal output). While any file on standard output is open, the bytes of
+// the terminal output and of the file reach it in the order they were written.
+HostFile* HostOpenStandardInput();
+HostFile* HostOpenStandardOutput();
+// True once a file has been opened by HostOpenStandardOutput: from then on
+// standard output carries the data of the run, also after the file's close.
+bool HostStandardOutputIsData();
 // Creates a new file of a unique name beside `target`, owner-only, readable
 // and writable, and writes its name to `written` (HostNameSize bytes): the
 // target's name followed by ".vinkx-<process number>-" and six characters

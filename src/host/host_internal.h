@@ -46,9 +46,18 @@ enum class FileCall {
 void ReadFileCallSwitch();
 // Counts a call of this kind; true, with errno set, when the switch makes it fail.
 bool FileCallFails(FileCall kind);
-// Whether the output stream puts a CR before each line feed that lacks one:
-// while the terminal's own output processing is switched off.
-void SetReturnBeforeLineFeed(bool on);
+// Whether the output streams (of standard output, of standard error) put a
+// CR before each line feed that lacks one: while the terminal's own output
+// processing is switched off.
+void SetReturnBeforeLineFeed(bool on, bool onErrors);
+// Moves the text of HostWrite waiting for standard output to standard error,
+// unless text of HostWriteTypeout waits among it: standard output is about
+// to carry a file, and the editor's words typed so far go with the later ones.
+void MoveOwnOutputToErrors();
+// Writes out the bytes that open files on standard output hold, so that the
+// terminal output written next follows them; what a failed write leaves
+// waits in its file as after any failed write.
+void DrainStandardOutputFiles();
 // Writes to `directory` (HostNameSize bytes) the directory that `name` lies
 // in: "." for a name without "/"; -1 (ENAMETOOLONG) when it cannot be formed.
 int FormDirectoryName(const char* name, char* directory);

@@ -1,6 +1,7 @@
-// The terminal output stream: one buffer in front of fd 1, the cursor column
-// counted from the bytes that pass through it, and the bell on fd 2. Once a
-// write to fd 1 has failed the stream stays failed and writes nothing more.
+// The terminal output streams: one buffer in front of fd 1 and one in front
+// of fd 2, the cursor column counted from the bytes that pass through the one
+// written last, and the bell on fd 2. Once a write to a stream's descriptor
+// has failed the stream stays failed and writes nothing more.
 // While the keyboard's raw mode has switched the terminal's own output
 // processing off, a line feed that follows no carriage return gets one
 // before it, so that a line of text still starts at the left margin.
@@ -24,108 +25,141 @@ constexpr unsigned char LineFeed = 10;
 constexpr unsigned char CarriageReturn = 13;
 
 struct OutputStream {
-  unsigned char buffer[StreamBufferSize];  // bytes not yet written to fd 1
+  int descriptor;                          // where the bytes go
+  unsigned char buffer[StreamBufferSize];  // bytes not yet written to the descriptor
   std::size_t used;                        // buffer[0..used) wait to be written
   std::size_t column;                      // bytes since the last CR or LF, less one per BS
-  bool failed;                             // a write to fd 1 failed; the stream is dead
-  bool returnBeforeLineFeed;               // fd 1 is a terminal without output processing
+  bool failed;                             // a write failed; the stream is dead
+  bool returnBeforeLineFeed;               // the descriptor is a terminal without output processing
   bool afterReturn;                        // the last byte queued was a CR
+  bool typeoutWaits;                       // some of the bytes waiting came from HostWriteTypeout
 };
 
-OutputStream Stream = {};
+OutputStream Output = {STDOUT_FILENO, {}, 0, 0, false, false, false, false};
+OutputStream Errors = {STDERR_FILENO, {}, 0, 0, false, false, false, false};
+// The stream written last, whose column HostCursorColumn gives.
+OutputStream* Last = &Output;
 
 // An output left in non-blocking mode by another program is waited for.
-bool WaitUntilWritable() {
-  pollfd terminal = {STDOUT_FILENO, POLLOUT, 0};
+bool WaitUntilWritable(int descriptor) {
+  pollfd terminal = {descriptor, POLLOUT, 0};
   return poll(&terminal, 1, -1) > 0;
 }
 
-bool WriteAll(const unsigned char* bytes, std::size_t count) {
+bool WriteAll(int descriptor, const unsigned char* bytes, std::size_t count) {
   while (count > 0) {
-    const ssize_t written = write(STDOUT_FILENO, bytes, count);
+    const ssize_t written = write(descriptor, bytes, count);
     if (written > 0) {
       bytes += written;
       count -= static_cast<std::size_t>(written);
     } else if (written == 0) {
       return false;
-    } else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable())) {
+    } else if (errno != EINTR && !((errno == EAGAIN || errno == EWOULDBLOCK) && WaitUntilWritable(descriptor))) {
       return false;
     }
   }
   return true;
 }
 
-bool Drain() {
-  if (Stream.failed) {
+bool Drain(OutputStream& stream) {
+  if (stream.failed) {
     return false;
   }
-  Stream.failed = !WriteAll(Stream.buffer, Stream.used);
-  Stream.used = 0;
-  return !Stream.failed;
+  stream.failed = !WriteAll(stream.descriptor, stream.buffer, stream.used);
+  stream.used = 0;
+  stream.typeoutWaits = false;
+  return !stream.failed;
 }
 
-// Queues bytes without counting them in the column.
-bool Put(const unsigned char* bytes, std::size_t count) {
-  if (Stream.failed || (count > StreamBufferSize - Stream.used && !Drain())) {
+// Queues bytes without counting them in the column. The bytes an output file
+// on standard output holds go out before those of the terminal output.
+bool Put(OutputStream& stream, const unsigned char* bytes, std::size_t count) {
+  if (&stream == &Output) DrainStandardOutputFiles();
+  if (stream.failed || (count > StreamBufferSize - stream.used && !Drain(stream))) {
     return false;
   }
   if (count >= StreamBufferSize) {
-    Stream.failed = !WriteAll(bytes, count);
-    return !Stream.failed;
+    stream.failed = !WriteAll(stream.descriptor, bytes, count);
+    return !stream.failed;
   }
-  std::memcpy(Stream.buffer + Stream.used, bytes, count);
-  Stream.used += count;
+  std::memcpy(stream.buffer + stream.used, bytes, count);
+  stream.used += count;
   return true;
 }
 
-void CountColumns(const unsigned char* bytes, std::size_t count) {
+void CountColumns(OutputStream& stream, const unsigned char* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     if (bytes[i] == CarriageReturn || bytes[i] == LineFeed) {
-      Stream.column = 0;
+      stream.column = 0;
     } else if (bytes[i] == Backspace) {
-      Stream.column -= Stream.column > 0 ? 1 : 0;
+      stream.column -= stream.column > 0 ? 1 : 0;
     } else {
-      Stream.column += 1;
+      stream.column += 1;
     }
   }
 }
 
 // Queues the bytes with a CR before every line feed that lacks one.
-bool PutReturningLines(const unsigned char* bytes, std::size_t count) {
+bool PutReturningLines(OutputStream& stream, const unsigned char* bytes, std::size_t count) {
   static const unsigned char Return = CarriageReturn;
   std::size_t start = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const bool lacksReturn = bytes[i] == LineFeed && !(i > 0 ? bytes[i - 1] == CarriageReturn : Stream.afterReturn);
-    if (lacksReturn && (!Put(bytes + start, i - start) || !Put(&Return, 1))) return false;
+    const bool lacksReturn = bytes[i] == LineFeed && !(i > 0 ? bytes[i - 1] == CarriageReturn : stream.afterReturn);
+    if (lacksReturn && (!Put(stream, bytes + start, i - start) || !Put(stream, &Return, 1))) return false;
     if (lacksReturn) start = i;
   }
-  return Put(bytes + start, count - start);
+  return Put(stream, bytes + start, count - start);
 }
 
-}  // namespace
-
-void SetReturnBeforeLineFeed(bool on) { Stream.returnBeforeLineFeed = on; }
-
-std::size_t HostWrite(const void* bytes, std::size_t count) {
+std::size_t WriteTo(OutputStream& stream, const void* bytes, std::size_t count) {
   const auto* text = static_cast<const unsigned char*>(bytes);
   if (count == 0) {
     return 0;
   }
-  if (!(Stream.returnBeforeLineFeed ? PutReturningLines(text, count) : Put(text, count))) {
+  if (!(stream.returnBeforeLineFeed ? PutReturningLines(stream, text, count) : Put(stream, text, count))) {
     return 0;
   }
-  Stream.afterReturn = text[count - 1] == CarriageReturn;
-  CountColumns(text, count);
-  if (HostScreenEntered()) KeepDialogue(text, count);
+  stream.afterReturn = text[count - 1] == CarriageReturn;
+  CountColumns(stream, text, count);
+  Last = &stream;
+  if (&stream == &Output && HostScreenEntered()) KeepDialogue(text, count);
   return count;
 }
 
-void HostScreenWrite(const void* bytes, std::size_t count) { Put(static_cast<const unsigned char*>(bytes), count); }
+}  // namespace
 
-bool HostFlush() { return Drain(); }
+void SetReturnBeforeLineFeed(bool on, bool onErrors) {
+  Output.returnBeforeLineFeed = on;
+  Errors.returnBeforeLineFeed = onErrors;
+}
+
+std::size_t HostWrite(const void* bytes, std::size_t count) { return WriteTo(Output, bytes, count); }
+
+std::size_t HostWriteToErrors(const void* bytes, std::size_t count) { return WriteTo(Errors, bytes, count); }
+
+std::size_t HostWriteTypeout(const void* bytes, std::size_t count) {
+  const std::size_t written = WriteTo(Output, bytes, count);
+  Output.typeoutWaits = Output.typeoutWaits || written > 0;
+  return written;
+}
+
+void MoveOwnOutputToErrors() {
+  if (Output.typeoutWaits || Output.used == 0) return;
+  WriteTo(Errors, Output.buffer, Output.used);
+  Output.used = 0;
+}
+
+void HostScreenWrite(const void* bytes, std::size_t count) {
+  Put(Output, static_cast<const unsigned char*>(bytes), count);
+}
+
+bool HostFlush() {
+  const bool errorsDrained = Drain(Errors);
+  return Drain(Output) && errorsDrained;
+}
 
 int HostCursorColumn() {
-  return Stream.column < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(Stream.column) + 1 : INT_MAX;
+  return Last->column < static_cast<std::size_t>(INT_MAX) ? static_cast<int>(Last->column) + 1 : INT_MAX;
 }
 
 bool HostOutputIsTerminal() {
@@ -133,7 +167,12 @@ bool HostOutputIsTerminal() {
   return terminal;
 }
 
-void HostMoveCursorUp() { Put(reinterpret_cast<const unsigned char*>("\x1b[A"), 3); }
+bool HostErrorsAreTerminal() {
+  static const bool terminal = isatty(STDERR_FILENO) != 0;
+  return terminal;
+}
+
+void HostMoveCursorUp() { Put(*Last, reinterpret_cast<const unsigned char*>("\x1b[A"), 3); }
 
 void HostMoveCursorToColumn(int column) {
   const int target = column < 1 ? 1 : column;
@@ -141,11 +180,12 @@ void HostMoveCursorToColumn(int column) {
   char* const digits = sequence + 2;
   char* const end = std::to_chars(digits, sequence + sizeof sequence - 1, target).ptr;
   *end = 'G';
-  Put(reinterpret_cast<const unsigned char*>(sequence), static_cast<std::size_t>(end + 1 - sequence));
-  Stream.column = static_cast<std::size_t>(target - 1);
+  Put(*Last, reinterpret_cast<const unsigned char*>(sequence), static_cast<std::size_t>(end + 1 - sequence));
+  Last->column = static_cast<std::size_t>(target - 1);
 }
 
 void HostWriteError(const char* text, std::size_t length) {
+  Drain(Errors);
   while (length > 0) {
     const ssize_t written = write(STDERR_FILENO, text, length);
     if (written < 0 && errno == EINTR) continue;
@@ -157,6 +197,7 @@ void HostWriteError(const char* text, std::size_t length) {
 
 void HostRingBell() {
   const unsigned char bell = 7;
+  Drain(Errors);
   while (write(STDERR_FILENO, &bell, 1) < 0 && errno == EINTR) {
   }
 }

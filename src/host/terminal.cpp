@@ -272,7 +272,7 @@ void ReadTerminal() {
 void EnterRawMode() {
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.running) != 0) return;
   Terminal.isRaw = 1;
-  SetReturnBeforeLineFeed(Terminal.pastes);
+  SetReturnBeforeLineFeed(Terminal.pastes, Terminal.isTerminal && isatty(STDERR_FILENO));
   WriteControl(PasteOn, sizeof PasteOn - 1);
 }
 
@@ -307,7 +307,7 @@ void HostRestoreTerminal() {
   HostScreenLeave();
   if (Terminal.isRaw) {
     Terminal.isRaw = 0;
-    SetReturnBeforeLineFeed(false);
+    SetReturnBeforeLineFeed(false, false);
     WriteControl(PasteOff, sizeof PasteOff - 1);
     tcsetattr(STDIN_FILENO, TCSADRAIN, &Terminal.saved);
   }

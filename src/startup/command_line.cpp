@@ -95,7 +95,9 @@ void BuildCommandLine(int argc, char** argv) {
   Macros.OptionFlagsText = ClparsText;
   BeginCommandText(ClparsText, ClparsText + ClparsTextLength - 1);
   const int base = QRegisters.QRegisterStackDepth;
+  TerminalOut.StartUpMacroRuns = true;
   const bool started = RunCommandText().Done();
+  TerminalOut.StartUpMacroRuns = false;
   lineEnds.Number = 0;
   if (started) return;
   PutBackAfterFailedStart(base);

@@ -1,8 +1,8 @@
 // The line ends the editor types of its own accord: after a message, a
 // number of =, the echo of a command string's end, and when it leaves. At a
 // terminal they are CR LF, which brings the cursor to the start of the next
-// row; where standard output is a pipe or a file they are one LF, so that a
-// script that reads the output gets ordinary lines. Text typed from the
+// row; where the output they go to is a pipe or a file they are one LF, so
+// that a script that reads the output gets ordinary lines. Text typed from the
 // buffer or by a user's command never passes through here.
 #include "terminal/terminal.h"
 
@@ -20,7 +20,7 @@ bool PairsWithLineFeed(const char* text, std::size_t length, std::size_t i) {
 
 }  // namespace
 
-bool LineEndsAreCrLf() { return HostOutputIsTerminal(); }
+bool LineEndsAreCrLf() { return OwnTextGoesToErrors() ? HostErrorsAreTerminal() : HostOutputIsTerminal(); }
 
 void TypeLineEnd() {
   if (LineEndsAreCrLf()) {

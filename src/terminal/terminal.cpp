@@ -1,6 +1,13 @@
 // The lowest output layer: every byte shown on the terminal goes out through
-// one write here. A failed write ends the program with status 1, and from
-// then on nothing more is written, so the exit work runs once and silently.
+// one write here, which also decides where it goes: once standard output has
+// carried an output file, for the rest of the run, everything the editor says
+// of its own accord goes to standard error, and only what a type-out command
+// of the user's commands types joins the file's bytes on standard output.
+// What the editor said before and still holds back moves to standard error
+// with it (the host does that), so that a start-up message never comes
+// before the text. A failed write ends the program with status 1,
+// and from then on nothing more is written, so the exit work runs once and
+// silently.
 #include "terminal/terminal.h"
 
 #include "base/ending.h"
@@ -28,7 +35,16 @@ bool WriteToTerminal(const void* bytes, std::size_t count) {
 
 }  // namespace
 
-std::size_t Zfwrite(const void* bytes, std::size_t count) { return HostWrite(bytes, count); }
+ScriptTypeout::ScriptTypeout(bool asked) : outer(TerminalOut.ScriptTypeout) { TerminalOut.ScriptTypeout = asked; }
+
+ScriptTypeout::~ScriptTypeout() { TerminalOut.ScriptTypeout = outer; }
+
+bool OwnTextGoesToErrors() { return !TerminalOut.ScriptTypeout && HostStandardOutputIsData(); }
+
+std::size_t Zfwrite(const void* bytes, std::size_t count) {
+  if (OwnTextGoesToErrors()) return HostWriteToErrors(bytes, count);
+  return TerminalOut.ScriptTypeout ? HostWriteTypeout(bytes, count) : HostWrite(bytes, count);
+}
 
 void ZOutByte(unsigned char byte) {
   if (!WriteToTerminal(&byte, 1)) EndAfterFailedWrite();

@@ -12,6 +12,8 @@ struct TerminalOutputState {
   unsigned char* NumberBuffer = nullptr;  // filled by FormatNumber
   std::size_t NumberLength = 0;           // write position after FormatNumber
   bool TerminalWriteFailed = false;       // set once a terminal write has failed
+  bool ScriptTypeout = false;             // a type-out command of the user's is typing
+  bool StartUpMacroRuns = false;          // the start-up macro runs: its typeout is its messages
 };
 
 extern TerminalOutputState TerminalOut;
@@ -21,14 +23,32 @@ extern TerminalOutputState TerminalOut;
 using TerminalSink = void (*)(const void* bytes, std::size_t count);
 extern TerminalSink TerminalSinkForTests;
 
-// Writes to the terminal output stream; returns the number of bytes taken.
+// While one lives, what is typed by a type-out command (T, V, =, ^A, ^T,
+// ^L) is, when `asked` by the user's commands, theirs, and goes to standard
+// output even once that carries an output file's data; else it is the
+// editor's own.
+class ScriptTypeout {
+ public:
+  explicit ScriptTypeout(bool asked);
+  ~ScriptTypeout();
+  ScriptTypeout(const ScriptTypeout&) = delete;
+  ScriptTypeout& operator=(const ScriptTypeout&) = delete;
+
+ private:
+  bool outer;
+};
+// True while what the editor types goes to standard error: standard output
+// has carried an output file in this run and no type-out command is typing.
+bool OwnTextGoesToErrors();
+// Writes to the terminal output stream, or to standard error while the
+// editor's own text goes there; returns the number of bytes taken.
 std::size_t Zfwrite(const void* bytes, std::size_t count);
 void ZOutByte(unsigned char byte);
 void ZDspBf(const void* bytes, std::size_t count);
 // Makes the output visible before a key is read; a failure ends the program.
 void ZFlush();
-// The editor's own line end: CR LF at a terminal, LF alone where standard
-// output is a pipe or a file.
+// The editor's own line end: CR LF at a terminal, LF alone where the
+// output it goes to (standard output, or standard error) is a pipe or a file.
 bool LineEndsAreCrLf();
 void TypeLineEnd();
 // Types a text of the editor's own whose line ends are written CR LF (or

@@ -1,5 +1,7 @@
 // The commands that type text and numbers (T, V, =, ^A, ^T, ^L) and the
 // ones that yield the date, the time and the operating-system code (^B, ^H, EJ).
+// What the type-out commands type is the script's own output, which stays on
+// standard output when that carries an output file.
 
 #include <cstring>
 
@@ -11,6 +13,7 @@
 #include "core/dispatch.h"
 #include "core/expression.h"
 #include "errors/errors.h"
+#include "files/command_files.h"
 #include "host/host.h"
 #include "input/input.h"
 #include "terminal/terminal.h"
@@ -18,11 +21,16 @@
 
 namespace {
 
+// The start-up macro types its messages with the type-out commands; the
+// command file of MUNG that it runs is the user's.
+bool UserAsks() { return !TerminalOut.StartUpMacroRuns || CommandFiles.CommandFileDepth != NoCommandFile; }
+
 // m,nT with m different from n: the range, in one or two pieces around the gap.
 Result TypeRange(int32_t n) {
   Core.NumArg = n;
   std::memcpy(EditBuffer.RangeCommandName, "m,nT", sizeof "m,nT");
   if (Result r = ComputeRange(); !r.Done()) return r;
+  const ScriptTypeout typeout(UserAsks());
   TypePieces(RangePieces());
   return Success();
 }
@@ -42,6 +50,7 @@ Result CmdT() {
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
   if (!(Core.ModifierFlags & CommaFlag)) {
+    const ScriptTypeout typeout(UserAsks());
     TypeLines(n);
   } else if (Core.MArg != n) {
     if (Result r = TypeRange(n); !r.Done()) return r;
@@ -54,6 +63,7 @@ Result CmdV() {
   int32_t n = 0;
   if (Result r = PopCount(1, n); !r.Done()) return r;
   const int32_t a = (Core.ModifierFlags & CommaFlag) ? Core.MArg : n;
+  const ScriptTypeout typeout(UserAsks());
   TypeLines(static_cast<int32_t>(1u - static_cast<uint32_t>(a)));
   TypeLines(n);
   ClearArguments();
@@ -73,6 +83,7 @@ Result CmdEquals() {
     }
   }
   FormatNumber(Core.NumArg, radix);
+  const ScriptTypeout typeout(UserAsks());
   ZDspBf(TerminalOut.NumberBuffer, TerminalOut.NumberLength);
   if (Core.ModifierFlags & ColonFlag) {
     Core.ModifierFlags = static_cast<unsigned char>(Core.ModifierFlags & ~ColonFlag);
@@ -84,6 +95,7 @@ Result CmdEquals() {
 
 Result CmdCtrlA() {
   if (Result r = FindTextArgument(1); !r.Done()) return r;
+  const ScriptTypeout typeout(UserAsks());
   TypeText(Core.TextArgStart, Command.CommandCursor);
   ClearArguments();
   return Success();
@@ -93,6 +105,7 @@ Result CmdCtrlT() {
   if (!HasArgument()) return ReadOneKey();
   if (Result r = PopNumber(); !r.Done()) return r;
   const auto byte = static_cast<unsigned char>(Core.NumArg);
+  const ScriptTypeout typeout(UserAsks());
   if ((Core.ModifierFlags & ColonFlag) || EtBit(EtImageOutput)) {
     ZOutByte(byte);
   } else {
@@ -103,6 +116,7 @@ Result CmdCtrlT() {
 }
 
 Result CmdCtrlL() {
+  const ScriptTypeout typeout(UserAsks());
   ZOutByte(12);
   return Success();
 }

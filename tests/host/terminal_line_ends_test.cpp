@@ -3,6 +3,8 @@
 // keyboard is. The terminal here has its own output processing off and the
 // keys come from a pipe, so that neither the editor's raw mode nor the
 // terminal adds a CR: the bytes read from the terminal are the editor's.
+// With the keyboard on a terminal, standard input is also never read as a
+// command file's text.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -96,6 +98,25 @@ TEST(LineEndsFollowTheOutput, IntoAPipeANumberEndsInLfAloneWhileTheKeyboardIsATe
   const EditorRun run = RunWithKeyboardOnATerminal(directory.Path(), {"mung", "size", "f.txt"});
   EXPECT_EQ(run.Shown, "35149\n");
   EXPECT_TRUE(WIFEXITED(run.Status) && WEXITSTATUS(run.Status) == 0) << "wait status " << run.Status;
+}
+
+// A command file that reads standard input as its text while that is the
+// keyboard is refused: the keyboard is read key by key and its text never
+// ends. The editor then waits at the prompt, and the closed terminal ends it.
+TEST(StandardInputAtATerminal, IsNotReadAsAFile) {
+  const ScratchDirectory directory("line-ends");
+  WriteWholeFile(directory.Path() / "s.vin", "ER-\x1bYHT\x1b\x1b");
+  int terminal = -1, keyboard = -1, output[2];
+  ASSERT_TRUE(OpenRawTerminal(terminal, keyboard) && pipe(output) == 0);
+  const pid_t child = StartEditor(directory.Path(), {"mung", "s"}, keyboard, output[1]);
+  close(keyboard);
+  close(output[1]);
+  std::string shown;
+  EXPECT_TRUE(ReadUntil(output[0], "*", shown)) << shown;
+  close(terminal);
+  EXPECT_EQ(shown, "?SIC   Standard input holds the command strings\n*");
+  close(output[0]);
+  EXPECT_TRUE(WaitForProgram(child, 10).has_value());
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ class WindowCommandTest : public TerminalTest {
       Core.MArg = *arguments.begin();
       modifiers |= CommaFlag;
     }
-    if (arguments.size() > 0) EXPECT_TRUE(PushNumber(*(arguments.end() - 1)).Done());
+    if (arguments.size() > 0) {
+      EXPECT_TRUE(PushNumber(*(arguments.end() - 1)).Done());
+    }
     Core.ModifierFlags = modifiers;
     return CmdW();
   }
