@@ -40,7 +40,7 @@ void LoadText() {
 // Runs the replace as a typed string when `recorded`.
 void RunReplace(bool recorded) {
   if (recorded) {
-    BeginJournalUnit(Dot(), TextSize(), reinterpret_cast<const unsigned char*>(Replace.data()), Replace.size());
+    BeginJournalUnit(Dot(), TextSize(), true, reinterpret_cast<const unsigned char*>(Replace.data()), Replace.size());
   }
   RunStep(Replace);
   if (recorded) static_cast<void>(EndJournalUnit(Dot()));

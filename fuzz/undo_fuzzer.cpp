@@ -43,7 +43,7 @@ Session Run;
 
 void BeginUnit() {
   static const unsigned char noText = 0;
-  BeginJournalUnit(Dot(), TextSize(), &noText, 0);
+  BeginJournalUnit(Dot(), TextSize(), EditBuffer.TextChanged, &noText, 0);
 }
 
 void EndUnit() {

@@ -37,5 +37,6 @@ Result TakeBackTextChanges(const JournalUnit& unit) {
     if (Result r = InsertText(text, length); !r.Done()) return r;
   }
   MoveGap(static_cast<ptrdiff_t>(unit.Pointer) - Dot());
+  EditBuffer.TextChanged = unit.TextChanged;
   return Success();
 }

@@ -46,7 +46,7 @@ Result TakeBack(const JournalUnit& unit) {
 
 void BeginTypedString() {
   if (!HostKeyboardIsTerminal()) return;
-  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer,
+  BeginJournalUnit(Dot(), TextSize(), EditBuffer.TextChanged, Command.CommandBuffer,
                    static_cast<std::size_t>(Command.CommandEnd - Command.CommandBuffer + 1));
 }
 

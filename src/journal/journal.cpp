@@ -46,9 +46,11 @@ bool ChangedNothing(const JournalUnit& unit, int64_t pointer) {
 
 }  // namespace
 
-void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* string, std::size_t length) {
+void BeginJournalUnit(int64_t pointer, int64_t textSize, bool textChanged, const unsigned char* string,
+                      std::size_t length) {
   Journal.Current = JournalUnit{};
   Journal.Current.Pointer = pointer;
+  Journal.Current.TextChanged = textChanged;
   std::size_t lineLength = 0;
   while (lineLength < length && string[lineLength] != '\r' && string[lineLength] != '\n') ++lineLength;
   Journal.Current.FirstLine.assign(string, string + lineLength);

@@ -39,8 +39,9 @@ constexpr int JournalSlotCount = 128;
 enum class UnitKind : unsigned char { Undoable, UsedFile, TooLarge };
 
 struct JournalUnit {
-  std::string FirstLine;  // the first line of the command string
-  int64_t Pointer = 0;    // the pointer before it ran
+  std::string FirstLine;     // the first line of the command string
+  int64_t Pointer = 0;       // the pointer before it ran
+  bool TextChanged = false;  // whether the text differed then from the text last read or written
   std::vector<TextChange> Changes;
   std::string Removed;
   std::vector<SavedRegister> Registers;
@@ -70,8 +71,10 @@ struct JournalState {
 extern JournalState Journal;
 
 // Begins the unit of a command string typed at a terminal: the string is the
-// `length` bytes at `string`, the text is `textSize` long.
-void BeginJournalUnit(int64_t pointer, int64_t textSize, const unsigned char* string, std::size_t length);
+// `length` bytes at `string`; the text is `textSize` long and `textChanged`
+// tells whether it has changed since it was last read or written.
+void BeginJournalUnit(int64_t pointer, int64_t textSize, bool textChanged, const unsigned char* string,
+                      std::size_t length);
 // Ends it: a unit that changed nothing and left the pointer is dropped; one
 // that cannot be undone drops all history before it. Returns its kind.
 UnitKind EndJournalUnit(int64_t pointer);

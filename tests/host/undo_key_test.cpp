@@ -2,6 +2,7 @@
 // string: the text, the pointer, the registers and the push-down list are
 // as before it, the editor says what it took back and shows the pointer's
 // line; it stops at a string that used a file and says when nothing is left.
+// Text changed and changed back is no changed text that leaving would lose.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -85,6 +86,10 @@ const UndoCase Cases[] = {
       {"\037", "^_\r\n%Can't undo past ERpage$Y$$, which used a file\r\n*"},
       {"\037", "^_\r\n%Can't undo past ERpage$Y$$, which used a file\r\n*"},
       {"HT\033\033", "HT$$\r\nhello*"}}},
+    {"LeavingAfterAllIsUndone",
+     {{"Iabc\033\033", "Iabc$$\r\n*"},
+      {"\037", "^_\r\n%Undone: Iabc$$\r\n*"},
+      {"EX\033\033", "EX$$\r\n\r\n\033[?2004l"}}},
     {"NothingToUndo", {{"\037", "^_\r\n%Nothing to undo\r\n*"}, {"HT\033\033", "HT$$\r\n*"}}},
 };
 

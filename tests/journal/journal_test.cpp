@@ -78,7 +78,7 @@ class JournalTest : public testing::Test {
     std::copy(text.begin(), text.end(), Command.CommandBuffer);
     Command.CommandEnd = Command.CommandBuffer + text.size() - 1;
     BeginCommandText(Command.CommandBuffer, Command.CommandEnd);
-    BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, text.size());
+    BeginJournalUnit(Dot(), TextSize(), EditBuffer.TextChanged, Command.CommandBuffer, text.size());
     const bool done = RunCommandText().Done();
     EndTypedString();
     return done;
@@ -187,7 +187,7 @@ TEST_F(JournalTest, TakingBackPutsTextPointerRegistersAndListBack) {
 
 TEST_F(JournalTest, UndoStopsAtAStringThatUsedAFile) {
   ASSERT_TRUE(Typed("Iabc\033"));
-  BeginJournalUnit(Dot(), TextSize(), Command.CommandBuffer, 1);
+  BeginJournalUnit(Dot(), TextSize(), true, Command.CommandBuffer, 1);
   NoteFileUse();
   EXPECT_EQ(EndJournalUnit(Dot()), UnitKind::UsedFile);
   ASSERT_EQ(Journal.History.size(), 1u);  // nothing before it can be reached
