@@ -106,7 +106,7 @@ void RecordState(std::string& out) {
 
 std::string Observe(bool quick, const uint8_t* data, std::size_t size) {
   std::string out;
-  QuickFormsEnabled = quick;
+  DecodedDriverEnabled = quick;
   Typeout.clear();
   TerminalSinkForTests = &Collect;
   try {

@@ -97,19 +97,24 @@ bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.
 
 bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Core.Radix; }
 
+const unsigned char* ReadNumberLiteral(const unsigned char* first, uint32_t& value) {
+  value = 0;
+  const unsigned char* at = first;
+  for (;;) {
+    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*at));
+    if (at >= Command.CommandEnd || !IsRadixDigit(at[1])) return at;
+    ++at;
+  }
+}
+
 Result CmdDigit() {
   if (Core.Radix == 8 && (*Command.CommandCursor == '8' || *Command.CommandCursor == '9')) return Fail(ILN);
   uint32_t value = 0;
-  for (;;) {
-    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*Command.CommandCursor));
-    if (Command.CommandCursor >= Command.CommandEnd) break;
-    ++Command.CommandCursor;
-    if (!IsRadixDigit(*Command.CommandCursor)) {
-      --Command.CommandCursor;
-      break;
-    }
-    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
+  const unsigned char* const last = ReadNumberLiteral(Command.CommandCursor, value);
+  if (Command.TraceMode) {
+    while (Command.CommandCursor < last) EchoChar(*++Command.CommandCursor);
   }
+  Command.CommandCursor = last;
   return PushNumber(Wrap(value));
 }
 

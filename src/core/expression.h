@@ -26,6 +26,9 @@ Result PopNumber();
 // The current level is not empty and its top entry is an operand.
 bool HasArgument();
 bool IsRadixDigit(unsigned char c);
+// The last character of the number literal that begins with the digit at
+// first, read in the radix in force, and its value (modulo 2^32).
+const unsigned char* ReadNumberLiteral(const unsigned char* first, uint32_t& value);
 // The value of left op right for a two-operand operator.
 int32_t ApplyOperator(int32_t op, int32_t left, int32_t right);
 
