@@ -2,6 +2,7 @@
 // time its step runs.
 #include "core/decoded_text.h"
 
+#include <cstring>
 #include <new>
 
 namespace {
@@ -12,7 +13,9 @@ std::size_t LengthOf(const unsigned char* first, const unsigned char* last) {
 
 }  // namespace
 
-DecodedText::DecodedText(const unsigned char* first, const unsigned char* last) : first_(first), last_(last) {
-  const std::size_t length = LengthOf(first, last);
-  if (length > 0 && length <= LongestText) entries_.reset(new (std::nothrow) DecodedEntry[length]());
+void DecodedText::Decode() {
+  const std::size_t length = LengthOf(first_, last_);
+  if (length == 0 || length > LongestText) return;
+  entries_.reset(new (std::nothrow) DecodedEntry[length]);
+  if (entries_ != nullptr) std::memset(entries_.get(), 0, length * sizeof(DecodedEntry));
 }

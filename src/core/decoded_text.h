@@ -1,6 +1,8 @@
 // The decoded form of the command text being run: for each offset of the
 // text, what running from there found out the first time, so that the next
-// time the same step is taken at once. It holds the number literals with the
+// time the same step is taken at once. A text is decoded from the first step
+// back in it on (an iteration that repeats, a branch backwards): a text that
+// runs straight through has nothing to gain. It holds the number literals with the
 // radix they were read in, and the ends the skip loops reached with the
 // modifiers they started from. The bytes of a running text never change
 // (a register that is rewritten while it runs hands its old block to the
@@ -32,9 +34,11 @@ class DecodedText {
   // The longest text decoded; a longer one runs character by character.
   static constexpr std::size_t LongestText = std::size_t{1} << 20;
 
-  // An empty form for first .. last (inclusive); Decoded() tells whether
-  // there was room for it.
-  DecodedText(const unsigned char* first, const unsigned char* last);
+  // The form of first .. last (inclusive), holding nothing yet.
+  DecodedText(const unsigned char* first, const unsigned char* last) : first_(first), last_(last) {}
+  // Makes room for an entry at each offset, all unknown; without room, or
+  // for a text longer than LongestText, the form stays without entries.
+  void Decode();
   bool Decoded() const { return entries_ != nullptr; }
 
   // Whether the command text in force is the text this form decodes.

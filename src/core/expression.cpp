@@ -97,16 +97,6 @@ bool HasArgument() { return Core.ExprTop > Core.ExprBase && Core.ExprStack[Core.
 
 bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) < Core.Radix; }
 
-const unsigned char* ReadNumberLiteral(const unsigned char* first, uint32_t& value) {
-  value = 0;
-  const unsigned char* at = first;
-  for (;;) {
-    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*at));
-    if (at >= Command.CommandEnd || !IsRadixDigit(at[1])) return at;
-    ++at;
-  }
-}
-
 Result CmdDigit() {
   if (Core.Radix == 8 && (*Command.CommandCursor == '8' || *Command.CommandCursor == '9')) return Fail(ILN);
   uint32_t value = 0;

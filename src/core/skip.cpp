@@ -205,7 +205,9 @@ void TakeKnownEnd(const DecodedText& text, const DecodedEntry& end) {
 // that it fails again in the same way.
 Result SkipWithKnownEnds(DecodedKind kind, Result (*skip)()) {
   DecodedText* const text = Core.Decoded;
-  if (text == nullptr || Command.TraceMode || !text->Holds(Command.CommandStart, Command.CommandEnd)) return skip();
+  if (text == nullptr || !text->Decoded() || Command.TraceMode ||
+      !text->Holds(Command.CommandStart, Command.CommandEnd))
+    return skip();
   DecodedEntry& entry = text->At(Command.CommandCursor);
   const unsigned char flags = Core.ModifierFlags;
   if (entry.Kind == kind && entry.Key == flags) {

@@ -61,6 +61,7 @@ bool IsDigitCommand(unsigned char c) { return c >= '0' && c <= '9'; }
 // The number literal at the cursor, read when it is first met in the radix
 // in force; a digit the radix refuses goes to the digit command for its error.
 Result RunLiteral(DecodedText& text) {
+  if (!text.Decoded() || !text.Holds(Command.CommandStart, Command.CommandEnd)) return CmdDigit();
   DecodedEntry& entry = text.At(Command.CommandCursor);
   if (entry.Kind != DecodedKind::Literal || entry.Key != Core.Radix) {
     if (Core.Radix == 8 && *Command.CommandCursor >= '8') return CmdDigit();
@@ -74,11 +75,13 @@ Result RunLiteral(DecodedText& text) {
 }
 
 // Runs the text through its decoded form while nothing is traced; from a
-// command that turns tracing on, the rest goes character by character.
+// command that turns tracing on, the rest goes character by character. The
+// form is made at the first step back in the text.
 Result DriveDecoded(DecodedText& text) {
   Core.Decoded = &text;
   while (Command.CommandCursor <= Command.CommandEnd) {
-    if (Command.TraceMode || !text.Holds(Command.CommandStart, Command.CommandEnd)) return DriveCharacters();
+    if (Command.TraceMode) return DriveCharacters();
+    const unsigned char* const from = Command.CommandCursor;
     if (HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
@@ -86,6 +89,7 @@ Result DriveDecoded(DecodedText& text) {
     }
     const unsigned char c = *Command.CommandCursor;
     if (Result r = AfterCommand(IsDigitCommand(c) ? RunLiteral(text) : CommandTable[c]()); !r.Done()) return r;
+    if (Command.CommandCursor < from && !text.Decoded()) text.Decode();
     ++Command.CommandCursor;
   }
   return EndOfText();
@@ -112,6 +116,5 @@ Result RunCommandText() {
   const KeepCallersForm keep;
   if (!DecodedDriverEnabled || Command.TraceMode) return DriveCharacters();
   DecodedText text(Command.CommandStart, Command.CommandEnd);
-  if (!text.Decoded()) return DriveCharacters();
   return DriveDecoded(text);
 }
