@@ -1,8 +1,6 @@
 // The decoded form of the command text being run: for each offset of the
 // text, what running from there found out the first time, so that the next
-// time the same step is taken at once. A text is decoded from the first step
-// back in it on (an iteration that repeats, a branch backwards): a text that
-// runs straight through has nothing to gain. It holds the number literals with the
+// time the same step is taken at once. It holds the number literals with the
 // radix they were read in, and the ends the skip loops reached with the
 // modifiers they started from. The bytes of a running text never change
 // (a register that is rewritten while it runs hands its old block to the

@@ -5,6 +5,9 @@
 // runs whatever is traced.
 #include "interpreter/interpreter.h"
 
+#include <array>
+#include <cstring>
+
 #include "base/command_text.h"
 #include "base/ending.h"
 #include "base/interrupt.h"
@@ -56,11 +59,10 @@ Result DriveCharacters() {
   return EndOfText();
 }
 
-bool IsDigitCommand(unsigned char c) { return c >= '0' && c <= '9'; }
-
 // The number literal at the cursor, read when it is first met in the radix
 // in force; a digit the radix refuses goes to the digit command for its error.
-Result RunLiteral(DecodedText& text) {
+Result RunLiteral() {
+  DecodedText& text = *Core.Decoded;
   if (!text.Decoded() || !text.Holds(Command.CommandStart, Command.CommandEnd)) return CmdDigit();
   DecodedEntry& entry = text.At(Command.CommandCursor);
   if (entry.Kind != DecodedKind::Literal || entry.Key != Core.Radix) {
@@ -74,25 +76,38 @@ Result RunLiteral(DecodedText& text) {
   return PushNumber(entry.Value);
 }
 
+// The command table of the decoded driver: the digits begin literals.
+std::array<CommandHandler, 256> BuildDecodedTable() {
+  std::array<CommandHandler, 256> table = CommandTable;
+  for (unsigned char digit = '0'; digit <= '9'; ++digit) table[digit] = RunLiteral;
+  return table;
+}
+
+const std::array<CommandHandler, 256> DecodedTable = BuildDecodedTable();
+
 // Runs the text through its decoded form while nothing is traced; from a
-// command that turns tracing on, the rest goes character by character. The
-// form is made at the first step back in the text.
+// command that turns tracing on, the rest goes character by character.
 Result DriveDecoded(DecodedText& text) {
   Core.Decoded = &text;
   while (Command.CommandCursor <= Command.CommandEnd) {
     if (Command.TraceMode) return DriveCharacters();
-    const unsigned char* const from = Command.CommandCursor;
     if (HasInlineForm(*Command.CommandCursor)) {
       const QuickStop stop = RunQuickForms();
       if (stop == QuickStop::Interrupted) return StopForInterrupt();
       if (stop == QuickStop::End) break;
     }
-    const unsigned char c = *Command.CommandCursor;
-    if (Result r = AfterCommand(IsDigitCommand(c) ? RunLiteral(text) : CommandTable[c]()); !r.Done()) return r;
-    if (Command.CommandCursor < from && !text.Decoded()) text.Decode();
+    if (Result r = AfterCommand(DecodedTable[*Command.CommandCursor]()); !r.Done()) return r;
     ++Command.CommandCursor;
   }
   return EndOfText();
+}
+
+// Whether the text has an iteration, the step back through which it runs
+// its commands again; a text without one runs straight through and has
+// nothing to gain from a decoded form.
+bool MayRepeat() {
+  const auto length = static_cast<std::size_t>(Command.CommandEnd + 1 - Command.CommandStart);
+  return Command.CommandEnd >= Command.CommandStart && std::memchr(Command.CommandStart, '<', length) != nullptr;
 }
 
 // The decoded form in force is the caller's again when a text ends, however
@@ -114,7 +129,8 @@ bool DecodedDriverEnabled = true;
 
 Result RunCommandText() {
   const KeepCallersForm keep;
-  if (!DecodedDriverEnabled || Command.TraceMode) return DriveCharacters();
+  if (!DecodedDriverEnabled || Command.TraceMode || !MayRepeat()) return DriveCharacters();
   DecodedText text(Command.CommandStart, Command.CommandEnd);
+  text.Decode();
   return DriveDecoded(text);
 }
