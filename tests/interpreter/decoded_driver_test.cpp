@@ -114,6 +114,8 @@ TEST_P(BothDrivers, AgreeOnEverythingSeen) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Texts, BothDrivers, testing::Values(
+    Case{"LoopsInAMacroAndItsCaller", "@^UA/2<0\"N 9=' %B$>/ 3<MA 0\"N 8=' %C$> QB= QC=", "6\n3\n"},
+    Case{"ErrorInAMacroLoop", "@^UA/3<%B$ QB-2\"E Q}'>/ 2<MA>", "?IQN   Illegal Q-register name \"}\"\n@^UA/3<%B$ QB-2\"E Q}'>/ 2<M?\n"},
     Case{"SelfModifyingMacro", "@^UA/@^UA|7=| 1=/ MA MA QA=", "1\n7\n0\n"},
     Case{"RecursiveMacro", "@^UA/QB-1UB QB\"G MA' QB=/ 5UB MA", "0\n0\n0\n0\n0\n"},
     Case{"MacroRewrittenInALoop", "@^UA/1%B$ @^UA|2%B$|/ 4<MA> QB=", "7\n"},
