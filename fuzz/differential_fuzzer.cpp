@@ -1,5 +1,6 @@
-// Runs every input twice, once through the command table alone and once with
-// the driver's inline forms, each time from the state of a fresh start-up, and
+// Runs every input twice, once through the reference driver (one command
+// character at a time through the command table) and once through the
+// decoded form of each text, each time from the state of a fresh start-up, and
 // stops the fuzzer when anything observable differs: the typeout, the result,
 // the error position and the command typed up to it after each command
 // string, the interrupt checks made, and at the end the buffer and pointer,
@@ -104,9 +105,9 @@ void RecordState(std::string& out) {
   Record(out, Streams.FormFeedFlag);
 }
 
-std::string Observe(bool quick, const uint8_t* data, std::size_t size) {
+std::string Observe(bool decoded, const uint8_t* data, std::size_t size) {
   std::string out;
-  QuickFormsEnabled = quick;
+  DecodedDriverEnabled = decoded;
   Typeout.clear();
   TerminalSinkForTests = &Collect;
   try {
@@ -146,14 +147,14 @@ std::string Printable(const std::string& bytes) {
   return out;
 }
 
-[[noreturn]] void ReportDifference(const std::string& table, const std::string& quick) {
+[[noreturn]] void ReportDifference(const std::string& reference, const std::string& decoded) {
   std::size_t at = 0;
-  while (at < table.size() && at < quick.size() && table[at] == quick[at]) ++at;
-  std::fprintf(stderr, "the two execution paths differ at byte %zu of %zu / %zu of the record\n", at, table.size(),
-               quick.size());
+  while (at < reference.size() && at < decoded.size() && reference[at] == decoded[at]) ++at;
+  std::fprintf(stderr, "the two execution paths differ at byte %zu of %zu / %zu of the record\n", at, reference.size(),
+               decoded.size());
   const std::size_t from = at > 32 ? at - 32 : 0;
-  std::fprintf(stderr, "table: %s\nquick: %s\n", Printable(table.substr(from, 96)).c_str(),
-               Printable(quick.substr(from, 96)).c_str());
+  std::fprintf(stderr, "reference: %s\ndecoded:   %s\n", Printable(reference.substr(from, 96)).c_str(),
+               Printable(decoded.substr(from, 96)).c_str());
   std::abort();
 }
 
@@ -161,8 +162,8 @@ std::string Printable(const std::string& bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const std::string table = Observe(false, data, size);
-  const std::string quick = Observe(true, data, size);
-  if (table != quick) ReportDifference(table, quick);
+  const std::string reference = Observe(false, data, size);
+  const std::string decoded = Observe(true, data, size);
+  if (reference != decoded) ReportDifference(reference, decoded);
   return 0;
 }

@@ -18,6 +18,8 @@ struct ExprEntry {
   int32_t Kind;   // OperandKind, OperatorKind or WindowValueKind
 };
 
+class DecodedText;
+
 struct LoopEntry {
   int32_t Count;               // passes still to run; -1 means no limit
   const unsigned char* Start;  // the < that opened the iteration
@@ -36,6 +38,7 @@ struct CoreState {
   int LoopBase = -1;   // LoopTop when the current macro level began
   unsigned char ModifierFlags = 0;
   const unsigned char* TextArgStart = nullptr;  // first character of the last text argument found
+  DecodedText* Decoded = nullptr;               // the decoded form of the text being run, if it has one
   LoopEntry LoopStack[LoopStackSize] = {};
 };
 

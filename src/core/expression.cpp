@@ -101,16 +101,11 @@ bool IsRadixDigit(unsigned char c) { return IsAlphanumeric(c) && DigitValue(c) <
 Result CmdDigit() {
   if (Core.Radix == 8 && (*Command.CommandCursor == '8' || *Command.CommandCursor == '9')) return Fail(ILN);
   uint32_t value = 0;
-  for (;;) {
-    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*Command.CommandCursor));
-    if (Command.CommandCursor >= Command.CommandEnd) break;
-    ++Command.CommandCursor;
-    if (!IsRadixDigit(*Command.CommandCursor)) {
-      --Command.CommandCursor;
-      break;
-    }
-    if (Command.TraceMode) EchoChar(*Command.CommandCursor);
+  const unsigned char* const last = ReadNumberLiteral(Command.CommandCursor, value);
+  if (Command.TraceMode) {
+    while (Command.CommandCursor < last) EchoChar(*++Command.CommandCursor);
   }
+  Command.CommandCursor = last;
   return PushNumber(Wrap(value));
 }
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "base/char_class.h"
+#include "base/command_text.h"
 #include "base/result.h"
 #include "core/core_state.h"
 #include "core/dispatch.h"
@@ -26,6 +28,17 @@ Result PopNumber();
 // The current level is not empty and its top entry is an operand.
 bool HasArgument();
 bool IsRadixDigit(unsigned char c);
+// The last character of the number literal that begins with the digit at
+// first, read in the radix in force, and its value (modulo 2^32).
+inline const unsigned char* ReadNumberLiteral(const unsigned char* first, uint32_t& value) {
+  value = 0;
+  const unsigned char* at = first;
+  for (;;) {
+    value = value * static_cast<uint32_t>(Core.Radix) + static_cast<uint32_t>(DigitValue(*at));
+    if (at >= Command.CommandEnd || !IsRadixDigit(at[1])) return at;
+    ++at;
+  }
+}
 // The value of left op right for a two-operand operator.
 int32_t ApplyOperator(int32_t op, int32_t left, int32_t right);
 

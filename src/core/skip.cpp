@@ -6,6 +6,7 @@
 
 #include "base/char_class.h"
 #include "base/command_text.h"
+#include "core/decoded_text.h"
 #include "core/dispatch.h"
 #include "core/loops.h"
 #include "errors/errors.h"
@@ -168,13 +169,7 @@ Result SkipConditional(bool stopAtElse) {
   return Success();
 }
 
-}  // namespace
-
-Result SkipToEndOfConditional() { return SkipConditional(false); }
-
-Result SkipToElseOrEnd() { return SkipConditional(true); }
-
-Result SkipToEndOfLoop() {
+Result SkipToLoopEnd() {
   int depth = 1;
   do {
     if (Command.CommandCursor >= Command.CommandEnd) return FailUnterminated();
@@ -191,3 +186,50 @@ Result SkipToEndOfLoop() {
   --Core.LoopTop;
   return Success();
 }
+
+Result SkipToConditionalEnd() { return SkipConditional(false); }
+Result SkipToElse() { return SkipConditional(true); }
+
+// Takes the end a skip of this kind reached before from the same place with
+// the same modifiers: the cursor, the modifiers and the last text argument
+// it left, and the iteration it closed.
+void TakeKnownEnd(const DecodedText& text, const DecodedEntry& end) {
+  Command.CommandCursor = text.PlaceOf(end.Value);
+  if (end.Extra >= 0) Core.TextArgStart = text.PlaceOf(end.Extra);
+  Core.ModifierFlags = end.FlagsAfter;
+  if (end.Kind == DecodedKind::EndOfLoop) --Core.LoopTop;
+}
+
+// Runs a skip loop, or takes its end from the decoded form of the text when
+// it has been reached from here before. A skip that fails is not kept, so
+// that it fails again in the same way.
+Result SkipWithKnownEnds(DecodedKind kind, Result (*skip)()) {
+  DecodedText* const text = Core.Decoded;
+  if (text == nullptr || !text->Decoded() || Command.TraceMode ||
+      !text->Holds(Command.CommandStart, Command.CommandEnd))
+    return skip();
+  DecodedEntry& entry = text->At(Command.CommandCursor);
+  const unsigned char flags = Core.ModifierFlags;
+  if (entry.Kind == kind && entry.Key == flags) {
+    TakeKnownEnd(*text, entry);
+    return Success();
+  }
+  const unsigned char* const textArgument = Core.TextArgStart;
+  Core.TextArgStart = nullptr;
+  const Result result = skip();
+  const unsigned char* const located = Core.TextArgStart;
+  if (located == nullptr) Core.TextArgStart = textArgument;
+  if (result.Done()) {
+    entry = DecodedEntry{text->OffsetOf(Command.CommandCursor), located != nullptr ? text->OffsetOf(located) : -1, kind,
+                         flags, Core.ModifierFlags};
+  }
+  return result;
+}
+
+}  // namespace
+
+Result SkipToEndOfConditional() { return SkipWithKnownEnds(DecodedKind::EndOfConditional, SkipToConditionalEnd); }
+
+Result SkipToElseOrEnd() { return SkipWithKnownEnds(DecodedKind::ElseOrEnd, SkipToElse); }
+
+Result SkipToEndOfLoop() { return SkipWithKnownEnds(DecodedKind::EndOfLoop, SkipToLoopEnd); }

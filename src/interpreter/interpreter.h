@@ -6,6 +6,7 @@
 
 // Executes the current command text from CommandCursor through CommandEnd.
 Result RunCommandText();
-// Whether the driver takes the inline forms of its hottest commands; the
-// differential fuzz target clears it to run the command table alone.
-extern bool QuickFormsEnabled;
+// Whether texts run through their decoded form; when clear, every text runs
+// through the reference driver, one command character at a time through the
+// command table, as the differential fuzz target and the tests compare.
+extern bool DecodedDriverEnabled;

@@ -38,8 +38,8 @@ void Ignore(const void*, std::size_t) {}
 Stop RunInterrupted(const std::string& text, bool quick) {
   if (Command.CommandBuffer == nullptr) AllocateWorkAreas();
   TerminalSinkForTests = &Ignore;
-  const bool savedQuick = QuickFormsEnabled;
-  QuickFormsEnabled = quick;
+  const bool savedQuick = DecodedDriverEnabled;
+  DecodedDriverEnabled = quick;
   ModeFlags.ET = InitialET;
   ModeFlags.EH = 0;
   Command.TraceMode = false;
@@ -51,7 +51,7 @@ Stop RunInterrupted(const std::string& text, bool quick) {
   HostInterruptPending.store(true);
   const bool done = RunCommandText().Done();
   HostInterruptPending.store(false);
-  QuickFormsEnabled = savedQuick;
+  DecodedDriverEnabled = savedQuick;
   TerminalSinkForTests = nullptr;
   return Stop{done, Command.CommandCursor - start, QRegisters.GlobalQRegisters[QRegisterIndex('A')].Number,
               Errors.LastError};
