@@ -7,7 +7,10 @@
 #               and the same mung script one file at a time (xargs -P1);
 #               target: at most 0.6x sed's time, and a speed-up near JOBS;
 #               for reference, sed one file at a time: the speed-up that the
-#               file system leaves to programs that sync every file
+#               file system leaves to programs that sync every file, and the
+#               least durable save of each file (bench/plain_save.cpp: read,
+#               a new copy synced, renamed over, the directory synced), the
+#               floor under any editor that makes every save durable
 #   filter      the same replace over 100 MB through a pipe in and out
 #               (ER-, EW-) beside the replace file to file (EB ... EX);
 #               target: at most the file-to-file time
@@ -68,6 +71,9 @@ over_files() {  # runs the shell command $2 on every file ("$1" there), $1 at on
 vinkx_files() { over_files "$1" '"$VINKX" mung "$FIX" "$1"'; }
 sed_files() { over_files "$1" 'sed -i s/foo/bar/g "$1" && sync "$1"'; }
 perl_files() { over_files "$jobs" 'perl -pi -e s/foo/bar/g "$1" && sync "$1"'; }
+c++ -O2 -o "$work/plain_save" "$here/plain_save.cpp"
+export PLAIN_SAVE=$work/plain_save
+floor_files() { over_files "$jobs" '"$PLAIN_SAVE" "$1"'; }
 
 time_files() {  # median over the runs of the workload $1 with its arguments
   local times=""
@@ -105,6 +111,7 @@ t_one=$(time_files vinkx_files 1)
 t_sed=$(time_files sed_files "$jobs")
 t_sed_one=$(time_files sed_files 1)
 t_perl=$(time_files perl_files)
+t_floor=$(time_files floor_files)
 rm -rf "$work/files"
 t_pipe=$(time_filter filter_pipe)
 sed s/foo/bar/g "$data/text-100M.txt" | cmp -s - "$work/filtered.txt" || { echo "the filter's output differs from sed's" >&2; exit 1; }
@@ -119,6 +126,8 @@ printf '| workload | time | target | |\n| --- | --- | --- | --- |\n'
 printf '| vinkx mung, xargs -P%s | %s | <= 0.6x sed (%.2fx) | %s |\n' "$jobs" "$t_vinkx" "$ratio" "$(verdict "$ratio <= 0.6")"
 printf '| sed -i + sync, xargs -P%s | %s | | |\n' "$jobs" "$t_sed"
 printf '| perl -pi + sync, xargs -P%s | %s | | |\n' "$jobs" "$t_perl"
+printf '| durable save alone, xargs -P%s | %s | for reference: %.2fx sed | |\n' "$jobs" "$t_floor" \
+  "$(echo "$t_floor / $t_sed" | bc -l)"
 printf '| vinkx mung, one at a time | %s | speed-up near %s (%.1fx) | %s |\n' "$t_one" "$jobs" "$speedup" \
   "$(verdict "$speedup >= 0.75 * $jobs")"
 printf '| sed -i + sync, one at a time | %s | for reference: its speed-up %.1fx | |\n' "$t_sed_one" "$sed_speedup"
