@@ -48,6 +48,7 @@ bool LoadMacro(const unsigned char* data, std::size_t size) {
 }
 
 void ReleaseAfterExit() {
+  ReleaseCommandFiles();
   if (Command.CommandBuffer == nullptr) return;
   EmptyAllQRegisters();
   ReleaseMacroFrames();

@@ -45,5 +45,6 @@ inline void RunAsMacro(const unsigned char* data, std::size_t size) {
 }
 // An end after a failed close, and the start of another program, skip the
 // release of the normal exit, which the process's end would make; the next
-// input starts from new work areas.
+// input starts from new work areas. The command files a started program
+// left open are closed here, while their scratch files still exist.
 void ReleaseAfterExit();
