@@ -16,7 +16,6 @@
 #include "files/recovery.h"
 #include "files/streams.h"
 #include "input/input_state.h"
-#include "journal/journal.h"
 #include "qregisters/qregisters.h"
 #include "screen/screen_state.h"
 #include "search/runs.h"
@@ -43,5 +42,4 @@ void ResetProgramState() {
   ForgetRunStretches();
   Screen = ScreenState{};
   Input = CommandInputState{};
-  Journal = JournalState{};
 }

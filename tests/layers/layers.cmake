@@ -9,7 +9,6 @@ set(LAYERS
     host
     help
     base
-    journal
     terminal
     errors
     buffer
