@@ -2,6 +2,7 @@
 // and then says how much became text, so the boundaries change only here.
 #include "buffer/edit_buffer.h"
 #include "host/host.h"
+#include "journal/journal.h"
 
 void ShrinkGap(ptrdiff_t most) {
   if (GapSize() <= most) return;
@@ -23,6 +24,8 @@ bool ReserveBehindText(ptrdiff_t grow) {
 void CommitBehindText(std::size_t count) {
   if (EditBuffer.WatchChanges) [[unlikely]]
     NoteTextChange(TextSize(), 0, CountLineEnds(BehindText(), BehindText() + count));
+  if (Journal.Recording) [[unlikely]]
+    JournalInserted(TextSize(), static_cast<int64_t>(count));
   EditBuffer.TextEnd += static_cast<ptrdiff_t>(count);
 }
 
@@ -31,5 +34,7 @@ void DropBehindText(std::size_t count) {
     const auto size = static_cast<ptrdiff_t>(count);
     NoteTextChange(TextSize() - size, 0, -CountLineEnds(BehindText() - size, BehindText()));
   }
+  if (Journal.Recording) [[unlikely]]
+    JournalRemoved(TextSize() - static_cast<ptrdiff_t>(count), BehindText() - count, count);
   EditBuffer.TextEnd -= static_cast<ptrdiff_t>(count);
 }

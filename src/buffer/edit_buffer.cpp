@@ -9,6 +9,7 @@
 
 #include "errors/errors.h"
 #include "host/host.h"
+#include "journal/journal.h"
 
 EditBufferState EditBuffer;
 
@@ -77,6 +78,8 @@ Result InsertPieces(const unsigned char* first, const unsigned char* text, std::
   EditBuffer.TextChanged = true;
   if (EditBuffer.WatchChanges) [[unlikely]]
     NoteInsertion(total);
+  if (Journal.Recording) [[unlikely]]
+    JournalInserted(Dot() - static_cast<ptrdiff_t>(total), static_cast<int64_t>(total));
   return Success();
 }
 
@@ -156,6 +159,8 @@ void DeleteAfterPointer(ptrdiff_t n) {
     const unsigned char* after = EditBuffer.Block + EditBuffer.GapEnd + 1;
     NoteTextChange(Dot(), TextSize() - Dot() - n, -CountLineEnds(after, after + n));
   }
+  if (Journal.Recording) [[unlikely]]
+    JournalRemoved(Dot(), EditBuffer.Block + EditBuffer.GapEnd + 1, static_cast<std::size_t>(n));
   EditBuffer.GapEnd += n;
   EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
@@ -165,6 +170,8 @@ void DeleteBeforePointer(ptrdiff_t n) {
     const unsigned char* end = EditBuffer.Block + EditBuffer.GapStart;
     NoteTextChange(Dot() - n, TextSize() - Dot(), -CountLineEnds(end - n, end));
   }
+  if (Journal.Recording) [[unlikely]]
+    JournalRemoved(Dot() - n, EditBuffer.Block + EditBuffer.GapStart - n, static_cast<std::size_t>(n));
   EditBuffer.GapStart -= n;
   EditBuffer.TextChanged = EditBuffer.TextChanged || n > 0;
 }
@@ -177,6 +184,10 @@ Result DeleteLastString() {
 }
 
 void EmptyText() {
+  if (Journal.Recording) [[unlikely]] {
+    const TextPieceList pieces = TextPieces(0, TextSize());
+    JournalRemoved(0, pieces.Before.data(), pieces.Before.size(), pieces.After.data(), pieces.After.size());
+  }
   EditBuffer.GapStart = 0;
   EditBuffer.GapEnd = EditBuffer.TextEnd;
   EditBuffer.TextChanged = false;

@@ -10,6 +10,7 @@
 #include "files/editor_variables.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
+#include "journal/journal.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -216,6 +217,7 @@ InputOpening OpenInputFile(int slot, bool report, bool defaultType) {
   s.Open = true;
   s.EndOfFile = false;
   s.PagesRead = 0;
+  if (slot <= RegisterInputSlot) NoteFileUse();
   return InputOpening::Opened;
 }
 
@@ -229,6 +231,7 @@ Result OpenOutputFile(int slot, bool report, bool backup) {
   if (opened < 0 || RecordTargetIdentity(s) < 0) return FailOpen(UFO, report);
   s.Backup = backup;
   s.Open = true;
+  NoteFileUse();
   if (!s.InPlace) HostMarkUnfinished(slot, s.WrittenName);
   if (s.TargetName[0] != '\0' && !s.NewFile && report && !backup) {
     static const char superseding[] = "% Superseding existing file\r\n";
@@ -243,6 +246,7 @@ void CloseInputFile(int slot) {
   InputSlot& s = Streams.InputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
+  if (slot <= RegisterInputSlot) NoteFileUse();
   if (HostCloseFile(s.Stream) < 0) {
     ReportHostError();
     ReportError(UCI);
@@ -253,6 +257,7 @@ void CloseInputFile(int slot) {
 Result CloseOutputFile(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return Success();
+  NoteFileUse();
   if (HostSyncFile(s.Stream) < 0) {
     ReportHostError();
     ReportError(UWL);
@@ -274,6 +279,7 @@ void DiscardOutputFile(int slot) {
   OutputSlot& s = Streams.OutputSlots[slot];
   if (!s.Open) return;
   s.Open = false;
+  NoteFileUse();
   const bool closed = HostCloseFile(s.Stream) == 0;
   if (!closed) ReportHostError();
   if (!s.InPlace && HostUnlink(s.WrittenName) < 0) {

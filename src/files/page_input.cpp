@@ -14,6 +14,7 @@
 #include "errors/errors.h"
 #include "files/file_identity.h"
 #include "files/streams.h"
+#include "journal/journal.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -163,6 +164,7 @@ Room RoomForInput() {
 // so that a later save of the page and the rest of the input loses nothing.
 Result AppendInput(bool lines) {
   InputSlot& s = Streams.InputSlots[Streams.CurrentInput];
+  NoteFileUse();
   const std::size_t limit = lines ? std::min(InputRoom(), LongestLinePiece) : InputRoom();
   std::size_t count = 0;
   const int read = ReadPiece(s, BehindText(), limit, lines, true, count);

@@ -13,6 +13,7 @@
 #include "files/file_identity.h"
 #include "files/recovery.h"
 #include "files/streams.h"
+#include "journal/journal.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -80,6 +81,7 @@ void WithdrawWrites(int slot, int64_t mark) {
 }  // namespace
 
 Result WriteStreamBytes(int slot, const unsigned char* first, std::size_t count) {
+  NoteFileUse();
   if (Zfwrite(first, count, Streams.OutputSlots[slot].Stream) == count) return Success();
   ReportHostError();
   return Fail(UWL);
@@ -91,6 +93,7 @@ Result WritePage(int slot, const TextPieceList& pieces, bool formFeed) {
 
 Result WritePageCopies(int slot, const TextPieceList& pieces, bool formFeed, int32_t copies) {
   if (!Streams.OutputSlots[slot].Open) return Fail(NFO);
+  NoteFileUse();
   const int64_t mark = HostTakenCount(Streams.OutputSlots[slot].Stream);
   for (int32_t i = 0; i < copies; ++i) {
     if (Result r = WriteOnce(slot, pieces, formFeed); !r.Done()) {

@@ -16,6 +16,13 @@ bool KeyBeginsSequence();
 // Draws the window again for a resize or a continue that comes while a key
 // is awaited, and shows it at once.
 void FollowTerminalWhileWaiting();
+// The journal's unit around each command string typed at a terminal: begun
+// before it runs, ended after (with a warning when it could not be kept).
+void BeginTypedString();
+void EndTypedString();
+// ^_ typed first at a terminal's prompt: takes back the last command string
+// and says what it took back, or why it can't.
+void UndoLastString();
 void RingBell();
 void MoveCursorUp();
 void EraseToEndOfLine();

@@ -11,6 +11,7 @@ constexpr unsigned char KeyVerticalTab = 11;
 constexpr unsigned char KeyFormFeed = 12;
 constexpr unsigned char KeyReturn = 13;
 constexpr unsigned char KeyCtrlU = 21;
+constexpr unsigned char KeyCtrlUnderscore = 31;
 constexpr unsigned char KeyEscape = 27;
 constexpr unsigned char KeyDelete = 127;
 

@@ -5,6 +5,7 @@
 #include "base/mode_flags.h"
 #include "buffer/show.h"
 #include "errors/errors.h"
+#include "host/host.h"
 #include "input/input.h"
 #include "input/keys.h"
 #include "input/line_editor.h"
@@ -72,6 +73,10 @@ int ReadFirstCharacter() {
         break;
       case '*':
         if (!SavePreviousString()) return KeyCtrlC;
+        break;
+      case KeyCtrlUnderscore:
+        if (!HostKeyboardIsTerminal()) return key;
+        UndoLastString();
         break;
       default: return key;
     }

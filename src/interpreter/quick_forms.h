@@ -18,6 +18,7 @@
 #include "core/loops.h"
 #include "host/host.h"
 #include "qregisters/qregisters.h"
+#include "qregisters/register_journal.h"
 
 // The global register of each name character, nullptr for any other.
 constexpr std::array<QRegister*, 256> BuildGlobalRegisterOf() {
@@ -108,6 +109,7 @@ class QuickRun {
   void Count(QRegister* q, int base, ExprEntry& firstEntry) {
     QRegisters.CurrentQRegister = q;
     const auto sum = static_cast<int32_t>(static_cast<uint32_t>(q->Number) + 1u);
+    NoteRegisterChange(*q);
     q->Number = sum;
     exprTop_ = base + 1;
     firstEntry = {sum, OperandKind};

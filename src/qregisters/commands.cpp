@@ -11,6 +11,7 @@
 #include "core/expression.h"
 #include "errors/errors.h"
 #include "qregisters/qregisters.h"
+#include "qregisters/register_journal.h"
 #include "terminal/terminal.h"
 
 namespace {
@@ -75,6 +76,7 @@ Result CmdU() {
   if (Result r = PopNumber(); !r.Done()) return r;
   const int32_t n = Core.NumArg;
   if (Result r = StepOntoName(); !r.Done()) return r;
+  NoteRegisterChange(*QRegisters.CurrentQRegister);
   QRegisters.CurrentQRegister->Number = n;
   if (Core.ModifierFlags & CommaFlag) return PushNumber(Core.MArg);
   ClearArguments();
@@ -86,6 +88,7 @@ Result CmdPercent() {
   if (Result r = PopCount(1, n); !r.Done()) return r;
   if (Result r = StepOntoName(); !r.Done()) return r;
   QRegister& q = *QRegisters.CurrentQRegister;
+  NoteRegisterChange(q);
   q.Number = static_cast<int32_t>(static_cast<uint32_t>(q.Number) + static_cast<uint32_t>(n));
   return PushNumber(q.Number);
 }
@@ -161,6 +164,8 @@ Result CmdLeftBracket() {
   if (QRegisters.QRegisterStackDepth >= QRegisterStackSize - 1) return Fail(PDO);
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth + 1];
   QRegister* const saved = QRegisters.CurrentQRegister;
+  NotePushDownChange();
+  NoteRegisterChange(entry);
   QRegisters.CurrentQRegister = &entry;
   if (Result r = AppendQRegisterText(saved->TextStart, TextLength(*saved)); !r.Done()) {
     QRegisters.CurrentQRegister = saved;
@@ -179,7 +184,9 @@ Result CmdRightBracket() {
   Core.ModifierFlags &= static_cast<unsigned char>(~ColonFlag);
   if (Result r = StepOntoName(); !r.Done()) return r;
   if (QRegisters.QRegisterStackDepth < 0) return colon ? PushNumber(0) : Fail(PES);
+  NotePushDownChange();
   QRegister& entry = QRegisters.QRegisterStack[QRegisters.QRegisterStackDepth--];
+  NoteRegisterChange(entry);
   EmptyQRegister(*QRegisters.CurrentQRegister);
   *QRegisters.CurrentQRegister = entry;
   entry = QRegister{nullptr, nullptr, 0};

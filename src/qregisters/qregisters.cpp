@@ -15,6 +15,7 @@
 #include "core/dispatch.h"
 #include "errors/errors.h"
 #include "host/host.h"
+#include "qregisters/register_journal.h"
 
 QRegisterState QRegisters;
 
@@ -64,6 +65,7 @@ Result SelectQRegister() {
 void ReleaseTextBlock(unsigned char* textStart) { FreeBlock(BlockOf(textStart)); }
 
 void EmptyQRegister(QRegister& q) {
+  NoteRegisterChange(q);
   if (q.TextStart != nullptr && !HandOverRunningText(q.TextStart)) ReleaseTextBlock(q.TextStart);
   q.TextStart = q.TextEnd = q.RoomEnd = nullptr;
 }
@@ -112,6 +114,7 @@ Result ReserveQRegisterText(std::size_t n) {
   QRegister& q = *QRegisters.CurrentQRegister;
   const std::size_t length = TextLength(q);
   if (!TextMayGrow(length, n)) return Fail(MEM);
+  NoteRegisterChange(q);
   const bool roomy = q.TextStart != nullptr && static_cast<std::size_t>(q.RoomEnd - q.TextEnd) >= n;
   if (roomy && !MacroTextIsRunning(q.TextStart)) return Success();
   const std::size_t wanted = RoomWanted(length, n);

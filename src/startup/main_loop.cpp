@@ -21,6 +21,8 @@ void RunMainLoop() {
     HostSetInterruptCharacter(HostInterruptCharacter::Signal);
     ZFlush();  // the echo of the whole string shows before a long execution starts
     BeginCommandText(Command.CommandBuffer, Command.CommandEnd);
+    BeginTypedString();
     if (!RunCommandText().Done()) Command.CommandStringFailed = true;
+    EndTypedString();
   }
 }

@@ -16,6 +16,7 @@
 #include "files/recovery.h"
 #include "files/streams.h"
 #include "input/input_state.h"
+#include "journal/journal.h"
 #include "qregisters/qregisters.h"
 #include "screen/screen_state.h"
 #include "search/runs.h"
@@ -42,4 +43,5 @@ void ResetProgramState() {
   ForgetRunStretches();
   Screen = ScreenState{};
   Input = CommandInputState{};
+  Journal = JournalState{};
 }

@@ -9,6 +9,7 @@ set(LAYERS
     host
     help
     base
+    journal
     terminal
     errors
     buffer
