@@ -46,11 +46,13 @@ void BeginUnit() {
   BeginJournalUnit(Dot(), TextSize(), EditBuffer.TextChanged, &noText, 0);
 }
 
+// A unit kept is a new last one: at the limit of the history the oldest
+// goes as it comes, and the count of units stays the same.
 void EndUnit() {
-  const std::size_t before = Journal.History.size();
+  const JournalUnit* last = Journal.History.empty() ? nullptr : &Journal.History.back();
   if (EndJournalUnit(Dot()) != UnitKind::Undoable) {
     Run = {State(), 1};
-  } else if (Journal.History.size() > before) {
+  } else if (!Journal.History.empty() && &Journal.History.back() != last) {
     ++Run.Expected;
   }
 }
